@@ -1,0 +1,35 @@
+#pragma once
+// The variables one expression object knows, kept in ascending order of their upper-case keys.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/dyn_value.h"
+#include "engine/variable.h"
+
+class CVariableList {
+  public:
+    // A number (or a numeric text) selects by position or key and never creates; any other text is
+    // a name, matched without regard to letter case and created when asked for.
+    std::shared_ptr<CVariable> Variable(const DynValue& varName, bool createIfNeeded);
+    // Replaces a variable of the same key; returns the 1-based position it takes.
+    int32_t AddVariable(std::shared_ptr<CVariable> newVar);
+    int32_t Count() const { return static_cast<int32_t>(entries_.size()); }
+
+    // position counts from 1; requires 1 <= position <= Count().
+    CVariable& At(int32_t position) const { return *entries_[position - 1].variable; }
+
+  private:
+    struct Entry {
+        std::string key;
+        std::shared_ptr<CVariable> variable;
+    };
+    std::shared_ptr<CVariable> FindKey(const std::string& key) const;
+    std::shared_ptr<CVariable> ByPosition(const DynValue& number) const;
+
+    std::vector<Entry> entries_;
+};
+
+// ASCII upper case; other characters are kept as they are.
+std::string UpperCase(std::string_view text);
