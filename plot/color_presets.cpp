@@ -1,0 +1,50 @@
+#include "plot/color_presets.h"
+
+namespace {
+
+constexpr int32_t Color(int red, int green, int blue) {
+    return red + 256 * green + 65536 * blue;
+}
+
+constexpr std::array<bool, 5> kFirstThree = {true, true, true, false, false};
+constexpr std::array<bool, 5> kAllFive = {true, true, true, true, true};
+
+}  // namespace
+
+const std::array<ColorPreset, 4>& ColorPresets() {
+    static constexpr std::array<ColorPreset, 4> kPresets = {{
+        {"Rainbow", 2, {Color(0, 0, 255), Color(0, 255, 0), Color(255, 0, 0), 0, 0}, kFirstThree},
+        {"Fiery",
+         3,
+         {Color(255, 255, 0), Color(255, 0, 255), Color(0, 255, 255), Color(255, 0, 0),
+          Color(0, 0, 255)},
+         kAllFive},
+        {"Earth",
+         3,
+         {Color(0, 0, 128), Color(0, 128, 0), Color(255, 255, 0), Color(0, 255, 255),
+          Color(128, 64, 64)},
+         kAllFive},
+        {"Marine",
+         1,
+         {Color(128, 128, 255), Color(0, 100, 100), Color(255, 255, 128), 0, 0},
+         kFirstThree},
+    }};
+    return kPresets;
+}
+
+const std::array<std::string_view, 4>& MixingModeNames() {
+    static constexpr std::array<std::string_view, 4> kNames = {
+        "2 Color Linear", "3 Color Linear", "3 Color Automatic Mix", "3 Color Manual Mix"};
+    return kNames;
+}
+
+std::array<bool, 5> AnchorVisibility(int mixMode) {
+    switch (mixMode) {
+        case 0:
+            return {true, false, true, false, false};
+        case 3:
+            return kAllFive;
+        default:
+            return kFirstThree;
+    }
+}

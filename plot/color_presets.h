@@ -1,0 +1,23 @@
+#pragma once
+// The colour-scheme presets and the mixing modes of the colour page, in list order.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+// anchors[k] is the colour of anchor button k, applied only where setsAnchor[k].
+struct ColorPreset {
+    std::string_view name;
+    int16_t mixMode;
+    std::array<int32_t, 5> anchors;
+    std::array<bool, 5> setsAnchor;
+};
+
+// Rainbow, Fiery, Earth, Marine.
+const std::array<ColorPreset, 4>& ColorPresets();
+
+// "2 Color Linear", "3 Color Linear", "3 Color Automatic Mix", "3 Color Manual Mix".
+const std::array<std::string_view, 4>& MixingModeNames();
+
+// Shown/hidden of anchor buttons 0..4 for a mixing mode. For an unknown mode: buttons 0..2 shown,
+// 3 and 4 reported hidden (the handler leaves those two as they are).
+std::array<bool, 5> AnchorVisibility(int mixMode);
