@@ -1,11 +1,180 @@
 #include "engine/fast_program.h"
 
+#include <cmath>
+
+#include "engine/evaluator.h"
+#include "engine/math_kernels.h"
+#include "engine/variable.h"
+
 void FastProgram::Clear() {
+    ops_.clear();
     variables_.clear();
 }
 
-void FastProgram::Build(const CompiledProgram&) {}
+namespace {
 
-bool FastProgram::Run(double&) const {
+// One step; false declines the whole evaluation (a domain error, or an argument outside the
+// function's domain that the general evaluator reports).
+inline bool Step(const FastOp& op, const double* v, double* stack, int& sp, double& t) {
+    switch (op.code) {
+        case FastCode::PushVar:
+            stack[++sp] = t;
+            t = v[op.var];
+            return true;
+        case FastCode::PushSquareVar:
+            stack[++sp] = t;
+            t = v[op.var] * v[op.var];
+            return true;
+        case FastCode::Negate:
+            t = -t;
+            return true;
+        case FastCode::Abs:
+            t = std::fabs(t);
+            return true;
+        case FastCode::Floor:
+            t = std::floor(t);
+            return true;
+        case FastCode::Trunc:
+            t = std::trunc(t);
+            return true;
+        case FastCode::Add:
+            t = stack[sp--] + t;
+            return true;
+        case FastCode::Subtract:
+            t = stack[sp--] - t;
+            return true;
+        case FastCode::Multiply:
+            t = stack[sp--] * t;
+            return true;
+        case FastCode::Divide:
+            if (t == 0) return false;
+            t = stack[sp--] / t;
+            return true;
+        case FastCode::Power:
+            t = kernel::Power(stack[sp--], t);
+            return true;
+        case FastCode::AddVar:
+            t = t + v[op.var];
+            return true;
+        case FastCode::SubtractVar:
+            t = t - v[op.var];
+            return true;
+        case FastCode::MultiplyVar:
+            t = t * v[op.var];
+            return true;
+        case FastCode::DivideVar:
+            if (v[op.var] == 0) return false;
+            t = t / v[op.var];
+            return true;
+        case FastCode::AddSquareVar:
+            t = t + v[op.var] * v[op.var];
+            return true;
+        case FastCode::AddConst:
+            t = t + op.k;
+            return true;
+        case FastCode::SubtractConst:
+            t = t - op.k;
+            return true;
+        case FastCode::MultiplyConst:
+            t = t * op.k;
+            return true;
+        case FastCode::DivideConst:
+            t = t / op.k;
+            return op.k != 0;
+        case FastCode::PowerConst:
+            t = kernel::Power(t, op.k);
+            return true;
+        case FastCode::Square:
+            t = t * t;
+            return true;
+        case FastCode::ConstSubtract:
+            t = op.k - t;
+            return true;
+        case FastCode::ConstDivide:
+            if (t == 0) return false;
+            t = op.k / t;
+            return true;
+        case FastCode::ConstPower:
+            t = kernel::Power(op.k, t);
+            return true;
+        case FastCode::Sqr:
+            if (t < 0) return false;
+            t = std::sqrt(t);
+            return true;
+        case FastCode::Log:
+            if (!(t > 0)) return false;
+            t = kernel::Log10(t);
+            return true;
+        case FastCode::Ln:
+            if (!(t > 0)) return false;
+            t = std::log(t);
+            return true;
+        case FastCode::Exp:
+            t = std::exp(t);
+            return true;
+        case FastCode::Sin:
+            t = std::sin(t);
+            return true;
+        case FastCode::Asin:
+            if (!(t >= -1 && t <= 1)) return false;
+            t = kernel::Asin(t);
+            return true;
+        case FastCode::Cos:
+            t = std::cos(t);
+            return true;
+        case FastCode::Acos:
+            if (!(t >= -1 && t <= 1)) return false;
+            t = kernel::Acos(t);
+            return true;
+        case FastCode::Tan:
+            t = std::tan(t);
+            return true;
+        case FastCode::Atn:
+            t = std::atan(t);
+            return true;
+        case FastCode::Sec:
+            t = 1.0 / std::cos(t);
+            return true;
+        case FastCode::Csc:
+            t = 1.0 / std::sin(t);
+            return true;
+        case FastCode::Cot:
+            t = 1.0 / std::tan(t);
+            return true;
+        case FastCode::SinD:
+            t = std::sin(kernel::DegreesToRadians(t));
+            return true;
+        case FastCode::CosD:
+            t = std::cos(kernel::DegreesToRadians(t));
+            return true;
+        case FastCode::TanD:
+            t = std::tan(kernel::DegreesToRadians(t));
+            return true;
+    }
     return false;
+}
+
+}  // namespace
+
+bool FastProgram::Run(double& result) const {
+    if (ops_.empty()) return false;
+    double values[kMaxVariables];
+    for (size_t k = 0; k < variables_.size(); ++k) {
+        const DynValue& value = variables_[k]->Value;
+        if (value.Kind() != DynKind::Double || !std::isfinite(value.AsDouble())) return false;
+        values[k] = value.AsDouble();
+    }
+    double stack[kEvalSlots + 2];
+    int sp = 0;
+    double t = 0;
+    bool finite = true;
+    for (const FastOp& op : ops_) {
+        if (!Step(op, values, stack, sp, t)) return false;
+        // An infinite or invalid step fails in the general evaluator, even where a later step would
+        // have made the value finite again.
+        finite &= std::isfinite(t);
+    }
+    if (!finite) return false;
+    result = t;
+    return true;
 }
