@@ -1,0 +1,18 @@
+#pragma once
+// A label: a caption whose CR LF pairs break lines. Like a windowless label it lets pointer
+// moves through to the control it sits on.
+#include <QLabel>
+#include <string>
+#include <string_view>
+
+class CaptionLabel : public QLabel {
+    Q_OBJECT
+  public:
+    CaptionLabel(QWidget* parent, std::string_view caption);
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string_view caption);
+
+  private:
+    std::string caption_;
+};

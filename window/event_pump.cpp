@@ -1,0 +1,7 @@
+#include "window/event_pump.h"
+
+#include <QCoreApplication>
+
+void ProcessPendingEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}

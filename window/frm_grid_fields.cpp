@@ -1,0 +1,113 @@
+// The grid fields: each change keeps spacing and number of lines consistent with the range.
+#include <cmath>
+#include <string>
+
+#include "window/frm_zephyl.h"
+#include "window/grid_fields.h"
+#include "window/num_string.h"
+#include "window/text_box.h"
+
+namespace {
+
+bool EndsWithOpenPart(const std::string& text) {
+    return !text.empty() && (text.back() == 'E' || text.back() == '-');
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+// The range is held in single precision before it divides.
+float RangeOf(double minimum, double maximum) {
+    return static_cast<float>(maximum - minimum);
+}
+
+}  // namespace
+
+double FrmZephyl::FieldNumber(int index) const {
+    return LeadingNumber(Text1[index]->Text());
+}
+
+void FrmZephyl::Text1_KeyPress(int Index, int16_t& KeyAscii) {
+    KeyAscii = CheckNum(KeyAscii, Text1[Index]->Text());
+}
+
+void FrmZephyl::Text1_Change(int Index) {
+    if (updatingFields) return;
+    TextBox& field = *Text1[Index];
+    if (field.Text().empty()) return;
+    field.SetText(Upper(field.Text()));
+    const std::string text = field.Text();
+    if (EndsWithOpenPart(text)) {
+        field.SetSelStart(static_cast<int>(text.size()));
+        return;
+    }
+    const bool hasExponent = text.find('E') != std::string::npos;
+    if (hasExponent) {
+        if (const auto expanded = ExpandExponent(text)) field.SetText(*expanded);
+    }
+    const float xRange = RangeOf(FieldNumber(0), FieldNumber(1));
+    const float yRange = RangeOf(FieldNumber(4), FieldNumber(5));
+    updatingFields = true;
+    UpdateLinkedFields(Index, xRange, yRange);
+    if (hasExponent) field.SetText(text);
+    updatingFields = false;
+    field.SetSelStart(static_cast<int>(field.Text().size()));
+}
+
+void FrmZephyl::UpdateLinkedFields(int index, float xRange, float yRange) {
+    switch (index) {
+        case 0:
+        case 1:
+            if (FieldNumber(1) > FieldNumber(0)) return WriteSpacing(2, xRange, 3);
+            return Text1[2]->SetText("");
+        case 4:
+        case 5:
+            if (FieldNumber(5) > FieldNumber(4)) return WriteSpacing(6, yRange, 7);
+            return Text1[6]->SetText("");
+        case 2:
+            if (FieldNumber(2) <= 0) return Text1[3]->SetText("");
+            if (const auto s = WholeTextNumber(Text1[2]->Text())) {
+                WriteLinesFromSpacing(3, xRange, *s);
+            }
+            return;
+        case 6:
+            if (FieldNumber(6) <= 0) return Text1[7]->SetText("");
+            return WriteLinesFromSpacing(7, yRange, FieldNumber(6));
+        case 3:
+            return RewriteLines(3, 2, xRange);
+        case 7:
+            return RewriteLines(7, 6, yRange);
+        default:
+            return;
+    }
+}
+
+// Spacing from the range and the number of lines, when there are at least two lines.
+void FrmZephyl::WriteSpacing(int spacingIndex, float range, int linesIndex) {
+    const double lines = FieldNumber(linesIndex);
+    if (lines >= 2) {
+        Text1[spacingIndex]->SetText(NumString(range / (lines - 1), 0, 0));
+    } else {
+        Text1[spacingIndex]->SetText("");
+    }
+}
+
+// Number of lines from the range and the spacing; a count that does not fit keeps the field.
+void FrmZephyl::WriteLinesFromSpacing(int linesIndex, float range, double spacing) {
+    const std::optional<int16_t> count = CountFromNumber(range / spacing);
+    if (!count || *count == INT16_MAX) return;
+    Text1[linesIndex]->SetText(std::to_string(*count + 1));
+}
+
+// The number of lines becomes a whole number at once, then sets the spacing.
+void FrmZephyl::RewriteLines(int linesIndex, int spacingIndex, float range) {
+    if (const auto count = CountFromNumber(FieldNumber(linesIndex))) {
+        Text1[linesIndex]->SetText(std::to_string(*count));
+    }
+    const double lines = FieldNumber(linesIndex);
+    if (lines >= 2) Text1[spacingIndex]->SetText(NumString(range / (lines - 1), 0, 0));
+}

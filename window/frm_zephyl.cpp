@@ -1,0 +1,86 @@
+// Construction, the start-up, the pre-defined equations, the levels field, the pointer resets
+// and the unload.
+#include "window/frm_zephyl.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+
+#include "plot/color_presets.h"
+#include "window/caption_label.h"
+#include "window/drop_down_list.h"
+#include "window/predefined_equations.h"
+#include "window/text_box.h"
+
+namespace {
+
+constexpr std::string_view kLegendHint = "Click on picture boxes to customize colors";
+constexpr int kStartEquation = 6;  // "ACOS(X*Y)"
+
+}  // namespace
+
+FrmZephyl::FrmZephyl() : QWidget(nullptr) {
+    CreateWindowControls();
+    ConnectHandlers();
+    Form_Load();
+}
+
+FrmZephyl::~FrmZephyl() = default;
+
+void FrmZephyl::Form_Load() {
+    for (std::string_view mode : MixingModeNames()) CmbMix->AddItem(mode);
+    for (const ColorPreset& preset : ColorPresets()) CmbColorSchemes->AddItem(preset.name);
+    CmbColorSchemes->SetListIndex(0);
+    // Boxes always replace what lies under them: the picture box knows no other draw mode.
+    for (const PredefinedEquation& equation : PredefinedEquations()) {
+        CmbEquations->AddItem(equation.text);
+    }
+    CmbEquations->SetListIndex(kStartEquation);
+    Text1[3]->SetText("100");
+    Text1[7]->SetText("100");
+}
+
+void FrmZephyl::CmbEquations_Click() {
+    const int index = CmbEquations->ListIndex();
+    if (index < 0) return;
+    TxtExpression->SetText(CmbEquations->ItemText(index));
+    Text1[0]->SetText("-5");
+    Text1[1]->SetText("5");
+    Text1[4]->SetText("-5");
+    Text1[5]->SetText("5");
+    const auto& range = PredefinedEquations().at(index).range;
+    if (!range) return;
+    Text1[0]->SetText(range->xMin);
+    Text1[1]->SetText(range->xMax);
+    Text1[4]->SetText(range->yMin);
+    Text1[5]->SetText(range->yMax);
+}
+
+void FrmZephyl::TxtLevels_KeyPress(int16_t& KeyAscii) {
+    if (KeyAscii == 13) ColorScale();
+}
+
+void FrmZephyl::TxtLevels_LostFocus() {
+    ColorScale();
+}
+
+void FrmZephyl::Form_MouseMove(int, int, float, float) {
+    if (!LblChart->Caption().empty()) LblChart->SetCaption("");
+}
+
+void FrmZephyl::SSTab1_MouseMove(int, int, float, float) {
+    if (!LblChart->Caption().empty()) LblChart->SetCaption("");
+    if (Label7->Caption() != kLegendHint) Label7->SetCaption(kLegendHint);
+}
+
+void FrmZephyl::Form_Unload() {}
+
+void FrmZephyl::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF p = event->position() * 15;
+    Form_MouseMove(0, 0, static_cast<float>(p.x()), static_cast<float>(p.y()));
+    QWidget::mouseMoveEvent(event);
+}
+
+void FrmZephyl::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}

@@ -1,0 +1,101 @@
+#pragma once
+// FrmZephyl: the program's only window. Its controls are public, as the handlers and the tests
+// address them by name; each handler reads controls, calls the plain functions, writes controls.
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+#include "plot/color_presets.h"
+#include "plot/color_scale.h"
+#include "window/color_dialog.h"
+
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+class CaptionLabel;
+class ColorButton;
+class DropDownList;
+class PictureBox;
+class TabContainer;
+class TextBox;
+
+class FrmZephyl : public QWidget {
+    Q_OBJECT
+  public:
+    FrmZephyl();
+    ~FrmZephyl() override;
+
+    // On the window.
+    TabContainer* SSTab1;
+    QPushButton* Command1;
+    PictureBox* Picture1;
+    CaptionLabel* LblChart;
+    ColorDialog CDL1{this};
+    // Page "Function".
+    std::array<CaptionLabel*, 7> Label1{};
+    std::array<CaptionLabel*, 5> Label2{};  // indexes 0, 1 and 4 exist
+    TextBox* TxtExpression;
+    CaptionLabel* Label5;
+    DropDownList* CmbEquations;
+    QGroupBox* Frame1;
+    std::array<TextBox*, 8> Text1{};
+    CaptionLabel* LblZinfo;
+    CaptionLabel* Label6;
+    PictureBox* PicHoleColor;
+    QCheckBox* Chklogged;
+    // Page "Colors".
+    CaptionLabel* Label3;
+    DropDownList* CmbColorSchemes;
+    DropDownList* CmbMix;
+    CaptionLabel* Label4;
+    TextBox* TxtLevels;
+    QPushButton* CmdReverse;
+    CaptionLabel* Label7;
+    QGroupBox* Frame2;
+    PictureBox* Piccolor;
+    std::array<ColorButton*, 5> pic1{};
+
+    // Handlers, as the toolkit runs them.
+    void Form_Load();
+    void Form_Unload();
+    void Form_MouseMove(int Button, int Shift, float X, float Y);
+    void SSTab1_MouseMove(int Button, int Shift, float X, float Y);
+    void CmbEquations_Click();
+    void TxtLevels_KeyPress(int16_t& KeyAscii);
+    void TxtLevels_LostFocus();
+    void Text1_Change(int Index);
+    void Text1_KeyPress(int Index, int16_t& KeyAscii);
+    void CmbColorSchemes_Click();
+    void CmbMix_Click();
+    void CmdReverse_Click();
+    void pic1_Click(int Index);
+    void PicHoleColor_Click();
+
+    void ColorScale();
+    const LevelTables& Levels() const { return levelTables_; }
+
+  protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void CreateWindowControls();
+    void CreateFunctionPage(QWidget* page);
+    void CreateGridInfoFrame();
+    void CreateColorsPage(QWidget* page);
+    void ConnectHandlers();
+    void ConnectGridFields();
+    void ConnectColorControls();
+
+    double FieldNumber(int index) const;
+    void UpdateLinkedFields(int index, float xRange, float yRange);
+    void WriteSpacing(int spacingIndex, float range, int linesIndex);
+    void WriteLinesFromSpacing(int linesIndex, float range, double spacing);
+    void RewriteLines(int linesIndex, int spacingIndex, float range);
+    void SetAnchors(const ColorPreset& preset);
+    void PaintLegend(int16_t n);
+    bool ChooseColor(int32_t& colorValue);
+
+    bool updatingFields = false;
+    LevelTables levelTables_;
+};

@@ -1,0 +1,11 @@
+#include "window/message_box.h"
+
+#include <QMessageBox>
+
+#include "window/qt_text.h"
+
+void ShowMessage(QWidget* owner, std::string_view text) {
+    QMessageBox box(QMessageBox::NoIcon, ToQString(kApplicationTitle), ToQString(text),
+                    QMessageBox::Ok, owner);
+    box.exec();
+}

@@ -1,0 +1,9 @@
+#pragma once
+// A modal message with an OK button and the application's title.
+#include <string_view>
+
+class QWidget;
+
+inline constexpr std::string_view kApplicationTitle = "Zephyl";
+
+void ShowMessage(QWidget* owner, std::string_view text);
