@@ -1,5 +1,6 @@
 #pragma once
 // DynValue: the dynamically typed value the engine computes with.
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,7 +21,10 @@ class DynValue {
     DynValue(int32_t v) noexcept : kind_(DynKind::Int32) { num_.i32 = v; }
     DynValue(float v) noexcept : kind_(DynKind::Single) { num_.f32 = v; }
     DynValue(double v) noexcept : kind_(DynKind::Double) { num_.f64 = v; }
-    DynValue(bool v) noexcept : kind_(DynKind::Boolean) { num_.b = v; }
+    // Only a real bool: a pointer must not turn into a Boolean.
+    template <typename B>
+    requires std::same_as<B, bool> DynValue(B v)
+    noexcept : kind_(DynKind::Boolean) { num_.b = v; }
     DynValue(std::string text);
     DynValue(std::string_view text) : DynValue(std::string(text)) {}
     DynValue(const char* text) : DynValue(std::string(text)) {}

@@ -1,0 +1,145 @@
+// The double fast path must give exactly what the general evaluator gives: the same bits, the same
+// error code and text, in both failure modes. IIF(1, e, 0) computes e in the general evaluator,
+// because the fast path never takes IIF.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/compiler.h"
+#include "engine/expression.h"
+#include "engine/fast_program.h"
+#include "tests/engine/dyn_describe.h"
+
+namespace {
+
+const char* const kFastExpressions[] = {
+    "Sin(x^2 + Y^2) / (x^2 + Y^2)",
+    "COS(SIN(X*Y)) + SIN(COS(X/Y))",
+    "3*X*Y - X*X*X - Y*Y*Y",
+    "COS(4*(SIN(X) + COS(Y)))",
+    "Y * (Y-1) * (Y-1.1) - 10*X*X*(X*X-1)",
+    "ACOS(X*Y)",
+    "ASIN(X) + ASIN(Y)",
+    "POW(POW(X, -LOG(Y)), POW(Y, -LOG(X)))",
+    "ATAN(POW(X, Y))",
+    "TAN(X*Y)",
+    "1/X - 2/Y",
+    "X/2 - 3/X + X/Y",
+    "X^Y + 2^X + X^0.5 + X^-1",
+    "SQR(X) + LN(Y) + EXP(X)",
+    "(1+2)*X - SIN(1)/Y + PI*DEG*RAD",
+    "-X + ABS(Y) - INT(X) + FIX(Y)",
+    "SIN_D(X) + COS_D(Y) + TAN_D(X)",
+    "SEC(X) + CSC(Y) + COT(X)",
+    "1 / (X ^ 2)",
+    "ATN(EXP(X))",
+    "X - (X < 1) * Y",
+    "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X",
+};
+
+struct Result {
+    uint64_t bits = 0;
+    std::string kind;
+    int code = 0;
+    std::string description;
+    bool operator==(const Result&) const = default;
+};
+
+Result Evaluate(CExpression& engine, double x, double y) {
+    const DynValue value = engine.Value({x, y});
+    Result r{0, Describe(value), engine.ErrorCode(), engine.ErrorDescription()};
+    if (value.Kind() == DynKind::Double) r.bits = std::bit_cast<uint64_t>(value.AsDouble());
+    engine.ClearError();
+    return r;
+}
+
+std::vector<double> SampleInputs() {
+    std::vector<double> inputs = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  -1.0,
+                                  0.5,
+                                  2.0,
+                                  1e-300,
+                                  1e200,
+                                  -1e200,
+                                  710.0,
+                                  1e308,
+                                  3.0,
+                                  std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 random(12345);
+    std::uniform_real_distribution<double> wide(-10.0, 10.0);
+    for (int i = 0; i < 40; ++i) inputs.push_back(wide(random));
+    return inputs;
+}
+
+TEST(FastPath, GivesTheGeneralEvaluatorsResultBitForBit) {
+    const std::vector<double> inputs = SampleInputs();
+    for (const char* text : kFastExpressions) {
+        for (const bool raise : {true, false}) {
+            CExpression fast, general;
+            fast.RaiseErrors = general.RaiseErrors = raise;
+            fast.SetExpression(text);
+            general.SetExpression("IIF(1, " + std::string(text) + ", 0)");
+            ASSERT_EQ(fast.ErrorCode(), 0) << text;
+            ASSERT_EQ(general.ErrorCode(), 0) << text;
+            for (size_t i = 0; i < inputs.size(); ++i) {
+                const double x = inputs[i], y = inputs[(i * 7 + 3) % inputs.size()];
+                EXPECT_EQ(Evaluate(fast, x, y), Evaluate(general, x, y))
+                    << text << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+FastProgram FastFormOf(const char* text) {
+    CVariableList variables;
+    CompiledProgram program;
+    ErrorState error;
+    Compile(text, true, variables, program, error);
+    EXPECT_EQ(error.code, 0) << text;
+    FastProgram fast;
+    fast.Build(program);
+    return fast;
+}
+
+TEST(FastPath, CoversDoubleArithmeticOnly) {
+    for (const char* text : {"Sin(x^2 + Y^2) / (x^2 + Y^2)", "COS(SIN(X*Y)) + SIN(COS(X/Y))",
+                             "3*X*Y - X*X*X - Y*Y*Y"}) {
+        EXPECT_FALSE(FastFormOf(text).Ops().empty()) << text;
+    }
+    // Results that are references, Booleans or integers, text, and programs without variables.
+    for (const char* text : {"X", "MIN(X, Y)", "IIF(X, 1, 2)", "X < Y", "SGN(X)", "X \\ 2",
+                             "X MOD 2", "X & 'a'", "X AND Y", "1 + 2", "(X < 1) * Y", "LEN(X)"}) {
+        EXPECT_TRUE(FastFormOf(text).Ops().empty()) << text;
+    }
+}
+
+TEST(FastPath, SquaresAndVariableOperandsAreJoined) {
+    // x 2 ^ Y 2 ^ + SIN x 2 ^ Y 2 ^ + / : twelve general entries become six steps.
+    const FastProgram fast = FastFormOf("Sin(x^2 + Y^2) / (x^2 + Y^2)");
+    EXPECT_EQ(fast.Ops().size(), 6u);
+}
+
+TEST(FastPath, DeclinesWhenAVariableIsNotAFiniteDouble) {
+    CExpression engine;
+    engine.SetExpression("X * Y");
+    EXPECT_EQ(Describe(engine.Value({2.0, 3})), "Double 6");
+    EXPECT_EQ(Describe(engine.Value({1.5f, 2.0f})), "Single 3");
+    EXPECT_EQ(Describe(engine.Value({2.0, "3"})), "Double 6");
+    EXPECT_EQ(Describe(engine.Value({2.0})), "Double 6");  // Y keeps its "3"
+    auto holder = engine.Variable(DynValue("Y"), false);
+    holder->Value = DynValue(holder);  // a caller may store a reference into a variable
+    engine.DefaultValue = DynValue(-1);
+    EXPECT_EQ(Describe(engine.Value({2.0})), "Int32 -1");
+    EXPECT_EQ(engine.ErrorDescription(), "Type mismatch");
+    holder->Value = DynValue();
+}
+
+}  // namespace
