@@ -102,11 +102,6 @@ std::optional<double> ParseWholeNumber(std::string_view text) {
     return scanned.value;
 }
 
-double RoundHalfEven(double x) {
-    // The default rounding mode, which the program never changes, sends halves to even.
-    return std::nearbyint(x);
-}
-
 std::optional<int16_t> CountOf(double number) {
     double rounded = RoundHalfEven(number);
     if (!(rounded >= std::numeric_limits<int16_t>::min() &&

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the numbers typed into the settings fields, and turning a number into a 16-bit count.
 // Shared by the grid fields and the colour scale; independent of the locale.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -23,8 +24,11 @@ ScannedNumber ScanLeadingNumber(std::string_view text);
 // for an empty text and for a value too large for a double.
 std::optional<double> ParseWholeNumber(std::string_view text);
 
-// Nearest integer, an exact half going to the even neighbour (2.5 -> 2, 3.5 -> 4).
-double RoundHalfEven(double x);
+// Nearest integer, an exact half going to the even neighbour (2.5 -> 2, 3.5 -> 4). The default
+// rounding mode, which the program never changes, sends halves to even.
+inline double RoundHalfEven(double x) {
+    return std::nearbyint(x);
+}
 
 // RoundHalfEven as a signed 16-bit count; nullopt outside -32768..32767 and for NaN.
 std::optional<int16_t> CountOf(double number);

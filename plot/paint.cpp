@@ -1,0 +1,95 @@
+#include "plot/paint.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "plot/levels.h"
+
+namespace {
+
+constexpr int kTableLevels = 200;
+
+// The single-precision value the surface takes, or the previous one when it refuses it.
+float Applied(double value, float previous, bool zeroRefused) {
+    auto single = static_cast<float>(value);
+    if (!std::isfinite(single) || (zeroRefused && single == 0)) return previous;
+    return single;
+}
+
+// Pixel runs of the cells of every line along one axis; a cell depends on its line number only.
+std::vector<PixelSpan> LineSpans(int lines, double spacing, double minimum, double origin,
+                                 double extent, int pixels) {
+    std::vector<PixelSpan> spans(static_cast<size_t>(lines));
+    for (int k = 0; k < lines; ++k) {
+        double start = k * spacing + minimum;
+        spans[k] = SpanOf(origin, extent, pixels, start, start + spacing);
+    }
+    return spans;
+}
+
+std::array<uint32_t, kTableLevels + 1> LevelPixels(const LevelTables& t) {
+    std::array<uint32_t, kTableLevels + 1> pixels{};
+    for (int16_t level = 1; level <= kTableLevels; ++level) {
+        pixels[level] = ToPixel(LevelColor(t, level));
+    }
+    return pixels;
+}
+
+// Cells are one or two pixels wide on a plot of many points: a plain loop beats a general fill.
+inline void FillCell(uint32_t* columnTop, int stride, const PixelSpan& row, int columnCount,
+                     uint32_t pixel) {
+    uint32_t* line = columnTop + static_cast<std::ptrdiff_t>(row.first) * stride;
+    for (int y = row.first; y <= row.last; ++y, line += stride) {
+        for (int x = 0; x < columnCount; ++x) line[x] = pixel;
+    }
+}
+
+}  // namespace
+
+UserScale PlotScale(const GridSettings& s, const UserScale& previous) {
+    UserScale scale;
+    scale.left = Applied(s.xMin, previous.left, false);
+    scale.width = Applied((s.xLines - 1) * s.xSpacing, previous.width, true);
+    scale.top = Applied(s.yLines * s.ySpacing + s.yMin, previous.top, false);
+    scale.height = Applied(-(s.ySpacing * (s.yLines - 1)), previous.height, true);
+    return scale;
+}
+
+void PaintGrid(Raster& r, const UserScale& scale, const GridResult& g, const LevelTables& t,
+               int16_t levelCount, int32_t holeColor) {
+    const GridSettings& s = g.settings;
+    if (r.pixels == nullptr || s.xLines <= 0 || s.yLines <= 0) return;
+    size_t points = static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines);
+    if (g.gridValues.size() != points || g.isHole.size() != points) return;
+
+    std::vector<PixelSpan> columns =
+        LineSpans(s.xLines, s.xSpacing, s.xMin, scale.left, scale.width, r.width);
+    std::vector<PixelSpan> rows =
+        LineSpans(s.yLines, s.ySpacing, s.yMin, scale.top, scale.height, r.height);
+    const std::array<uint32_t, kTableLevels + 1> levelPixels = LevelPixels(t);
+    const uint32_t holePixel = ToPixel(holeColor);
+
+    int16_t level = 0;
+    size_t index = 0;
+    for (int i = 0; i < s.xLines; ++i) {
+        const PixelSpan& column = columns[i];
+        const int columnCount = column.last - column.first + 1;
+        uint32_t* const columnTop = r.pixels + column.first;
+        for (int j = 0; j < s.yLines; ++j, ++index) {
+            level = LevelOf(g.gridValues[index], g.zMin, g.zMax, levelCount, level);
+            const PixelSpan& row = rows[j];
+            if (columnCount <= 0 || row.last < row.first) continue;
+            uint32_t pixel;
+            if (g.isHole[index]) {
+                pixel = holePixel;
+            } else if (level >= 1 && level <= kTableLevels) {
+                pixel = levelPixels[level];
+            } else {
+                continue;
+            }
+            FillCell(columnTop, r.stride, row, columnCount, pixel);
+        }
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Sampling an expression over the grid of the Calculate command: values, holes and the z range.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/expression.h"
+
+struct GridSettings {
+    int16_t xLines = 0, yLines = 0;
+    double xSpacing = 0, ySpacing = 0, xMin = 0, yMin = 0;
+    bool logScale = false;
+};
+
+// Points in sampling order: index (i - 1) * yLines + (j - 1) for x line i and y line j.
+struct GridResult {
+    std::vector<double> gridValues;  // a hole holds NaN; isHole is what tells a hole
+    std::vector<uint8_t> isHole;     // 1 for a point without a value
+    double zMin = 1e20, zMax = -1e20;
+    GridSettings settings;
+};
+
+inline constexpr int32_t kMaxGridPoints = 1'000'000;
+inline constexpr double kClampBound = 1e20;
+
+// More points than one run may sample (the product of the two counts, as the refusal forms it).
+bool ExceedsPointLimit(int16_t xLines, int16_t yLines);
+
+// Percentage of x lines done after `line` of `lines`, rounded half to even; 0 for no lines.
+int ProgressPercent(int line, int lines);
+
+// Evaluates engine at every grid point, y line fastest, each coordinate computed from its line
+// number. A point the engine reports failed (its error is cleared), whose result is not a number,
+// or, with logScale, whose value is not above 0, is a hole and takes no part in the z range.
+// Values beyond +-1e20 are stored as +-1e20. onXLine (may be empty) gets the percentage at the
+// start of every x line. Zero or negative line counts, or more than kMaxGridPoints points, sample
+// nothing and leave the range untouched.
+GridResult SampleGrid(CExpression& engine, const GridSettings& s,
+                      const std::function<void(int percent)>& onXLine);

@@ -1,0 +1,179 @@
+#include "plot/sampling.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A compiled engine and a grid of xLines x yLines lines from (xMin, yMin) with the given spacing.
+class SamplingTest : public testing::Test {
+  protected:
+    GridResult Sample(const std::string& expression, GridSettings s) {
+        engine.SetExpression(expression);
+        EXPECT_EQ(engine.ErrorCode(), 0) << expression;
+        return SampleGrid(engine, s, [this](int percent) { percents.push_back(percent); });
+    }
+    static GridSettings Grid(int16_t xLines, int16_t yLines, double xMin, double xSpacing,
+                             double yMin = 0, double ySpacing = 1, bool logScale = false) {
+        GridSettings s;
+        s.xLines = xLines;
+        s.yLines = yLines;
+        s.xMin = xMin;
+        s.xSpacing = xSpacing;
+        s.yMin = yMin;
+        s.ySpacing = ySpacing;
+        s.logScale = logScale;
+        return s;
+    }
+    static size_t Index(const GridResult& g, int i, int j) {
+        return static_cast<size_t>(i - 1) * g.settings.yLines + (j - 1);
+    }
+
+    CExpression engine;
+    std::vector<int> percents;
+};
+
+TEST_F(SamplingTest, YLineRunsFastestAndXGoesToX) {
+    GridResult g = Sample("x * 100 + y", Grid(3, 4, 1, 1, 1, 1));
+    ASSERT_EQ(g.gridValues.size(), 12u);
+    for (int i = 1; i <= 3; ++i) {
+        for (int j = 1; j <= 4; ++j) EXPECT_EQ(g.gridValues[Index(g, i, j)], i * 100 + j);
+    }
+    EXPECT_EQ(g.zMin, 101);
+    EXPECT_EQ(g.zMax, 304);
+}
+
+TEST_F(SamplingTest, EachCoordinateIsComputedFromItsLineNumber) {
+    GridResult g = Sample("x", Grid(1000, 1, -5, 0.1));
+    for (int i = 1; i <= 1000; ++i) {
+        EXPECT_EQ(g.gridValues[Index(g, i, 1)], (i - 1) * 0.1 + -5) << i;
+    }
+    GridResult lines22 = Sample("x", Grid(22, 1, -5, 0.5));
+    EXPECT_EQ(lines22.gridValues.back(), 5.5);
+}
+
+TEST_F(SamplingTest, FailedPointsAreHolesOutsideTheRange) {
+    GridResult g = Sample("1 / x", Grid(5, 2, -2, 1));  // x = -2 .. 2
+    for (int j = 1; j <= 2; ++j) {
+        EXPECT_TRUE(g.isHole[Index(g, 3, j)]);
+        EXPECT_FALSE(g.isHole[Index(g, 2, j)]);
+        EXPECT_EQ(g.gridValues[Index(g, 4, j)], 1.0);
+    }
+    EXPECT_EQ(g.zMin, -1);
+    EXPECT_EQ(g.zMax, 1);
+    EXPECT_EQ(engine.ErrorCode(), 0);
+}
+
+TEST_F(SamplingTest, AResultThatIsNoNumberIsAHole) {
+    GridResult g = Sample("IIF(x > 0, 'abc', x + 10)", Grid(3, 1, -1, 1));
+    EXPECT_FALSE(g.isHole[0]);
+    EXPECT_FALSE(g.isHole[1]);
+    EXPECT_TRUE(g.isHole[2]);  // not the value of the point before it
+    EXPECT_EQ(g.zMin, 9);
+    EXPECT_EQ(g.zMax, 10);
+}
+
+TEST_F(SamplingTest, LogScaleHolesStayOutOfTheRange) {
+    GridResult g = Sample("1000 * x", Grid(11, 1, -5, 1, 0, 1, true));
+    for (int i = 1; i <= 11; ++i) {
+        EXPECT_EQ(g.isHole[Index(g, i, 1)] != 0, i <= 6) << i;
+    }
+    EXPECT_NEAR(g.zMin, 3, 1e-12);
+    EXPECT_DOUBLE_EQ(g.zMax, std::log(5000.0) / std::log(10.0));
+}
+
+TEST_F(SamplingTest, LogScaleOfConstants) {
+    GridResult negative = Sample("-1", Grid(4, 4, 0, 1, 0, 1, true));
+    for (uint8_t hole : negative.isHole) EXPECT_TRUE(hole);
+    EXPECT_EQ(negative.zMin, 1e20);
+    EXPECT_EQ(negative.zMax, -1e20);
+
+    GridResult hundred = Sample("100", Grid(4, 4, 0, 1, 0, 1, true));
+    EXPECT_EQ(hundred.zMin, hundred.zMax);
+    EXPECT_NEAR(hundred.zMin, 2, 1e-15);
+}
+
+TEST_F(SamplingTest, ValuesBeyondTheBoundAreClamped) {
+    GridResult g = Sample("x * 10 ^ 25", Grid(5, 1, -2, 1));
+    EXPECT_EQ(g.gridValues[0], -1e20);
+    EXPECT_EQ(g.gridValues[1], -1e20);  // clamped although not a new extreme
+    EXPECT_EQ(g.gridValues[2], 0);
+    EXPECT_EQ(g.gridValues[3], 1e20);
+    EXPECT_EQ(g.gridValues[4], 1e20);
+    EXPECT_EQ(g.zMin, -1e20);
+    EXPECT_EQ(g.zMax, 1e20);
+}
+
+TEST_F(SamplingTest, ExactlyTheOldMarkerValueIsAValue) {
+    GridResult g = Sample("1.0E-21", Grid(2, 2, 0, 1));
+    for (uint8_t hole : g.isHole) EXPECT_FALSE(hole);
+    EXPECT_EQ(g.zMin, 1e-21);
+    EXPECT_EQ(g.zMax, 1e-21);
+}
+
+TEST_F(SamplingTest, EveryPointFailingLeavesTheRangeUntouched) {
+    GridResult g = Sample("1 / 0", Grid(3, 3, 0, 1));
+    for (uint8_t hole : g.isHole) EXPECT_TRUE(hole);
+    EXPECT_EQ(g.zMin, 1e20);
+    EXPECT_EQ(g.zMax, -1e20);
+}
+
+TEST_F(SamplingTest, AnErrorLeftBeforeTheRunMakesOnlyTheFirstPointAHole) {
+    engine.SetExpression("1 / x");
+    engine.Value({DynValue(0.0), DynValue(0.0)});
+    ASSERT_NE(engine.ErrorCode(), 0);
+    GridResult g = SampleGrid(engine, Grid(2, 2, 1, 1), {});
+    EXPECT_TRUE(g.isHole[0]);
+    EXPECT_FALSE(g.isHole[1]);
+    EXPECT_FALSE(g.isHole[3]);
+}
+
+TEST_F(SamplingTest, ZeroNegativeOrTooManyLinesSampleNothing) {
+    const GridSettings grids[] = {Grid(0, 10, 0, 1),      Grid(10, 0, 0, 1),
+                                  Grid(-5, 10, 0, 1),     Grid(-1001, -1000, 0, 1),
+                                  Grid(1001, 1000, 0, 1), Grid(32767, 32767, 0, 1)};
+    for (const GridSettings& s : grids) {
+        GridResult g = Sample("x", s);
+        EXPECT_TRUE(g.gridValues.empty()) << s.xLines << " x " << s.yLines;
+        EXPECT_TRUE(g.isHole.empty());
+        EXPECT_EQ(g.zMin, 1e20);
+        EXPECT_EQ(g.zMax, -1e20);
+    }
+    EXPECT_TRUE(percents.empty());
+}
+
+TEST_F(SamplingTest, StorageFitsTheGrid) {
+    GridResult g = Sample("x + y", Grid(7, 3, 0, 1));
+    EXPECT_EQ(g.gridValues.size(), 21u);
+    EXPECT_EQ(g.isHole.size(), 21u);
+}
+
+TEST_F(SamplingTest, ProgressOncePerXLine) {
+    Sample("x", Grid(21, 5, 0, 1));
+    ASSERT_EQ(percents.size(), 21u);
+    EXPECT_EQ(percents.front(), 5);
+    EXPECT_EQ(percents[9], 48);
+    EXPECT_EQ(percents.back(), 100);
+}
+
+TEST(ExceedsPointLimit, ProductAboveOneMillion) {
+    EXPECT_FALSE(ExceedsPointLimit(1000, 1000));
+    EXPECT_TRUE(ExceedsPointLimit(1001, 1000));
+    EXPECT_TRUE(ExceedsPointLimit(32767, 32767));
+    EXPECT_FALSE(ExceedsPointLimit(-1000, 1000));
+}
+
+TEST(ProgressPercent, RoundsHalfToEven) {
+    EXPECT_EQ(ProgressPercent(1, 21), 5);
+    EXPECT_EQ(ProgressPercent(21, 21), 100);
+    EXPECT_EQ(ProgressPercent(1, 8), 12);  // 12.5
+    EXPECT_EQ(ProgressPercent(3, 8), 38);  // 37.5
+    EXPECT_EQ(ProgressPercent(5, 8), 62);  // 62.5
+    EXPECT_EQ(ProgressPercent(1, 1), 100);
+    EXPECT_EQ(ProgressPercent(1, 0), 0);
+}
+
+}  // namespace
