@@ -1,77 +1,91 @@
 #include "engine/evaluator.h"
 
-#include <utility>
-
 #include "engine/apply.h"
 
 namespace {
 
-// The machine of one evaluation: the top value apart, the slots beneath it numbered 1 to 30.
+const DynValue kEmpty;
+
+// The machine of one evaluation. S(k) of the stack is slots_[k] for k = 1 to depth_, and the top
+// value is slots_[depth_ + 1], so a push leaves the old top in place as the new S(depth_). Each
+// slot points at its value: a program operand where it was pushed (so pushes copy nothing, and a
+// variable stays a reference), or its own storage where an operation wrote it.
 class Machine {
   public:
+    Machine() { slots_[1].value = &kEmpty; }
     EvalOutcome Step(int16_t opcode, const DynValue& operand);
-    DynValue& Top() { return top_; }
+    const DynValue& Top() const { return *slots_[depth_ + 1].value; }
 
   private:
-    bool HasSlots(int lowest) const { return lowest >= 1 && level_ <= kEvalSlots; }
-    EvalOutcome Push(DynValue value);
-    EvalOutcome Guarded(int16_t opcode, const DynValue& a, const DynValue& b);
+    struct Slot {
+        const DynValue* value = &kEmpty;
+        DynValue owned;
+    };
 
-    DynValue top_;
-    DynValue slots_[kEvalSlots + 1];
-    int level_ = 0;
+    EvalOutcome Push(int16_t opcode, const DynValue& operand);
+    EvalOutcome Apply(int16_t opcode, Shape shape);
+    // Writes the result of an operation whose first argument is in slot k.
+    DynValue& Result(int k) { return slots_[k].owned; }
+
+    Slot slots_[kEvalSlots + 2];
+    int depth_ = 0;
 };
 
 EvalOutcome Fail(DynStatus status) {
     return EvalOutcome{status, nullptr};
 }
 
-EvalOutcome Machine::Push(DynValue value) {
-    if (level_ >= kEvalSlots) return Fail(DynStatus::OutOfStackSpace);
-    slots_[++level_] = std::move(top_);
-    top_ = std::move(value);
+EvalOutcome Machine::Push(int16_t opcode, const DynValue& operand) {
+    if (depth_ >= kEvalSlots) return Fail(DynStatus::OutOfStackSpace);
+    Slot& top = slots_[++depth_ + 1];
+    if (opcode == 1) {
+        top.value = &operand;
+    } else {
+        top.owned = ConstantValue(opcode);
+        top.value = &top.owned;
+    }
     return {};
 }
 
-EvalOutcome Machine::Guarded(int16_t opcode, const DynValue& a, const DynValue& b) {
-    const char* domainError = nullptr;
-    const DynStatus status = CheckDomain(opcode, a, b, domainError);
+EvalOutcome Machine::Apply(int16_t opcode, Shape shape) {
+    const int arity = shape == Shape::One ? 1 : shape == Shape::Two ? 2 : 3;
+    const int first = depth_ + 2 - arity;  // slot of the first argument
+    if (first < 1 || depth_ > kEvalSlots) return Fail(DynStatus::SubscriptOutOfRange);
+    const DynValue& a = *slots_[first].value;
+    const DynValue& last = *slots_[depth_ + 1].value;
+    if (IsGuarded(opcode)) {
+        const char* domainError = nullptr;
+        const DynStatus status = CheckDomain(opcode, a, last, domainError);
+        if (status != DynStatus::Ok) return Fail(status);
+        if (domainError != nullptr) return EvalOutcome{DynStatus::Ok, domainError};
+    }
+    DynStatus status = DynStatus::Ok;
+    switch (shape) {
+        case Shape::One:
+            status = ApplyUnary(opcode, a, Result(first));
+            break;
+        case Shape::Two:
+            status = ApplyBinary(opcode, a, last, Result(first));
+            break;
+        default:
+            status = ApplyTernary(opcode, a, *slots_[first + 1].value, last, Result(first));
+            break;
+    }
     if (status != DynStatus::Ok) return Fail(status);
-    return EvalOutcome{DynStatus::Ok, domainError};
+    slots_[first].value = &slots_[first].owned;
+    depth_ -= arity - 1;
+    return {};
 }
 
 EvalOutcome Machine::Step(int16_t opcode, const DynValue& operand) {
-    switch (ShapeOf(opcode)) {
+    const Shape shape = ShapeOf(opcode);
+    switch (shape) {
         case Shape::Push:
-            return Push(opcode == 1 ? operand : ConstantValue(opcode));
-        case Shape::One: {
-            if (IsGuarded(opcode)) {
-                const EvalOutcome test = Guarded(opcode, top_, top_);
-                if (!test.Succeeded()) return test;
-            }
-            return Fail(ApplyUnary(opcode, top_, top_));
-        }
-        case Shape::Two: {
-            if (!HasSlots(level_)) return Fail(DynStatus::SubscriptOutOfRange);
-            const DynValue& a = slots_[level_];
-            if (IsGuarded(opcode)) {
-                const EvalOutcome test = Guarded(opcode, a, top_);
-                if (!test.Succeeded()) return test;
-            }
-            const DynStatus status = ApplyBinary(opcode, a, top_, top_);
-            if (status == DynStatus::Ok) slots_[level_--] = DynValue();
-            return Fail(status);
-        }
-        case Shape::Three: {
-            if (!HasSlots(level_ - 1)) return Fail(DynStatus::SubscriptOutOfRange);
-            const DynStatus status =
-                ApplyTernary(opcode, slots_[level_ - 1], slots_[level_], top_, top_);
-            if (status == DynStatus::Ok) {
-                slots_[level_--] = DynValue();
-                slots_[level_--] = DynValue();
-            }
-            return Fail(status);
-        }
+            return Push(opcode, operand);
+        case Shape::One:
+        case Shape::Two:
+        case Shape::Three:
+            return Apply(opcode, shape);
         case Shape::Invalid:
             break;
     }
@@ -87,6 +101,6 @@ EvalOutcome RunProgram(const CompiledProgram& program, DynValue& result) {
         const EvalOutcome outcome = machine.Step(program.rpnOp[i], program.rpnArg[i]);
         if (!outcome.Succeeded()) return outcome;
     }
-    result = std::move(machine.Top());
+    result = machine.Top();
     return {};
 }

@@ -13,8 +13,10 @@ void FastProgram::Clear() {
 
 namespace {
 
-// One step; false declines the whole evaluation (a domain error, or an argument outside the
-// function's domain that the general evaluator reports).
+// One step; false declines the whole evaluation: a domain error, or a value that the general
+// evaluator reports as a failure. A step that overflows or is invalid gives an infinity or a NaN,
+// which every later step keeps, except division by one, the arctangent, the exponential and the
+// power: those check their argument first, so the final check sees every failure.
 inline bool Step(const FastOp& op, const double* v, double* stack, int& sp, double& t) {
     switch (op.code) {
         case FastCode::PushVar:
@@ -47,10 +49,11 @@ inline bool Step(const FastOp& op, const double* v, double* stack, int& sp, doub
             t = stack[sp--] * t;
             return true;
         case FastCode::Divide:
-            if (t == 0) return false;
+            if (t == 0 || !std::isfinite(t)) return false;
             t = stack[sp--] / t;
             return true;
         case FastCode::Power:
+            if (!std::isfinite(t) || !std::isfinite(stack[sp])) return false;
             t = kernel::Power(stack[sp--], t);
             return true;
         case FastCode::AddVar:
@@ -82,6 +85,7 @@ inline bool Step(const FastOp& op, const double* v, double* stack, int& sp, doub
             t = t / op.k;
             return op.k != 0;
         case FastCode::PowerConst:
+            if (!std::isfinite(t)) return false;
             t = kernel::Power(t, op.k);
             return true;
         case FastCode::Square:
@@ -91,10 +95,11 @@ inline bool Step(const FastOp& op, const double* v, double* stack, int& sp, doub
             t = op.k - t;
             return true;
         case FastCode::ConstDivide:
-            if (t == 0) return false;
+            if (t == 0 || !std::isfinite(t)) return false;
             t = op.k / t;
             return true;
         case FastCode::ConstPower:
+            if (!std::isfinite(t)) return false;
             t = kernel::Power(op.k, t);
             return true;
         case FastCode::Sqr:
@@ -110,6 +115,7 @@ inline bool Step(const FastOp& op, const double* v, double* stack, int& sp, doub
             t = std::log(t);
             return true;
         case FastCode::Exp:
+            if (!std::isfinite(t)) return false;
             t = std::exp(t);
             return true;
         case FastCode::Sin:
@@ -130,6 +136,7 @@ inline bool Step(const FastOp& op, const double* v, double* stack, int& sp, doub
             t = std::tan(t);
             return true;
         case FastCode::Atn:
+            if (!std::isfinite(t)) return false;
             t = std::atan(t);
             return true;
         case FastCode::Sec:
@@ -167,14 +174,10 @@ bool FastProgram::Run(double& result) const {
     double stack[kEvalSlots + 2];
     int sp = 0;
     double t = 0;
-    bool finite = true;
     for (const FastOp& op : ops_) {
         if (!Step(op, values, stack, sp, t)) return false;
-        // An infinite or invalid step fails in the general evaluator, even where a later step would
-        // have made the value finite again.
-        finite &= std::isfinite(t);
     }
-    if (!finite) return false;
+    if (!std::isfinite(t)) return false;
     result = t;
     return true;
 }
