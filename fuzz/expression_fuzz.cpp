@@ -19,11 +19,13 @@ double ReadDouble(const uint8_t* data) {
 
 // The flag byte also picks the kind of the bound values, so every kind reaches the operators.
 DynValue MakeValue(uint8_t kind, double d) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
     switch (kind % 6) {
         case 0: return DynValue(d);
         case 1: return DynValue(static_cast<float>(d));
-        case 2: return DynValue(static_cast<int32_t>(static_cast<int64_t>(d) & 0x7fffffff));
-        case 3: return DynValue(static_cast<int16_t>(static_cast<int64_t>(d) & 0x7fff));
+        case 2: return DynValue(static_cast<int32_t>(static_cast<uint32_t>(bits)));
+        case 3: return DynValue(static_cast<int16_t>(static_cast<uint16_t>(bits)));
         case 4: return DynValue(d > 0);
         default: return DynValue(std::to_string(d));
     }
