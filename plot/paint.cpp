@@ -59,6 +59,12 @@ UserScale PlotScale(const GridSettings& s, const UserScale& previous) {
 
 void PaintGrid(Raster& r, const UserScale& scale, const GridResult& g, const LevelTables& t,
                int16_t levelCount, int32_t holeColor) {
+    PaintGrid(r, scale, g, t, levelCount, holeColor, {});
+}
+
+void PaintGrid(Raster& r, const UserScale& scale, const GridResult& g, const LevelTables& t,
+               int16_t levelCount, int32_t holeColor,
+               const std::function<void(int percent)>& onXLine) {
     const GridSettings& s = g.settings;
     if (r.pixels == nullptr || s.xLines <= 0 || s.yLines <= 0) return;
     size_t points = static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines);
@@ -74,6 +80,7 @@ void PaintGrid(Raster& r, const UserScale& scale, const GridResult& g, const Lev
     int16_t level = 0;
     size_t index = 0;
     for (int i = 0; i < s.xLines; ++i) {
+        if (onXLine) onXLine(ProgressPercent(i + 1, s.xLines));
         const PixelSpan& column = columns[i];
         const int columnCount = column.last - column.first + 1;
         uint32_t* const columnTop = r.pixels + column.first;

@@ -1,6 +1,7 @@
 #pragma once
 // Painting a sampled grid as a level map.
 #include <cstdint>
+#include <functional>
 
 #include "plot/color_scale.h"
 #include "plot/raster.h"
@@ -17,3 +18,9 @@ UserScale PlotScale(const GridSettings& s, const UserScale& previous);
 // nothing. The raster is not cleared first.
 void PaintGrid(Raster& r, const UserScale& scale, const GridResult& g, const LevelTables& t,
                int16_t levelCount, int32_t holeColor);
+
+// The same, with onXLine (may be empty) told the percentage of x lines done at the start of every x
+// line, as the sampling does.
+void PaintGrid(Raster& r, const UserScale& scale, const GridResult& g, const LevelTables& t,
+               int16_t levelCount, int32_t holeColor,
+               const std::function<void(int percent)>& onXLine);

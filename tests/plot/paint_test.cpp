@@ -160,6 +160,24 @@ TEST_F(PaintTest, SubPixelCellsLeaveNoGaps) {
     EXPECT_EQ(At(312, 0), LevelPixel(g, 1000, 1000, 20));
 }
 
+TEST_F(PaintTest, ProgressOncePerXLineAsEachLineIsPainted) {
+    GridSettings s = Grid(21, 3, 0, 1, 0, 1);
+    GridResult g = Ramp(s);
+    Resize(40, 10);
+    std::vector<int> percents;
+    std::vector<bool> lineStartUnpainted;
+    PaintGrid(raster, PlotScale(s, UserScale{}), g, tables, 20, 0, [&](int percent) {
+        // x line k (from 1) starts at column 2 * (k - 1); it is painted after the call.
+        int column = 2 * static_cast<int>(percents.size()) + 1;
+        lineStartUnpainted.push_back(column >= 40 || At(column, 5) == 0);
+        percents.push_back(percent);
+    });
+    ASSERT_EQ(percents.size(), 21u);
+    EXPECT_EQ(percents.front(), 5);
+    EXPECT_EQ(percents.back(), 100);
+    for (bool unpainted : lineStartUnpainted) EXPECT_TRUE(unpainted);
+}
+
 TEST_F(PaintTest, MismatchedOrEmptyGridsDrawNothing) {
     Resize(10, 10);
     GridResult g = Ramp(Grid(3, 3, 0, 1, 0, 1));
