@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 
+#include "engine/expression.h"
 #include "plot/color_presets.h"
 #include "window/caption_label.h"
 #include "window/drop_down_list.h"
@@ -72,7 +73,9 @@ void FrmZephyl::SSTab1_MouseMove(int, int, float, float) {
     if (Label7->Caption() != kLegendHint) Label7->SetCaption(kLegendHint);
 }
 
-void FrmZephyl::Form_Unload() {}
+void FrmZephyl::Form_Unload() {
+    exprEngine.reset();
+}
 
 void FrmZephyl::mouseMoveEvent(QMouseEvent* event) {
     const QPointF p = event->position() * 15;

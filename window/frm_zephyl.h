@@ -4,11 +4,17 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "plot/color_presets.h"
 #include "plot/color_scale.h"
 #include "window/color_dialog.h"
 
+class CExpression;
+struct GridResult;
+struct GridSettings;
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
@@ -70,6 +76,9 @@ class FrmZephyl : public QWidget {
     void CmdReverse_Click();
     void pic1_Click(int Index);
     void PicHoleColor_Click();
+    void Command1_Click();
+    void Picture1_MouseMove(int Button, int Shift, float X, float Y);
+    void Piccolor_MouseMove(int Button, int Shift, float X, float Y);
 
     void ColorScale();
     const LevelTables& Levels() const { return levelTables_; }
@@ -95,7 +104,16 @@ class FrmZephyl : public QWidget {
     void SetAnchors(const ColorPreset& preset);
     void PaintLegend(int16_t n);
     bool ChooseColor(int32_t& colorValue);
+    std::shared_ptr<CExpression> Engine();
+    bool CompileExpression(CExpression& engine, const std::string& text);
+    std::optional<std::string> RefusalOfExpression(CExpression& engine, const std::string& text);
+    GridSettings ReadGridSettings() const;
+    int16_t ReadLevelCount() const;
+    void DrawPlot(const GridResult& grid, int16_t levelCount);
+    std::optional<double> ProbeValue(float X, float Y);
 
+    // Shared, so that a handler still running at a yield keeps it alive across an unload.
+    std::shared_ptr<CExpression> exprEngine;
     bool updatingFields = false;
     LevelTables levelTables_;
 };

@@ -77,6 +77,9 @@ void FrmZephyl::CreateFunctionPage(QWidget* page) {
     PlaceInTwips(Frame1, 120, 2400, 5415, 1560);
     CreateGridInfoFrame();
     LblZinfo = NewLabel(page, "", 2940, 3480, 2595, 975);
+    // The label's top reaches into the Y-direction fields of the frame beside it; its text starts
+    // below them so that neither hides the other.
+    LblZinfo->setContentsMargins(0, TwipsToPixels(2400 + 1290 - 3480), 0, 0);
     Label6 = NewLabel(page, "Hole Color:", 240, 4140, 1035, 255);
     PicHoleColor = new PictureBox(page);
     PlaceInTwips(PicHoleColor, 1200, 4140, 1335, 255);

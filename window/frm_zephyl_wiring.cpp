@@ -13,6 +13,13 @@ void FrmZephyl::ConnectHandlers() {
     CmbEquations->onClick = [this] { CmbEquations_Click(); };
     TxtLevels->onKeyPress = [this](int16_t& keyAscii) { TxtLevels_KeyPress(keyAscii); };
     TxtLevels->onLostFocus = [this] { TxtLevels_LostFocus(); };
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    Picture1->onMouseMove = [this](int b, int s, float x, float y) {
+        Picture1_MouseMove(b, s, x, y);
+    };
+    Piccolor->onMouseMove = [this](int b, int s, float x, float y) {
+        Piccolor_MouseMove(b, s, x, y);
+    };
     ConnectGridFields();
     ConnectColorControls();
 }

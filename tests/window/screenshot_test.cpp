@@ -1,5 +1,6 @@
 // Saves pictures of the whole window into the build tree, for anyone to look at.
 #include <QDir>
+#include <QPushButton>
 
 #include "window_fixture.h"
 
@@ -14,6 +15,9 @@ TEST_F(WindowTest, ScreenshotsOfBothPages) {
     Save(form.get(), "zephyl_window_colors.png");
     ShowPage(0);
     Save(form.get(), "zephyl_window_function.png");
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    QTest::mouseMove(form->Picture1, QPoint(100, 80));
+    Save(form.get(), "zephyl_window_plot.png");
 }
 
 }  // namespace

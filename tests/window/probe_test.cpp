@@ -1,0 +1,67 @@
+// The readouts under the pointer, with the pointer moved over the plot and the legend.
+#include <QCheckBox>
+
+#include "calculate_fixture.h"
+
+namespace {
+
+class ProbeTest : public CalculateTest {
+  protected:
+    // Half a unit per pixel in both directions: x = -5 + px / 2, y = 138 - py / 2.
+    void SetHalfUnitGrid() {
+        ASSERT_EQ(form->Picture1->Image().size(), QSize(309, 285));
+        SetGrid("-5", "149.5", "310", "-5", "137.5", "286");
+    }
+    // A move to where the pointer already is brings no event, so it comes from one pixel away.
+    void PointAt(double x, double y) {
+        const QPoint target(2 + static_cast<int>((x + 5) * 2), 2 + static_cast<int>((138 - y) * 2));
+        QTest::mouseMove(form->Picture1, target + QPoint(1, 1));
+        QTest::mouseMove(form->Picture1, target);
+    }
+    std::string Readout() const { return form->LblChart->Caption(); }
+};
+
+TEST_F(ProbeTest, ShowsTheFunctionAtThePointer) {
+    SetHalfUnitGrid();
+    Calculate("sin(x)");
+    PointAt(1.5, 2);
+    EXPECT_EQ(Readout(), "x = 1.5, y = 2, z = 0.9975");
+}
+
+TEST_F(ProbeTest, UndefinedWhereTheEngineFailsOrTheTextIsNoNumber) {
+    SetHalfUnitGrid();
+    Calculate("1/x");
+    PointAt(0, 2);
+    EXPECT_EQ(Readout(), "x = 0, y = 2, z = undefined");
+    PointAt(-4.5, 2);
+    EXPECT_EQ(Readout(), "x = -4.5, y = 2, z = -0.2222");
+    const std::vector<std::string> undefinedTexts{"sin(", "", "99999999999", "\"abc\""};
+    for (const std::string& text : undefinedTexts) {
+        form->TxtExpression->SetText(text);
+        PointAt(1, 1);
+        EXPECT_EQ(Readout(), "x = 1, y = 1, z = undefined") << text;
+    }
+}
+
+TEST_F(ProbeTest, FollowsTheTextWithoutCalculateAndIgnoresLogScale) {
+    SetHalfUnitGrid();
+    form->Chklogged->setChecked(true);
+    Calculate("1000 * x");
+    PointAt(1.5, 2);
+    EXPECT_EQ(Readout(), "x = 1.5, y = 2, z = 1500");
+    form->TxtExpression->SetText(" x * y ");
+    PointAt(1.5, 2);
+    EXPECT_EQ(Readout(), "x = 1.5, y = 2, z = 3.0000");
+}
+
+TEST_F(ProbeTest, LegendReadsTheLevelFromTopToBottomEdge) {
+    form->TxtLevels->SetText("20");
+    QTest::keyClick(form->TxtLevels, Qt::Key_Return);
+    const QImage& legend = form->Piccolor->Image();
+    QTest::mouseMove(form->Piccolor, QPoint(2 + legend.width() / 2, 2));
+    EXPECT_EQ(form->Label7->Caption(), "Level 20");
+    QTest::mouseMove(form->Piccolor, QPoint(2 + legend.width() / 2, 1 + legend.height()));
+    EXPECT_EQ(form->Label7->Caption(), "Level 0");
+}
+
+}  // namespace

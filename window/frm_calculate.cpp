@@ -1,0 +1,147 @@
+// Command1_Click, the Calculate command: checks and compiles the expression, samples it over the
+// grid, and paints the level map with the z range under it.
+#include <QString>
+#include <algorithm>
+
+#include "engine/expression.h"
+#include "plot/paint.h"
+#include "plot/sampling.h"
+#include "window/caption_label.h"
+#include "window/event_pump.h"
+#include "window/frm_zephyl.h"
+#include "window/grid_fields.h"
+#include "window/message_box.h"
+#include "window/num_string.h"
+#include "window/picture_box.h"
+#include "window/text_box.h"
+
+#include <QCheckBox>
+
+namespace {
+
+constexpr int kMaxExpressionLength = 200;
+
+std::string TrimSpaces(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// 0 when the text's number does not fit a count.
+int16_t CountOrZero(double number) {
+    return CountFromNumber(number).value_or(0);
+}
+
+QString ProgressCaption(const char* what, int percent) {
+    return QStringLiteral("%1 %2 % Done").arg(QLatin1String(what)).arg(percent);
+}
+
+// The lines first..last (1-based) of a grid as a grid of their own, sharing its z range.
+void CopyLines(const GridResult& grid, int first, int last, GridResult& part) {
+    const GridSettings& s = grid.settings;
+    const size_t begin = static_cast<size_t>(first - 1) * s.yLines;
+    const size_t end = static_cast<size_t>(last) * s.yLines;
+    part.settings = s;
+    part.settings.xLines = static_cast<int16_t>(last - first + 1);
+    part.settings.xMin = (first - 1) * s.xSpacing + s.xMin;
+    part.gridValues.assign(grid.gridValues.begin() + begin, grid.gridValues.begin() + end);
+    part.isHole.assign(grid.isHole.begin() + begin, grid.isHole.begin() + end);
+    part.zMin = grid.zMin;
+    part.zMax = grid.zMax;
+}
+
+}  // namespace
+
+std::shared_ptr<CExpression> FrmZephyl::Engine() {
+    if (!exprEngine) exprEngine = std::make_shared<CExpression>();
+    return exprEngine;
+}
+
+// False when the compiler gives up outright (a literal out of range, too long a program, too
+// deep a nesting) instead of reporting an error code.
+bool FrmZephyl::CompileExpression(CExpression& engine, const std::string& text) {
+    try {
+        engine.SetExpression(text);
+        return true;
+    } catch (const EngineError&) {
+        return false;
+    }
+}
+
+std::optional<std::string> FrmZephyl::RefusalOfExpression(CExpression& engine,
+                                                          const std::string& text) {
+    const bool compiled = CompileExpression(engine, text);
+    if (TxtExpression->text().size() > kMaxExpressionLength) {
+        return "Expression cannot have more than 200 characters";
+    }
+    if (!compiled || engine.ErrorCode() != 0) return "Error in expression";
+    return std::nullopt;
+}
+
+GridSettings FrmZephyl::ReadGridSettings() const {
+    GridSettings s;
+    s.xLines = CountOrZero(LeadingNumber(Text1[3]->Text()));
+    s.yLines = CountOrZero(LeadingNumber(Text1[7]->Text()));
+    s.xSpacing = LeadingNumber(Text1[2]->Text());
+    s.ySpacing = LeadingNumber(Text1[6]->Text());
+    s.xMin = LeadingNumber(Text1[0]->Text());
+    s.yMin = LeadingNumber(Text1[4]->Text());
+    s.logScale = Chklogged->isChecked();
+    return s;
+}
+
+int16_t FrmZephyl::ReadLevelCount() const {
+    const std::optional<double> number = WholeTextNumber(TxtLevels->Text());
+    return number ? CountOrZero(*number) : 0;
+}
+
+void FrmZephyl::Command1_Click() {
+    TxtExpression->SetText(TrimSpaces(TxtExpression->Text()));
+    const std::shared_ptr<CExpression> engine = Engine();
+    if (const auto refusal = RefusalOfExpression(*engine, TxtExpression->Text())) {
+        ShowMessage(this, *refusal);
+        return;
+    }
+    ColorScale();
+    const GridSettings settings = ReadGridSettings();
+    const int16_t levelCount = ReadLevelCount();
+    if (ExceedsPointLimit(settings.xLines, settings.yLines)) {
+        ShowMessage(this,
+                    "too many data points.  The total number of points cannot exceed 1,000,000 "
+                    "points.  Please reduce the number of rows or columns.");
+        return;
+    }
+    setWindowTitle(QStringLiteral("Calculating Grid..."));
+    const GridResult grid = SampleGrid(*engine, settings, [this](int percent) {
+        setWindowTitle(ProgressCaption("Calculating Grid...", percent));
+    });
+    DrawPlot(grid, levelCount);
+}
+
+// Paints the lines that share one progress percentage together: the caption still changes
+// whenever its text would, without a paint call per line.
+void FrmZephyl::DrawPlot(const GridResult& grid, int16_t levelCount) {
+    const GridSettings& s = grid.settings;
+    const UserScale scale = PlotScale(s, Picture1->Scale());
+    Picture1->SetScale(scale.left, scale.top, scale.width, scale.height);
+    Picture1->Clear();
+    const bool sampled = s.xLines > 0 && s.yLines > 0 && !grid.gridValues.empty();
+    Raster raster = Picture1->BackingRaster();
+    GridResult part;
+    for (int first = 1; sampled && first <= s.xLines;) {
+        const int percent = ProgressPercent(first, s.xLines);
+        int last = first;
+        while (last < s.xLines && ProgressPercent(last + 1, s.xLines) == percent) ++last;
+        setWindowTitle(ProgressCaption("Drawing plot...", percent));
+        CopyLines(grid, first, last, part);
+        PaintGrid(raster, Picture1->Scale(), part, levelTables_, levelCount,
+                  PicHoleColor->BackColor());
+        first = last + 1;
+    }
+    Picture1->update();
+    ProcessPendingEvents();
+    LblZinfo->SetCaption("Z Maximum = " + NumString(grid.zMax, 0, 0) + "\r\n" +
+                         "Z Minimum = " + NumString(grid.zMin, 0, 0));
+    repaint();
+    setWindowTitle(QStringLiteral("Create Grid from Math Function"));
+}

@@ -1,0 +1,33 @@
+// The readouts under the pointer: the function's value over the plot, the level over the legend.
+#include "engine/expression.h"
+#include "engine/number_text.h"
+#include "window/caption_label.h"
+#include "window/frm_zephyl.h"
+#include "window/grid_fields.h"
+#include "window/num_string.h"
+#include "window/text_box.h"
+
+#include <cmath>
+
+// The function at the pointer, from a fresh compile of the text as it stands (not trimmed); none
+// when it does not compile, the engine reports an error, or the result is not a number.
+std::optional<double> FrmZephyl::ProbeValue(float X, float Y) {
+    const std::shared_ptr<CExpression> engine = Engine();
+    if (!CompileExpression(*engine, TxtExpression->Text())) return std::nullopt;
+    const DynValue z = engine->Value({DynValue(X), DynValue(Y)});
+    if (engine->ErrorCode() != 0) return std::nullopt;
+    const std::optional<double> value = z.ToDouble();
+    if (!value || std::isnan(*value)) return std::nullopt;
+    return value;
+}
+
+void FrmZephyl::Picture1_MouseMove(int, int, float X, float Y) {
+    const std::optional<double> z = ProbeValue(X, Y);
+    const std::string position = "x = " + NumberText(X) + ", y = " + NumberText(Y);
+    LblChart->SetCaption(position + ", z = " + (z ? NumString(*z, 0, 0) : "undefined"));
+}
+
+void FrmZephyl::Piccolor_MouseMove(int, int, float, float Y) {
+    if (const auto level = CountFromNumber(Y))
+        Label7->SetCaption("Level " + std::to_string(*level));
+}
