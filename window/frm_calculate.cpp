@@ -1,7 +1,6 @@
 // Command1_Click, the Calculate command: checks and compiles the expression, samples it over the
 // grid, and paints the level map with the z range under it.
 #include <QString>
-#include <algorithm>
 
 #include "engine/expression.h"
 #include "plot/paint.h"
@@ -34,20 +33,6 @@ int16_t CountOrZero(double number) {
 
 QString ProgressCaption(const char* what, int percent) {
     return QStringLiteral("%1 %2 % Done").arg(QLatin1String(what)).arg(percent);
-}
-
-// The lines first..last (1-based) of a grid as a grid of their own, sharing its z range.
-void CopyLines(const GridResult& grid, int first, int last, GridResult& part) {
-    const GridSettings& s = grid.settings;
-    const size_t begin = static_cast<size_t>(first - 1) * s.yLines;
-    const size_t end = static_cast<size_t>(last) * s.yLines;
-    part.settings = s;
-    part.settings.xLines = static_cast<int16_t>(last - first + 1);
-    part.settings.xMin = (first - 1) * s.xSpacing + s.xMin;
-    part.gridValues.assign(grid.gridValues.begin() + begin, grid.gridValues.begin() + end);
-    part.isHole.assign(grid.isHole.begin() + begin, grid.isHole.begin() + end);
-    part.zMin = grid.zMin;
-    part.zMax = grid.zMax;
 }
 
 }  // namespace
@@ -118,26 +103,14 @@ void FrmZephyl::Command1_Click() {
     DrawPlot(grid, levelCount);
 }
 
-// Paints the lines that share one progress percentage together: the caption still changes
-// whenever its text would, without a paint call per line.
 void FrmZephyl::DrawPlot(const GridResult& grid, int16_t levelCount) {
     const GridSettings& s = grid.settings;
     const UserScale scale = PlotScale(s, Picture1->Scale());
     Picture1->SetScale(scale.left, scale.top, scale.width, scale.height);
     Picture1->Clear();
-    const bool sampled = s.xLines > 0 && s.yLines > 0 && !grid.gridValues.empty();
     Raster raster = Picture1->BackingRaster();
-    GridResult part;
-    for (int first = 1; sampled && first <= s.xLines;) {
-        const int percent = ProgressPercent(first, s.xLines);
-        int last = first;
-        while (last < s.xLines && ProgressPercent(last + 1, s.xLines) == percent) ++last;
-        setWindowTitle(ProgressCaption("Drawing plot...", percent));
-        CopyLines(grid, first, last, part);
-        PaintGrid(raster, Picture1->Scale(), part, levelTables_, levelCount,
-                  PicHoleColor->BackColor());
-        first = last + 1;
-    }
+    PaintGrid(raster, Picture1->Scale(), grid, levelTables_, levelCount, PicHoleColor->BackColor(),
+              [this](int percent) { setWindowTitle(ProgressCaption("Drawing plot...", percent)); });
     Picture1->update();
     ProcessPendingEvents();
     LblZinfo->SetCaption("Z Maximum = " + NumString(grid.zMax, 0, 0) + "\r\n" +
