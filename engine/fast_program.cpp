@@ -13,10 +13,33 @@ void FastProgram::Clear() {
 
 namespace {
 
+bool Holds(uint8_t relation, double a, double b) {
+    switch (static_cast<Relation>(relation)) {
+        case Relation::Equal:
+            return a == b;
+        case Relation::NotEqual:
+            return a != b;
+        case Relation::LessEqual:
+            return a <= b;
+        case Relation::Less:
+            return a < b;
+        case Relation::GreaterEqual:
+            return a >= b;
+        case Relation::Greater:
+            return a > b;
+    }
+    return false;
+}
+
+double Truth(bool holds) {
+    return holds ? -1.0 : 0.0;
+}
+
 // One step; false declines the whole evaluation: a domain error, or a value that the general
 // evaluator reports as a failure. A step that overflows or is invalid gives an infinity or a NaN,
 // which every later step keeps, except division by one, the arctangent, the exponential and the
-// power: those check their argument first, so the final check sees every failure.
+// power, the sign and the comparisons: those check their arguments first, so the final check sees
+// every failure.
 inline bool Step(const FastOp& op, const double* v, double* stack, int& sp, double& t) {
     switch (op.code) {
         case FastCode::PushVar:
@@ -157,6 +180,27 @@ inline bool Step(const FastOp& op, const double* v, double* stack, int& sp, doub
         case FastCode::TanD:
             t = std::tan(kernel::DegreesToRadians(t));
             return true;
+        case FastCode::Sgn:
+            if (!std::isfinite(t)) return false;
+            t = t < 0 ? -1.0 : t > 0 ? 1.0 : 0.0;
+            return true;
+        case FastCode::Compare: {
+            const double a = stack[sp--];
+            if (!std::isfinite(a) || !std::isfinite(t)) return false;
+            t = Truth(Holds(op.var, a, t));
+            return true;
+        }
+        case FastCode::CompareConst:
+            if (!std::isfinite(t)) return false;
+            t = Truth(Holds(op.var, t, op.k));
+            return true;
+        case FastCode::ConstCompare:
+            if (!std::isfinite(t)) return false;
+            t = Truth(Holds(op.var, op.k, t));
+            return true;
+        case FastCode::Whole:
+            t = t + 0.0;                          // an integer zero has no sign
+            return std::fabs(t) <= 2147483647.0;  // beyond, the evaluator would widen to a double
     }
     return false;
 }

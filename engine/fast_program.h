@@ -51,11 +51,19 @@ enum class FastCode : uint8_t {
     SinD,
     CosD,
     TanD,
+    Sgn,
+    Compare,       // t := (s rel t) as -1 or 0, popping s; the relation is in var
+    CompareConst,  // t := (t rel k)
+    ConstCompare,  // t := (k rel t)
+    Whole,         // an integer result: no negative zero, and within the 32-bit range
 };
+
+// The comparisons, in the order of their opcodes.
+enum class Relation : uint8_t { Equal, NotEqual, LessEqual, Less, GreaterEqual, Greater };
 
 struct FastOp {
     FastCode code;
-    uint8_t var = 0;  // index into the variables read
+    uint8_t var = 0;  // index into the variables read, or the Relation
     double k = 0;     // the constant operand
 };
 

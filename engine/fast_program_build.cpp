@@ -1,6 +1,7 @@
 // Derives the fast form by walking the program with a stack of what each value is: a constant (its
-// value known now, folded with the same operations the evaluator uses) or a double known only at
-// run time. Anything the fast form cannot reproduce exactly leaves it empty.
+// value known now, folded with the same operations the evaluator uses) or a value known only at run
+// time, a double or an integer (Booleans count as the integers -1 and 0). Anything the fast form
+// cannot reproduce exactly, kind included, leaves it empty.
 #include <optional>
 
 #include "engine/apply.h"
@@ -14,8 +15,16 @@ namespace {
 struct Item {
     bool runtime = false;
     bool variable = false;  // a pushed variable is a reference until an operation reads it
+    bool whole = false;     // of an integer kind, not a double
     DynValue constant;
 };
+
+Item RuntimeItem(bool whole) {
+    return Item{true, false, whole, DynValue()};
+}
+Item ConstantItem(DynValue value) {
+    return Item{false, false, false, std::move(value)};
+}
 
 std::optional<FastCode> UnaryCode(int16_t opcode) {
     switch (opcode) {
@@ -27,6 +36,8 @@ std::optional<FastCode> UnaryCode(int16_t opcode) {
             return FastCode::Floor;
         case op::Fix:
             return FastCode::Trunc;
+        case op::Sgn:
+            return FastCode::Sgn;
         case op::Sqr:
             return FastCode::Sqr;
         case op::Log:
@@ -71,12 +82,22 @@ bool IsArithmetic(int16_t opcode) {
            opcode == op::Divide || opcode == op::Power || opcode == op::Pow;
 }
 
-// A constant meeting a run-time double converts exactly, as the evaluator converts it.
+bool IsComparison(int16_t opcode) {
+    return opcode >= op::Equal && opcode <= op::Greater;
+}
+
+// Integer arithmetic stays integer between two integer operands; "/" and "^" give doubles.
+bool GivesWhole(int16_t opcode, bool wholeA, bool wholeB) {
+    if (IsComparison(opcode)) return true;
+    return wholeA && wholeB &&
+           (opcode == op::Add || opcode == op::Subtract || opcode == op::Multiply);
+}
+
+// A constant meeting a run-time value converts exactly to a double, as the evaluator converts it.
 std::optional<double> NumericConstant(const Item& item) {
     switch (item.constant.Kind()) {
         case DynKind::Int16:
         case DynKind::Int32:
-        case DynKind::Single:
         case DynKind::Double:
         case DynKind::Boolean:
             return item.constant.ToDouble();
@@ -86,10 +107,19 @@ std::optional<double> NumericConstant(const Item& item) {
     return std::nullopt;
 }
 
+bool IsWhole(const Item& item) {
+    if (item.runtime) return item.whole;
+    const DynKind kind = item.constant.Kind();
+    return kind == DynKind::Int16 || kind == DynKind::Int32 || kind == DynKind::Boolean;
+}
+
 class Builder {
   public:
     bool Entry(int16_t opcode, const DynValue& operand);
-    bool Finish() const { return stack_.size() == 1 && stack_[0].runtime && !stack_[0].variable; }
+    // The result must be a double: an integer or a reference is the evaluator's to give.
+    bool Finish() const {
+        return stack_.size() == 1 && stack_[0].runtime && !stack_[0].variable && !stack_[0].whole;
+    }
     std::vector<FastOp> TakeOps() { return std::move(ops_); }
     std::vector<const CVariable*> TakeVariables() { return std::move(variables_); }
 
@@ -98,7 +128,9 @@ class Builder {
     bool Unary(int16_t opcode);
     bool Binary(int16_t opcode);
     bool Fold(int16_t opcode, size_t arity);
-    bool BinaryWithConstant(int16_t opcode, bool constantFirst, double k);
+    bool Arithmetic(int16_t opcode, const Item& a, const Item& b);
+    bool WithConstant(int16_t opcode, bool constantFirst, double k);
+    bool Comparison(int16_t opcode, const Item& a, const Item& b);
     void Emit(FastCode code, uint8_t var = 0, double k = 0) {
         ops_.push_back(FastOp{code, var, k});
     }
@@ -127,7 +159,7 @@ bool Builder::Entry(int16_t opcode, const DynValue& operand) {
 
 bool Builder::Push(const DynValue& operand) {
     if (!operand.IsReference()) {
-        stack_.push_back(Item{false, false, operand});
+        stack_.push_back(ConstantItem(operand));
         return true;
     }
     const CVariable* variable = operand.AsReference().get();
@@ -138,7 +170,7 @@ bool Builder::Push(const DynValue& operand) {
         variables_.push_back(variable);
     }
     Emit(FastCode::PushVar, static_cast<uint8_t>(index));
-    stack_.push_back(Item{true, true, DynValue()});
+    stack_.push_back(Item{true, true, false, DynValue()});
     return true;
 }
 
@@ -163,7 +195,7 @@ bool Builder::Fold(int16_t opcode, size_t arity) {
     }
     if (status != DynStatus::Ok) return false;  // the evaluator reports this failure at run time
     stack_.resize(base);
-    stack_.push_back(Item{false, false, std::move(out)});
+    stack_.push_back(ConstantItem(std::move(out)));
     return true;
 }
 
@@ -173,11 +205,15 @@ bool Builder::Unary(int16_t opcode) {
     const auto code = UnaryCode(opcode);
     if (!code) return false;
     Emit(*code);
-    stack_.back().variable = false;
+    const bool keepsKind =
+        opcode == op::Negate || opcode == op::Abs || opcode == op::Int || opcode == op::Fix;
+    const bool whole = opcode == op::Sgn || (keepsKind && stack_.back().whole);
+    if (whole && opcode == op::Negate) Emit(FastCode::Whole);
+    stack_.back() = RuntimeItem(whole);
     return true;
 }
 
-bool Builder::BinaryWithConstant(int16_t opcode, bool constantFirst, double k) {
+bool Builder::WithConstant(int16_t opcode, bool constantFirst, double k) {
     switch (opcode) {
         case op::Add:
             Emit(FastCode::AddConst, 0, k);
@@ -204,36 +240,56 @@ bool Builder::BinaryWithConstant(int16_t opcode, bool constantFirst, double k) {
     return true;
 }
 
+bool Builder::Arithmetic(int16_t opcode, const Item& a, const Item& b) {
+    if (a.runtime && b.runtime) {
+        switch (opcode) {
+            case op::Add:
+                Emit(FastCode::Add);
+                return true;
+            case op::Subtract:
+                Emit(FastCode::Subtract);
+                return true;
+            case op::Multiply:
+                Emit(FastCode::Multiply);
+                return true;
+            case op::Divide:
+                Emit(FastCode::Divide);
+                return true;
+            default:
+                Emit(FastCode::Power);
+                return true;
+        }
+    }
+    const auto k = NumericConstant(a.runtime ? b : a);
+    return k && WithConstant(opcode, !a.runtime, *k);
+}
+
+bool Builder::Comparison(int16_t opcode, const Item& a, const Item& b) {
+    const auto relation = static_cast<uint8_t>(opcode - op::Equal);
+    if (a.runtime && b.runtime) {
+        Emit(FastCode::Compare, relation);
+        return true;
+    }
+    const auto k = NumericConstant(a.runtime ? b : a);
+    if (!k) return false;
+    Emit(a.runtime ? FastCode::CompareConst : FastCode::ConstCompare, relation, *k);
+    return true;
+}
+
 bool Builder::Binary(int16_t opcode) {
     if (stack_.size() < 2) return false;
     const Item& a = stack_[stack_.size() - 2];
     const Item& b = stack_.back();
     if (!a.runtime && !b.runtime) return Fold(opcode, 2);
-    if (!IsArithmetic(opcode)) return false;
-    if (a.runtime && b.runtime) {
-        switch (opcode) {
-            case op::Add:
-                Emit(FastCode::Add);
-                break;
-            case op::Subtract:
-                Emit(FastCode::Subtract);
-                break;
-            case op::Multiply:
-                Emit(FastCode::Multiply);
-                break;
-            case op::Divide:
-                Emit(FastCode::Divide);
-                break;
-            default:
-                Emit(FastCode::Power);
-                break;
-        }
+    const bool whole = GivesWhole(opcode, IsWhole(a), IsWhole(b));
+    if (IsComparison(opcode)) {
+        if (!Comparison(opcode, a, b)) return false;
     } else {
-        const auto k = NumericConstant(a.runtime ? b : a);
-        if (!k || !BinaryWithConstant(opcode, !a.runtime, *k)) return false;
+        if (!IsArithmetic(opcode) || !Arithmetic(opcode, a, b)) return false;
+        if (whole) Emit(FastCode::Whole);
     }
     stack_.pop_back();
-    stack_.back() = Item{true, false, DynValue()};
+    stack_.back() = RuntimeItem(whole);
     return true;
 }
 

@@ -39,6 +39,14 @@ const char* const kFastExpressions[] = {
     "1 / (X ^ 2)",
     "ATN(EXP(X))",
     "X - (X < 1) * Y",
+    "((Y*Y <=1) + (X*X >1)) * SIN(X-Y)",
+    "(X < Y) * (Y < X) * X",
+    "-(X > 0) * (X = Y) - (X <> 1) / Y + (2 >= X) * (X <= 2)",
+    "SGN(X) * SGN(Y - 1) * 1.5 + ABS(-(Y < 0)) * X",
+    "(X < 1) * 2 + X",
+    "(X ^ 2 > 1.0e300) * 1.0",
+    "(EXP(X) < 1) - 0.5",
+    "(X < 1) * (X < 1) * (X < 1) * (X < 1) * 65536 * 65536 * X",
     "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X",
 };
 
@@ -110,13 +118,15 @@ FastProgram FastFormOf(const char* text) {
 }
 
 TEST(FastPath, CoversDoubleArithmeticOnly) {
-    for (const char* text : {"Sin(x^2 + Y^2) / (x^2 + Y^2)", "COS(SIN(X*Y)) + SIN(COS(X/Y))",
-                             "3*X*Y - X*X*X - Y*Y*Y"}) {
+    for (const char* text :
+         {"Sin(x^2 + Y^2) / (x^2 + Y^2)", "COS(SIN(X*Y)) + SIN(COS(X/Y))", "3*X*Y - X*X*X - Y*Y*Y",
+          "((Y*Y <=1) + (X*X >1)) * SIN(X-Y)", "X - (X < 1) * Y", "-(X < Y) / 2"}) {
         EXPECT_FALSE(FastFormOf(text).Ops().empty()) << text;
     }
     // Results that are references, Booleans or integers, text, and programs without variables.
-    for (const char* text : {"X", "MIN(X, Y)", "IIF(X, 1, 2)", "X < Y", "SGN(X)", "X \\ 2",
-                             "X MOD 2", "X & 'a'", "X AND Y", "1 + 2", "(X < 1) * Y", "LEN(X)"}) {
+    for (const char* text :
+         {"X", "MIN(X, Y)", "IIF(X, 1, 2)", "X < Y", "SGN(X)", "X \\ 2", "X MOD 2", "X & 'a'",
+          "X AND Y", "1 + 2", "(X < 1) * 2", "-(X < Y)", "LEN(X)", "'a' + X"}) {
         EXPECT_TRUE(FastFormOf(text).Ops().empty()) << text;
     }
 }
