@@ -1,5 +1,6 @@
 // Command1_Click, the Calculate command: checks and compiles the expression, samples it over the
 // grid, and paints the level map with the z range under it.
+#include <QCheckBox>
 #include <QString>
 
 #include "engine/expression.h"
@@ -13,8 +14,6 @@
 #include "window/num_string.h"
 #include "window/picture_box.h"
 #include "window/text_box.h"
-
-#include <QCheckBox>
 
 namespace {
 

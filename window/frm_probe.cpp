@@ -1,4 +1,6 @@
 // The readouts under the pointer: the function's value over the plot, the level over the legend.
+#include <cmath>
+
 #include "engine/expression.h"
 #include "engine/number_text.h"
 #include "window/caption_label.h"
@@ -6,8 +8,6 @@
 #include "window/grid_fields.h"
 #include "window/num_string.h"
 #include "window/text_box.h"
-
-#include <cmath>
 
 // The function at the pointer, from a fresh compile of the text as it stands (not trimmed); none
 // when it does not compile, the engine reports an error, or the result is not a number.

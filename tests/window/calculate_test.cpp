@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QEvent>
+#include <algorithm>
 
 #include "calculate_fixture.h"
 
@@ -220,20 +221,31 @@ TEST_F(CalculateTest, BadInputsGiveOnlyTheKnownMessages) {
     std::vector<TextBox*> boxes(form->Text1.begin(), form->Text1.end());
     boxes.push_back(form->TxtLevels);
     boxes.push_back(form->TxtExpression);
-    for (TextBox* box : boxes) {
-        for (const std::string& text : bad) {
-            SetGrid("-5", "5", "40", "-5", "5", "40");
-            form->TxtLevels->SetText("100");
-            form->TxtExpression->SetText("x*y");
-            box->SetText(text);
-            QTest::mouseClick(form->Command1, Qt::LeftButton);
-            EXPECT_EQ(
-                form->windowTitle() == "Create Grid from Math Function" || !messages.texts.empty(),
-                true);
-            for (const std::string& m : messages.texts) {
-                EXPECT_NE(std::find(allowed.begin(), allowed.end(), m), allowed.end()) << m;
+    for (const bool typed : {false, true}) {
+        for (TextBox* box : boxes) {
+            for (const std::string& text : bad) {
+                SetGrid("-5", "5", "40", "-5", "5", "40");
+                form->TxtLevels->SetText("100");
+                form->TxtExpression->SetText("x*y");
+                // Typed keys meet the key filter; a paste or a code write does not.
+                const bool ascii =
+                    std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+                if (typed && !ascii) continue;  // QTest types Latin-1 keys only
+                if (typed) {
+                    Retype(box, text);
+                } else {
+                    box->SetText(text);
+                }
+                form->setWindowTitle("before");
+                QTest::mouseClick(form->Command1, Qt::LeftButton);
+                // Either the run ends normally or it is refused with one message.
+                const bool ran = form->windowTitle() == "Create Grid from Math Function";
+                EXPECT_NE(ran, messages.texts.size() == 1) << box->Text();
+                for (const std::string& m : messages.texts) {
+                    EXPECT_NE(std::find(allowed.begin(), allowed.end(), m), allowed.end()) << m;
+                }
+                messages.texts.clear();
             }
-            messages.texts.clear();
         }
     }
 }
