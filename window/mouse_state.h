@@ -1,6 +1,7 @@
 #pragma once
 // Button and shift masks of a pointer event: left 1, right 2, middle 4; Shift 1, Ctrl 2, Alt 4.
 #include <QMouseEvent>
+#include <functional>
 
 inline int ButtonMask(const QMouseEvent& event) {
     const Qt::MouseButtons b = event.buttons();
