@@ -1,31 +1,47 @@
 #include "engine/apply.h"
 
+#include <array>
+
 #include "engine/dyn_ops.h"
 #include "engine/functions.h"
 #include "engine/math_kernels.h"
 #include "engine/op_table.h"
 
-Shape ShapeOf(int16_t opcode) {
-    if (opcode == op::Push || (opcode >= op::Pi && opcode <= op::Rad)) return Shape::Push;
-    if (opcode == op::Negate || opcode == op::Not) return Shape::One;
-    if (opcode >= op::Power && opcode <= op::Concat) return Shape::Two;
-    if (opcode < op::Abs || opcode >= op::kCount) return Shape::Invalid;
-    switch (StandardOpTable().ArgCount(opcode)) {
-        case 1:
-            return Shape::One;
-        case 2:
-            return Shape::Two;
-        case 3:
-            return Shape::Three;
-        default:
-            break;
+namespace {
+
+struct OpcodeTraits {
+    std::array<Shape, op::kCount> shape{};
+    std::array<bool, op::kCount> guarded{};
+};
+
+OpcodeTraits MakeTraits() {
+    OpcodeTraits traits;
+    traits.shape.fill(Shape::Invalid);
+    traits.shape[op::Push] = Shape::Push;
+    for (int code = op::Pi; code <= op::Rad; ++code) traits.shape[code] = Shape::Push;
+    traits.shape[op::Negate] = traits.shape[op::Not] = Shape::One;
+    for (int code = op::Power; code <= op::Concat; ++code) traits.shape[code] = Shape::Two;
+    for (int code = op::Abs; code < op::kCount; ++code) {
+        const int16_t count = StandardOpTable().ArgCount(code);
+        traits.shape[code] = count == 1 ? Shape::One : count == 2 ? Shape::Two : Shape::Three;
     }
-    return Shape::Invalid;
+    for (int code : {op::Divide, op::Log, op::Ln, op::Asin, op::Acos}) traits.guarded[code] = true;
+    return traits;
+}
+
+const OpcodeTraits& Traits() {
+    static const OpcodeTraits traits = MakeTraits();
+    return traits;
+}
+
+}  // namespace
+
+Shape ShapeOf(int16_t opcode) {
+    return opcode >= 0 && opcode < op::kCount ? Traits().shape[opcode] : Shape::Invalid;
 }
 
 bool IsGuarded(int16_t opcode) {
-    return opcode == op::Divide || opcode == op::Log || opcode == op::Ln || opcode == op::Asin ||
-           opcode == op::Acos;
+    return opcode >= 0 && opcode < op::kCount && Traits().guarded[opcode];
 }
 
 namespace {

@@ -53,7 +53,7 @@ DynValue::DynValue(std::shared_ptr<CVariable> variable) noexcept
     if (variable) {
         new (&ref_) std::shared_ptr<CVariable>(std::move(variable));
     } else {
-        num_.f64 = 0;
+        bits_ = 0;
     }
 }
 
@@ -79,7 +79,7 @@ void DynValue::AssignSlow(DynValue&& other) noexcept {
     if (!IsPlain()) ReleaseObject();
     kind_ = keep.kind_;
     if (keep.IsPlain()) {
-        num_ = keep.num_;
+        bits_ = keep.bits_;
     } else {
         MoveObject(std::move(keep));
     }
@@ -92,7 +92,7 @@ void DynValue::ReleaseObject() noexcept {
         ref_.~shared_ptr();
     }
     kind_ = DynKind::Empty;
-    num_.f64 = 0;
+    bits_ = 0;
 }
 
 const DynValue* DynValue::ResolveReference() const noexcept {
@@ -119,19 +119,19 @@ DynStatus DynValue::ToDouble(double& out) const {
             out = 0;
             return DynStatus::Ok;
         case DynKind::Int16:
-            out = v->num_.i16;
+            out = v->AsInt16();
             return DynStatus::Ok;
         case DynKind::Int32:
-            out = v->num_.i32;
+            out = v->AsInt32();
             return DynStatus::Ok;
         case DynKind::Single:
-            out = v->num_.f32;
+            out = v->AsSingle();
             return DynStatus::Ok;
         case DynKind::Double:
-            out = v->num_.f64;
+            out = v->AsDouble();
             return DynStatus::Ok;
         case DynKind::Boolean:
-            out = v->num_.b ? -1 : 0;
+            out = v->AsBoolean() ? -1 : 0;
             return DynStatus::Ok;
         case DynKind::String:
             return ParseStatus(ParseNumber(*v->str_, out));
@@ -146,10 +146,10 @@ DynStatus DynValue::ToInt32(int32_t& out) const {
     if (v == nullptr) return DynStatus::TypeMismatch;
     switch (v->kind_) {
         case DynKind::Int16:
-            out = v->num_.i16;
+            out = v->AsInt16();
             return DynStatus::Ok;
         case DynKind::Int32:
-            out = v->num_.i32;
+            out = v->AsInt32();
             return DynStatus::Ok;
         default:
             break;
@@ -168,19 +168,19 @@ DynStatus DynValue::ToText(std::string& out) const {
             out.clear();
             break;
         case DynKind::Int16:
-            out = NumberText(static_cast<int32_t>(v->num_.i16));
+            out = NumberText(static_cast<int32_t>(v->AsInt16()));
             break;
         case DynKind::Int32:
-            out = NumberText(v->num_.i32);
+            out = NumberText(v->AsInt32());
             break;
         case DynKind::Single:
-            out = NumberText(v->num_.f32);
+            out = NumberText(v->AsSingle());
             break;
         case DynKind::Double:
-            out = NumberText(v->num_.f64);
+            out = NumberText(v->AsDouble());
             break;
         case DynKind::Boolean:
-            out = v->num_.b ? "True" : "False";
+            out = v->AsBoolean() ? "True" : "False";
             break;
         case DynKind::String:
             out = *v->str_;
@@ -195,7 +195,7 @@ DynStatus DynValue::ToBool(bool& out) const {
     const DynValue* v = Resolve();
     if (v == nullptr) return DynStatus::TypeMismatch;
     if (v->kind_ == DynKind::Boolean) {
-        out = v->num_.b;
+        out = v->AsBoolean();
         return DynStatus::Ok;
     }
     if (v->kind_ == DynKind::String) {

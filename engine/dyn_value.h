@@ -1,5 +1,6 @@
 #pragma once
 // DynValue: the dynamically typed value the engine computes with.
+#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -16,15 +17,15 @@ enum class DynKind : uint8_t { Empty, Int16, Int32, Single, Double, Boolean, Str
 
 class DynValue {
   public:
-    DynValue() noexcept : kind_(DynKind::Empty) { num_.f64 = 0; }
-    DynValue(int16_t v) noexcept : kind_(DynKind::Int16) { num_.i16 = v; }
-    DynValue(int32_t v) noexcept : kind_(DynKind::Int32) { num_.i32 = v; }
-    DynValue(float v) noexcept : kind_(DynKind::Single) { num_.f32 = v; }
-    DynValue(double v) noexcept : kind_(DynKind::Double) { num_.f64 = v; }
+    DynValue() noexcept : kind_(DynKind::Empty), bits_(0) {}
+    DynValue(int16_t v) noexcept : kind_(DynKind::Int16), bits_(static_cast<uint16_t>(v)) {}
+    DynValue(int32_t v) noexcept : kind_(DynKind::Int32), bits_(static_cast<uint32_t>(v)) {}
+    DynValue(float v) noexcept : kind_(DynKind::Single), bits_(std::bit_cast<uint32_t>(v)) {}
+    DynValue(double v) noexcept : kind_(DynKind::Double), bits_(std::bit_cast<uint64_t>(v)) {}
     // Only a real bool: a pointer must not turn into a Boolean.
     template <typename B>
     requires std::same_as<B, bool> DynValue(B v)
-    noexcept : kind_(DynKind::Boolean) { num_.b = v; }
+    noexcept : kind_(DynKind::Boolean), bits_(v ? 1 : 0) {}
     DynValue(std::string text);
     DynValue(std::string_view text) : DynValue(std::string(text)) {}
     DynValue(const char* text) : DynValue(std::string(text)) {}
@@ -33,14 +34,14 @@ class DynValue {
 
     DynValue(const DynValue& other) : kind_(other.kind_) {
         if (other.IsPlain()) {
-            num_ = other.num_;
+            bits_ = other.bits_;
         } else {
             CopyObject(other);
         }
     }
     DynValue(DynValue&& other) noexcept : kind_(other.kind_) {
         if (other.IsPlain()) {
-            num_ = other.num_;
+            bits_ = other.bits_;
         } else {
             MoveObject(std::move(other));
         }
@@ -48,7 +49,7 @@ class DynValue {
     DynValue& operator=(const DynValue& other) {
         if (IsPlain() && other.IsPlain()) {
             kind_ = other.kind_;
-            num_ = other.num_;
+            bits_ = other.bits_;
         } else if (this != &other) {
             AssignSlow(DynValue(other));
         }
@@ -57,7 +58,7 @@ class DynValue {
     DynValue& operator=(DynValue&& other) noexcept {
         if (IsPlain() && other.IsPlain()) {
             kind_ = other.kind_;
-            num_ = other.num_;
+            bits_ = other.bits_;
         } else if (this != &other) {
             AssignSlow(std::move(other));
         }
@@ -72,11 +73,11 @@ class DynValue {
     bool IsReference() const noexcept { return kind_ == DynKind::Reference; }
 
     // Raw payload; each requires the matching kind.
-    int16_t AsInt16() const noexcept { return num_.i16; }
-    int32_t AsInt32() const noexcept { return num_.i32; }
-    float AsSingle() const noexcept { return num_.f32; }
-    double AsDouble() const noexcept { return num_.f64; }
-    bool AsBoolean() const noexcept { return num_.b; }
+    int16_t AsInt16() const noexcept { return static_cast<int16_t>(static_cast<uint16_t>(bits_)); }
+    int32_t AsInt32() const noexcept { return static_cast<int32_t>(static_cast<uint32_t>(bits_)); }
+    float AsSingle() const noexcept { return std::bit_cast<float>(static_cast<uint32_t>(bits_)); }
+    double AsDouble() const noexcept { return std::bit_cast<double>(bits_); }
+    bool AsBoolean() const noexcept { return bits_ != 0; }
     const std::string& AsString() const noexcept { return *str_; }
     const std::shared_ptr<CVariable>& AsReference() const noexcept { return ref_; }
 
@@ -107,17 +108,9 @@ class DynValue {
     void ReleaseObject() noexcept;
     const DynValue* ResolveReference() const noexcept;
 
-    union Scalar {
-        int16_t i16;
-        int32_t i32;
-        float f32;
-        double f64;
-        bool b;
-    };
-
     DynKind kind_;
     union {
-        Scalar num_;
+        uint64_t bits_;  // the number, written whole so that copies move one word
         std::shared_ptr<const std::string> str_;  // strings never change, so copies may share them
         std::shared_ptr<CVariable> ref_;
     };
