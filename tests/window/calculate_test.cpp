@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QEvent>
+#include <QTimer>
 #include <algorithm>
 
 #include "calculate_fixture.h"
@@ -247,6 +248,31 @@ TEST_F(CalculateTest, BadInputsGiveOnlyTheKnownMessages) {
                 messages.texts.clear();
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The legend's yield inside Calculate runs queued events: a close (which releases the engine) or
+// a second Calculate must leave the running one intact.
+TEST_F(CalculateTest, EventsRunAtTheYieldLeaveTheRunningCalculateIntact) {
+    for (const bool close : {true, false}) {
+        SCOPED_TRACE(close ? "window closed" : "second Calculate");
+        SetGrid("-5", "5", "21", "-5", "5", "21");
+        form->TxtExpression->SetText("x");
+        QTimer::singleShot(0, form.get(), [this, close] {
+            if (close) {
+                form->close();
+            } else {
+                form->Command1_Click();
+            }
+        });
+        form->Command1_Click();
+        EXPECT_EQ(Zinfo(), "Z Maximum = 5.0000\r\nZ Minimum = -5.0000");
+        EXPECT_EQ(form->windowTitle(), "Create Grid from Math Function");
+        form->LblZinfo->SetCaption("");
     }
 }
 
