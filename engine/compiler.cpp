@@ -55,7 +55,7 @@ class Compilation {
 
 Next Compilation::Fail(int32_t code, std::string description) {
     error_.code = code;
-    error_.description = std::move(description);
+    error_.description.assign(description);  // keeps the reserved room
     return Next::Stop;
 }
 

@@ -8,6 +8,9 @@
 #include "engine/variable_list.h"
 
 struct ErrorState {
+    // Room for the longest evaluation error text, so that failing points never allocate.
+    ErrorState() { description.reserve(64); }
+
     int32_t code = 0;
     std::string description;
     int32_t pos = 0;
