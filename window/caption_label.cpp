@@ -15,4 +15,5 @@ void CaptionLabel::SetCaption(std::string_view caption) {
     QString shown = ToQString(caption);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     setText(shown);
+    if (onCaptionChange) onCaptionChange();
 }

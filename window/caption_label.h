@@ -2,6 +2,7 @@
 // A label: a caption whose CR LF pairs break lines. Like a windowless label it lets pointer
 // moves through to the control it sits on.
 #include <QLabel>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ class CaptionLabel : public QLabel {
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string_view caption);
+
+    // Runs after every SetCaption, for what mirrors the caption elsewhere.
+    std::function<void()> onCaptionChange;
 
   private:
     std::string caption_;

@@ -1,16 +1,20 @@
 #include "window/color_button.h"
 
 #include <qdrawutil.h>
+#include <QKeyEvent>
 #include <QPainter>
 
+#include "window/accessibility_text.h"
 #include "window/color_value.h"
 
 ColorButton::ColorButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleDescription(ColorDescription(backColor_));
 }
 
 void ColorButton::SetBackColor(int32_t colorValue) {
     backColor_ = colorValue;
+    setAccessibleDescription(ColorDescription(colorValue));
     update();
 }
 
@@ -22,4 +26,14 @@ void ColorButton::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(3, 3, -4, -4));
     }
+}
+
+// The base class clicks on Space; Enter does the same here, as on a push button.
+void ColorButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }

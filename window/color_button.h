@@ -1,5 +1,6 @@
 #pragma once
-// A graphical button that shows its back colour over its whole face.
+// A graphical button that shows its back colour over its whole face. It works from the keyboard
+// like a push button (Space and Enter click it), and its accessible description names its colour.
 #include <QAbstractButton>
 #include <cstdint>
 
@@ -13,6 +14,7 @@ class ColorButton : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     int32_t backColor_ = 0;

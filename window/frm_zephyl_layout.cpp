@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include "window/accessibility.h"
 #include "window/caption_label.h"
 #include "window/color_button.h"
 #include "window/drop_down_list.h"
@@ -37,6 +38,8 @@ DropDownList* NewList(QWidget* parent, int l, int t, int w, int h) {
 
 QPushButton* NewButton(QWidget* parent, const char* caption, int l, int t, int w, int h) {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    // Enter clicks a focused button, as Space does; outside a dialog this changes nothing else.
+    button->setAutoDefault(true);
     PlaceInTwips(button, l, t, w, h);
     return button;
 }
@@ -56,12 +59,16 @@ void FrmZephyl::CreateWindowControls() {
     PlaceInTwips(SSTab1, 0, 60, 5715, 4575);
     Command1 = NewButton(this, "Calculate", 120, 4740, 1365, 345);
     Picture1 = new PictureBox(this);
+    // Reached with Tab, so that a screen reader reads its description; a click leaves the focus.
+    Picture1->setFocusPolicy(Qt::TabFocus);
     PlaceInTwips(Picture1, 5880, 360, 4695, 4335);
     LblChart = NewLabel(this, "", 5880, 4800, 4635, 255);
 
     CreateFunctionPage(SSTab1->Page(0));
     CreateColorsPage(SSTab1->Page(1));
     SSTab1->SetTab(1);
+    NameControls(*this);
+    SetReadingOrder(*this);
 }
 
 void FrmZephyl::CreateFunctionPage(QWidget* page) {
@@ -82,6 +89,7 @@ void FrmZephyl::CreateFunctionPage(QWidget* page) {
     LblZinfo->setContentsMargins(0, TwipsToPixels(2400 + 1290 - 3480), 0, 0);
     Label6 = NewLabel(page, "Hole Color:", 240, 4140, 1035, 255);
     PicHoleColor = new PictureBox(page);
+    PicHoleColor->MakeColorBox();
     PlaceInTwips(PicHoleColor, 1200, 4140, 1335, 255);
     PicHoleColor->SetBackColor(0x000000);
     Chklogged = new QCheckBox(QStringLiteral("Log Scale"), page);
@@ -130,6 +138,7 @@ void FrmZephyl::CreateColorsPage(QWidget* page) {
     Frame2 = new QGroupBox(page);
     PlaceInTwips(Frame2, 3360, 480, 2085, 4050);
     Piccolor = new PictureBox(Frame2);
+    Piccolor->setFocusPolicy(Qt::TabFocus);
     PlaceInTwips(Piccolor, 900, 300, 1000, 3525);
 
     struct Anchor {

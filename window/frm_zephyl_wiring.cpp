@@ -1,6 +1,7 @@
 // Which handler each control's events run.
 #include <QPushButton>
 
+#include "window/accessibility.h"
 #include "window/color_button.h"
 #include "window/drop_down_list.h"
 #include "window/frm_zephyl.h"
@@ -14,6 +15,8 @@ void FrmZephyl::ConnectHandlers() {
     TxtLevels->onKeyPress = [this](int16_t& keyAscii) { TxtLevels_KeyPress(keyAscii); };
     TxtLevels->onLostFocus = [this] { TxtLevels_LostFocus(); };
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    // The expression box has no handler of its own: Enter there presses "Calculate".
+    connect(TxtExpression, &QLineEdit::returnPressed, Command1, &QPushButton::click);
     Picture1->onMouseMove = [this](int b, int s, float x, float y) {
         Picture1_MouseMove(b, s, x, y);
     };
@@ -22,6 +25,7 @@ void FrmZephyl::ConnectHandlers() {
     };
     ConnectGridFields();
     ConnectColorControls();
+    DescribeReadouts(*this);
 }
 
 void FrmZephyl::ConnectGridFields() {

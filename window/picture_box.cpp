@@ -1,12 +1,16 @@
 #include "window/picture_box.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
+#include "window/accessibility_picture_box.h"
+#include "window/accessibility_text.h"
+
 namespace {
 
-// Until the code sets a scale the surface measures in twips, 15 to a pixel.
+// Until the code sets a scale the surface measures in twips, 15 to a pixel of the layout.
 constexpr float kTwipsPerPixel = 15.0f;
 
 bool UsableExtent(double v) {
@@ -18,9 +22,14 @@ bool UsableOrigin(double v) {
     return std::isfinite(static_cast<float>(v));
 }
 
+bool IsEnter(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
 }  // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
+    InstallPictureBoxAccessibility();
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
     setMouseTracking(true);
@@ -29,6 +38,7 @@ PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
 
 void PictureBox::SetBackColor(int32_t colorValue) {
     backColor_ = colorValue;
+    if (colorBox_) DescribeColor();
     Clear();
 }
 
@@ -67,18 +77,37 @@ void PictureBox::Refresh() {
     repaint();
 }
 
+void PictureBox::MakeColorBox() {
+    colorBox_ = true;
+    // Tab only: a pointer click keeps the focus where it was, as before.
+    setFocusPolicy(Qt::TabFocus);
+    DescribeColor();
+}
+
+void PictureBox::Click() {
+    if (onClick) onClick();
+}
+
+void PictureBox::DescribeColor() {
+    setAccessibleDescription(ColorDescription(backColor_));
+}
+
 void PictureBox::FitImageToSurface() {
-    const QSize size = contentsRect().size().expandedTo(QSize(1, 1));
-    if (image_.size() == size) return;
-    QImage resized(size, QImage::Format_RGB32);
+    const QSize logical = contentsRect().size().expandedTo(QSize(1, 1));
+    const qreal ratio = devicePixelRatioF();
+    const QSize device = (QSizeF(logical) * ratio).toSize().expandedTo(QSize(1, 1));
+    if (image_.size() == device && image_.devicePixelRatio() == ratio) return;
+    QImage resized(device, QImage::Format_RGB32);
+    resized.setDevicePixelRatio(ratio);
     resized.fill(ToPixel(backColor_));
     if (!image_.isNull()) {
         QPainter painter(&resized);
-        painter.drawImage(0, 0, image_);
+        painter.drawImage(QPointF(0, 0), image_);
     }
     image_ = std::move(resized);
     if (!scaleSetByCode_) {
-        scale_ = UserScale{0, 0, size.width() * kTwipsPerPixel, size.height() * kTwipsPerPixel};
+        scale_ =
+            UserScale{0, 0, logical.width() * kTwipsPerPixel, logical.height() * kTwipsPerPixel};
     }
 }
 
@@ -88,23 +117,60 @@ void PictureBox::resizeEvent(QResizeEvent* event) {
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
+    FitImageToSurface();
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.drawImage(contentsRect().topLeft(), image_);
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.drawRect(contentsRect().adjusted(1, 1, -2, -2));
+    }
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
     if (!onMouseMove) return;
     FitImageToSurface();
-    const QPointF p = event->position() - QPointF(contentsRect().topLeft());
+    const QPointF p =
+        (event->position() - QPointF(contentsRect().topLeft())) * image_.devicePixelRatio();
     const auto [x, y] = ToUser(scale_, image_.width(), image_.height(), p.x(), p.y());
     onMouseMove(ButtonMask(*event), ShiftMask(*event), x, y);
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        onClick) {
-        onClick();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        Click();
     }
+}
+
+// Space clicks on release and Enter on press, as with a push button.
+void PictureBox::keyPressEvent(QKeyEvent* event) {
+    if (!colorBox_) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        spaceDown_ = true;
+    } else if (IsEnter(*event)) {
+        Click();
+    } else {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void PictureBox::keyReleaseEvent(QKeyEvent* event) {
+    if (colorBox_ && event->key() == Qt::Key_Space && !event->isAutoRepeat() && spaceDown_) {
+        spaceDown_ = false;
+        event->accept();
+        Click();
+        return;
+    }
+    QFrame::keyReleaseEvent(event);
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* event) {
+    spaceDown_ = false;
+    QFrame::focusOutEvent(event);
 }

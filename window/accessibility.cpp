@@ -1,0 +1,98 @@
+#include "window/accessibility.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <array>
+#include <vector>
+
+#include "window/accessibility_text.h"
+#include "window/caption_label.h"
+#include "window/color_button.h"
+#include "window/drop_down_list.h"
+#include "window/frm_zephyl.h"
+#include "window/picture_box.h"
+#include "window/qt_text.h"
+#include "window/tab_container.h"
+#include "window/text_box.h"
+
+namespace {
+
+// The label's caption carries a colon or a trailing space that a listener need not hear.
+void Name(QWidget* control, CaptionLabel* label, const QString& name) {
+    if (label != nullptr) label->setBuddy(control);
+    control->setAccessibleName(name);
+}
+
+void NameGridFields(FrmZephyl& f) {
+    const std::array<QString, 2> rows{QStringLiteral("X-direction"), QStringLiteral("Y-direction")};
+    const std::array<QString, 4> columns{QStringLiteral("Minimum"), QStringLiteral("Maximum"),
+                                         QStringLiteral("Spacing"), QStringLiteral("# of lines")};
+    for (size_t row = 0; row < rows.size(); ++row) {
+        for (size_t column = 0; column < columns.size(); ++column) {
+            f.Text1[row * columns.size() + column]->setAccessibleName(rows[row] + QLatin1Char(' ') +
+                                                                      columns[column]);
+        }
+    }
+    // A label has one buddy: each row label takes its row's first field, each column heading
+    // the X-direction field under it.
+    f.Label1[0]->setBuddy(f.Text1[0]);
+    f.Label1[2]->setBuddy(f.Text1[4]);
+    for (size_t column = 0; column < columns.size(); ++column) {
+        f.Label1[3 + column]->setBuddy(f.Text1[column]);
+    }
+}
+
+void NameAnchors(FrmZephyl& f) {
+    // By button index; the places run first, quarter, middle, three-quarter, last.
+    const std::array<QString, 5> places{
+        QStringLiteral("First Color"), QStringLiteral("Middle Color"), QStringLiteral("Last Color"),
+        QStringLiteral("Quarter Color"), QStringLiteral("Three-Quarter Color")};
+    for (size_t k = 0; k < places.size(); ++k) f.pic1[k]->setAccessibleName(places[k]);
+}
+
+}  // namespace
+
+void NameControls(FrmZephyl& f) {
+    Name(f.TxtExpression, f.Label1[1], QStringLiteral("f(x,y) ="));
+    Name(f.CmbEquations, f.Label5, QStringLiteral("Pre-defined Equations"));
+    NameGridFields(f);
+    Name(f.PicHoleColor, f.Label6, QStringLiteral("Hole Color"));
+    Name(f.CmbColorSchemes, f.Label3, QStringLiteral("Color Schemes"));
+    Name(f.CmbMix, f.Label2[1], QStringLiteral("Color Mixing"));
+    Name(f.TxtLevels, f.Label4, QStringLiteral("Levels"));
+    f.TxtLevels->setAccessibleDescription(ToQString(f.Label2[4]->Caption()));
+    NameAnchors(f);
+    f.Picture1->setAccessibleName(QStringLiteral("Plot"));
+    f.Piccolor->setAccessibleName(QStringLiteral("Color Legend"));
+}
+
+void SetReadingOrder(FrmZephyl& f) {
+    std::vector<QWidget*> order{f.SSTab1->TabBar(), f.CmbEquations, f.TxtExpression};
+    order.insert(order.end(), f.Text1.begin(), f.Text1.end());
+    order.insert(order.end(), {f.PicHoleColor, f.Chklogged, f.CmbColorSchemes, f.CmbMix,
+                               f.TxtLevels, f.CmdReverse});
+    // The anchor buttons from the top of the legend down.
+    order.insert(order.end(), {f.pic1[2], f.pic1[4], f.pic1[1], f.pic1[3], f.pic1[0]});
+    order.insert(order.end(), {f.Piccolor, f.Command1, f.Picture1});
+    for (size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void DescribeReadouts(FrmZephyl& f) {
+    const auto describePlot = [&f] {
+        f.Picture1->setAccessibleDescription(
+            ReadoutDescription(f.LblChart->Caption(), f.LblZinfo->Caption()));
+    };
+    const auto describeLegend = [&f] {
+        f.Piccolor->setAccessibleDescription(
+            ReadoutDescription(f.Label7->Caption(), f.LblZinfo->Caption()));
+    };
+    f.LblChart->onCaptionChange = describePlot;
+    f.Label7->onCaptionChange = describeLegend;
+    f.LblZinfo->onCaptionChange = [describePlot, describeLegend] {
+        describePlot();
+        describeLegend();
+    };
+    describePlot();
+    describeLegend();
+}
