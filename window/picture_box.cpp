@@ -77,6 +77,11 @@ void PictureBox::Refresh() {
     repaint();
 }
 
+void PictureBox::FixImageSize(QSize pixels) {
+    fixedImageSize_ = pixels;
+    FitImageToSurface();
+}
+
 void PictureBox::MakeColorBox() {
     colorBox_ = true;
     // Tab only: a pointer click keeps the focus where it was, as before.
@@ -94,8 +99,10 @@ void PictureBox::DescribeColor() {
 
 void PictureBox::FitImageToSurface() {
     const QSize logical = contentsRect().size().expandedTo(QSize(1, 1));
-    const qreal ratio = devicePixelRatioF();
-    const QSize device = (QSizeF(logical) * ratio).toSize().expandedTo(QSize(1, 1));
+    const bool fixed = !fixedImageSize_.isEmpty();
+    const qreal ratio = fixed ? 1.0 : devicePixelRatioF();
+    const QSize device =
+        fixed ? fixedImageSize_ : (QSizeF(logical) * ratio).toSize().expandedTo(QSize(1, 1));
     if (image_.size() == device && image_.devicePixelRatio() == ratio) return;
     QImage resized(device, QImage::Format_RGB32);
     resized.setDevicePixelRatio(ratio);

@@ -34,6 +34,9 @@ class PictureBox : public QFrame {
     // pixels make one pixel of the widget.
     const QImage& Image();
     void Refresh();
+    // Keeps the backing image at exactly this many pixels, whatever the widget's size and screen:
+    // a plot drawn for a file, not for the screen. An empty size follows the widget again.
+    void FixImageSize(QSize pixels);
 
     // A box the user clicks to choose its colour: the Tab key reaches it, Space and Enter click
     // it, and its accessible description names its back colour.
@@ -64,6 +67,7 @@ class PictureBox : public QFrame {
     UserScale scale_;
     int32_t backColor_ = 0xFFFFFF;
     bool scaleSetByCode_ = false;
+    QSize fixedImageSize_;
     bool colorBox_ = false;
     bool spaceDown_ = false;
 };
