@@ -13,6 +13,7 @@
 #include "window/message_box.h"
 #include "window/num_string.h"
 #include "window/picture_box.h"
+#include "window/plot_menu.h"
 #include "window/text_box.h"
 
 namespace {
@@ -83,23 +84,32 @@ void FrmZephyl::Command1_Click() {
     TxtExpression->SetText(TrimSpaces(TxtExpression->Text()));
     const std::shared_ptr<CExpression> engine = Engine();
     if (const auto refusal = RefusalOfExpression(*engine, TxtExpression->Text())) {
-        ShowMessage(this, *refusal);
+        Refuse(*refusal);
         return;
     }
     ColorScale();
     const GridSettings settings = ReadGridSettings();
     const int16_t levelCount = ReadLevelCount();
     if (ExceedsPointLimit(settings.xLines, settings.yLines)) {
-        ShowMessage(this,
-                    "too many data points.  The total number of points cannot exceed 1,000,000 "
-                    "points.  Please reduce the number of rows or columns.");
+        Refuse(
+            "too many data points.  The total number of points cannot exceed 1,000,000 "
+            "points.  Please reduce the number of rows or columns.");
         return;
     }
     setWindowTitle(QStringLiteral("Calculating Grid..."));
-    const GridResult grid = SampleGrid(*engine, settings, [this](int percent) {
-        setWindowTitle(ProgressCaption("Calculating Grid...", percent));
-    });
-    DrawPlot(grid, levelCount);
+    auto grid =
+        std::make_shared<const GridResult>(SampleGrid(*engine, settings, [this](int percent) {
+            setWindowTitle(ProgressCaption("Calculating Grid...", percent));
+        }));
+    // Kept before the drawing yields, so that what the plot shows and what is exported agree.
+    lastGrid_ = grid;
+    DrawPlot(*grid, levelCount);
+    plotMenu->PlotDrawn();
+}
+
+void FrmZephyl::Refuse(std::string_view message) {
+    if (onRefusal) return onRefusal(message);
+    ShowMessage(this, message);
 }
 
 void FrmZephyl::DrawPlot(const GridResult& grid, int16_t levelCount) {

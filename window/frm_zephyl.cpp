@@ -9,6 +9,7 @@
 #include "plot/color_presets.h"
 #include "window/caption_label.h"
 #include "window/drop_down_list.h"
+#include "window/plot_menu.h"
 #include "window/predefined_equations.h"
 #include "window/text_box.h"
 
@@ -22,6 +23,7 @@ constexpr int kStartEquation = 6;  // "ACOS(X*Y)"
 FrmZephyl::FrmZephyl() : QWidget(nullptr) {
     CreateWindowControls();
     ConnectHandlers();
+    plotMenu = new PlotMenu(*this);
     Form_Load();
 }
 

@@ -4,9 +4,11 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "plot/color_presets.h"
 #include "plot/color_scale.h"
@@ -22,6 +24,7 @@ class CaptionLabel;
 class ColorButton;
 class DropDownList;
 class PictureBox;
+class PlotMenu;
 class TabContainer;
 class TextBox;
 
@@ -60,6 +63,8 @@ class FrmZephyl : public QWidget {
     QGroupBox* Frame2;
     PictureBox* Piccolor;
     std::array<ColorButton*, 5> pic1{};
+    // The plot's context menu.
+    PlotMenu* plotMenu;
 
     // Handlers, as the toolkit runs them.
     void Form_Load();
@@ -82,6 +87,11 @@ class FrmZephyl : public QWidget {
 
     void ColorScale();
     const LevelTables& Levels() const { return levelTables_; }
+    // The grid of the last Calculate that drew a plot; null before the first.
+    const GridResult* LastGrid() const { return lastGrid_.get(); }
+    // When set, the Calculate command's refusals go here instead of a message box: the command
+    // line reports them itself.
+    std::function<void(std::string_view message)> onRefusal;
 
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -110,10 +120,12 @@ class FrmZephyl : public QWidget {
     GridSettings ReadGridSettings() const;
     int16_t ReadLevelCount() const;
     void DrawPlot(const GridResult& grid, int16_t levelCount);
+    void Refuse(std::string_view message);
     std::optional<double> ProbeValue(float X, float Y);
 
     // Shared, so that a handler still running at a yield keeps it alive across an unload.
     std::shared_ptr<CExpression> exprEngine;
     bool updatingFields = false;
     LevelTables levelTables_;
+    std::shared_ptr<const GridResult> lastGrid_;
 };

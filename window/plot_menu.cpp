@@ -1,0 +1,87 @@
+#include "window/plot_menu.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QStringList>
+
+#include "window/file_export.h"
+#include "window/frm_zephyl.h"
+#include "window/message_box.h"
+#include "window/picture_box.h"
+#include "window/qt_text.h"
+
+namespace {
+
+QString ImageFilter() {
+    QStringList patterns;
+    for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    }
+    return QStringLiteral("Images (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+}  // namespace
+
+PlotMenu::PlotMenu(FrmZephyl& form) : QObject(&form), form_(form) {
+    form_.Picture1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    MnuCopyPlot = AddItem(QStringLiteral("Copy Plot"), &PlotMenu::MnuCopyPlot_Click);
+    MnuSavePlotAs = AddItem(QStringLiteral("Save Plot As…"), &PlotMenu::MnuSavePlotAs_Click);
+    MnuExportGridValues =
+        AddItem(QStringLiteral("Export Grid Values…"), &PlotMenu::MnuExportGridValues_Click);
+}
+
+QAction* PlotMenu::AddItem(const QString& text, void (PlotMenu::*handler)()) {
+    auto* action = new QAction(text, form_.Picture1);
+    action->setEnabled(false);
+    connect(action, &QAction::triggered, this, handler);
+    form_.Picture1->addAction(action);
+    return action;
+}
+
+void PlotMenu::PlotDrawn() {
+    for (QAction* action : {MnuCopyPlot, MnuSavePlotAs, MnuExportGridValues}) {
+        action->setEnabled(true);
+    }
+}
+
+void PlotMenu::MnuCopyPlot_Click() {
+    QGuiApplication::clipboard()->setImage(form_.Picture1->Image());
+}
+
+void PlotMenu::MnuSavePlotAs_Click() {
+    const QString path =
+        ChooseTarget(QStringLiteral("Save Plot As"), ImageFilter(), QStringLiteral("png"));
+    if (path.isEmpty()) return;
+    if (const auto reason = SaveImageFile(form_.Picture1->Image(), path)) {
+        ReportFailure(path, *reason);
+    }
+}
+
+void PlotMenu::MnuExportGridValues_Click() {
+    const GridResult* grid = form_.LastGrid();
+    if (grid == nullptr) return;
+    const QString path =
+        ChooseTarget(QStringLiteral("Export Grid Values"),
+                     QStringLiteral("CSV files (*.csv);;All files (*)"), QStringLiteral("csv"));
+    if (path.isEmpty()) return;
+    if (const auto reason = SaveGridCsvFile(*grid, path)) ReportFailure(path, *reason);
+}
+
+QString PlotMenu::ChooseTarget(const QString& caption, const QString& filter,
+                               const QString& suffix) {
+    QFileDialog dialog(&form_, caption, folder_, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const QString path = dialog.selectedFiles().constFirst();
+    folder_ = QFileInfo(path).absolutePath();
+    return path;
+}
+
+void PlotMenu::ReportFailure(const QString& path, const QString& reason) {
+    ShowMessage(&form_, ToStdString(WriteFailureText(path, reason)));
+}
