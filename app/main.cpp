@@ -1,9 +1,16 @@
-// zephyl: opens the window FrmZephyl and runs the event loop until it is closed.
+// zephyl: reads its options, then either opens the window FrmZephyl and runs the event loop until
+// it is closed, or calculates without a window and writes the files asked for.
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/apply_options.h"
+#include "app/command_line.h"
+#include "app/run_modes.h"
 #include "window/frm_zephyl.h"
 
 namespace {
@@ -18,20 +25,47 @@ bool DisplayAvailable() {
     return IsSet("QT_QPA_PLATFORM") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
 }
 
+// Without a window, Qt's warnings about the desktop session (no runtime folder, a feature the
+// offscreen platform lacks) say nothing about the files written; its errors still come through.
+void PassOnlyErrors(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "zephyl: %s\n", message.toLocal8Bit().constData());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!DisplayAvailable()) {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    if (parsed.error) {
+        std::fprintf(stderr, "zephyl: %s\n\n%s", parsed.error->c_str(), UsageText().c_str());
+        return 2;
+    }
+    const CommandLineOptions& options = parsed.options;
+    if (options.help || options.version) {
+        std::fputs((options.help ? UsageText() : VersionText()).c_str(), stdout);
+        return 0;
+    }
+    if (options.WithoutWindow()) {
+        // No window is shown, so no display is needed.
+        if (!IsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(PassOnlyErrors);
+    } else if (!DisplayAvailable()) {
         std::fputs(
             "zephyl: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
             "run it from a desktop session.\n",
             stderr);
         return 1;
     }
-    QApplication application(argc, argv);
+    // The options are read above; Qt sees only the program's name, so none is taken as its own.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("Zephyl"));
+    QApplication::setApplicationVersion(QStringLiteral(ZEPHYL_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zephyl/zephyl.png")));
     FrmZephyl window;
-    window.show();
-    return QApplication::exec();
+    ApplyOptions(window, options);
+    return options.WithoutWindow() ? RenderToFiles(window, options) : RunWindow(window, options);
 }

@@ -1,0 +1,50 @@
+#pragma once
+// The options of `zephyl [OPTIONS]`: what they ask for, read from the arguments without touching
+// the window, so that a bad option is reported before any window exists.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The texts for one direction's Minimum, Maximum and # of lines fields; an empty text leaves that
+// field as it is.
+struct AxisFields {
+    std::string minimum, maximum, lines;
+};
+
+struct PixelSize {
+    int width = 0, height = 0;
+};
+
+struct CommandLineOptions {
+    std::optional<int> scheme;  // index in the colour scheme list
+    std::optional<int> mix;     // index in the mixing mode list
+    std::optional<int> levels;
+    std::optional<int> equation;
+    std::optional<std::string> expression;
+    std::optional<AxisFields> x, y;
+    bool logScale = false;
+    std::optional<int32_t> holeColor;  // colour value: red + 256 * green + 65536 * blue
+    bool calculate = false;
+    std::optional<std::string> renderFile, csvFile;
+    std::optional<PixelSize> size;
+    bool help = false, version = false;
+
+    // The program calculates, writes its files and ends without showing a window.
+    bool WithoutWindow() const { return renderFile.has_value() || csvFile.has_value(); }
+};
+
+struct ParsedCommandLine {
+    CommandLineOptions options;
+    std::optional<std::string> error;  // one line, without the program's name
+};
+
+inline constexpr int kMaxRenderSide = 8192;
+
+// The arguments after the program's name. Each option takes its value as the next argument or
+// after "=" (--levels 20, --levels=20). --help and --version end the reading at once.
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+
+std::string UsageText();
+std::string VersionText();

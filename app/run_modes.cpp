@@ -1,0 +1,66 @@
+#include "app/run_modes.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "window/file_export.h"
+#include "window/frm_zephyl.h"
+#include "window/picture_box.h"
+#include "window/qt_text.h"
+
+namespace {
+
+void ReportError(const std::string& line) {
+    std::fprintf(stderr, "zephyl: %s\n", line.c_str());
+}
+
+// Presses the real button; a refusal comes back as its text instead of a message box.
+std::optional<std::string> PressCalculate(FrmZephyl& form) {
+    std::optional<std::string> refusal;
+    form.onRefusal = [&refusal](std::string_view message) { refusal = std::string(message); };
+    form.Command1->click();
+    form.onRefusal = nullptr;
+    return refusal;
+}
+
+bool Written(const std::optional<QString>& failure, const std::string& path) {
+    if (!failure) return true;
+    ReportError(ToStdString(WriteFailureText(ToQString(path), *failure)));
+    return false;
+}
+
+}  // namespace
+
+int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
+    if (o.size) form.Picture1->FixImageSize(QSize(o.size->width, o.size->height));
+    if (const auto refusal = PressCalculate(form)) {
+        ReportError(*refusal);
+        return 1;
+    }
+    if (o.renderFile &&
+        !Written(SaveImageFile(form.Picture1->Image(), ToQString(*o.renderFile)), *o.renderFile)) {
+        return 1;
+    }
+    if (o.csvFile &&
+        !Written(SaveGridCsvFile(*form.LastGrid(), ToQString(*o.csvFile)), *o.csvFile)) {
+        return 1;
+    }
+    return 0;
+}
+
+int RunWindow(FrmZephyl& form, const CommandLineOptions& o) {
+    form.show();
+    if (o.calculate) {
+        QTimer::singleShot(0, &form, [&form] {
+            if (const auto refusal = PressCalculate(form)) {
+                ReportError(*refusal);
+                QApplication::exit(1);
+            }
+        });
+    }
+    return QApplication::exec();
+}
