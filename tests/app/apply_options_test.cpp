@@ -1,0 +1,116 @@
+// The options set the controls through their handlers, in the order a user would, so the
+// linkage between controls applies: a scheme resets the levels, an equation writes the ranges,
+// a range or a # of lines rewrites the spacing.
+#include "app/apply_options.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "plot/color_presets.h"
+#include "plot/color_scale.h"
+#include "window/color_button.h"
+#include "window/drop_down_list.h"
+#include "window/frm_zephyl.h"
+#include "window/num_string.h"
+#include "window/picture_box.h"
+#include "window/predefined_equations.h"
+#include "window/text_box.h"
+
+namespace {
+
+class ApplyOptionsTest : public ::testing::Test {
+  protected:
+    void Apply(std::vector<std::string_view> arguments) {
+        const ParsedCommandLine parsed = ParseCommandLine(arguments);
+        ASSERT_FALSE(parsed.error) << *parsed.error;
+        ApplyOptions(*form, parsed.options);
+    }
+    std::string Field(int i) const { return form->Text1[i]->Text(); }
+
+    // Never shown, as on the command line without a window.
+    std::unique_ptr<FrmZephyl> form = std::make_unique<FrmZephyl>();
+};
+
+TEST_F(ApplyOptionsTest, NoOptionsLeaveTheStartUpAlone) {
+    Apply({});
+    EXPECT_EQ(form->TxtExpression->Text(), "ACOS(X*Y)");
+    EXPECT_EQ(form->CmbColorSchemes->ListIndex(), 0);
+    EXPECT_EQ(form->TxtLevels->Text(), "100");
+    EXPECT_EQ(Field(3), "100");
+    EXPECT_FALSE(form->Chklogged->isChecked());
+    EXPECT_EQ(form->PicHoleColor->BackColor(), 0x000000);
+}
+
+TEST_F(ApplyOptionsTest, SchemeSetsItsModeAndAnchorsThenTheLevelsStay) {
+    Apply({"--scheme", "Marine", "--levels", "30"});
+    const ColorPreset& marine = ColorPresets()[3];
+    EXPECT_EQ(form->CmbColorSchemes->ListIndex(), 3);
+    EXPECT_EQ(form->CmbMix->ListIndex(), marine.mixMode);
+    for (int k = 0; k < 5; ++k) {
+        if (marine.setsAnchor[k]) {
+            EXPECT_EQ(form->pic1[k]->BackColor(), marine.anchors[k]) << k;
+        }
+    }
+    EXPECT_EQ(form->TxtLevels->Text(), "30");  // the scheme's reset to 100 came first
+    const std::array<int32_t, 5> anchors{form->pic1[0]->BackColor(), form->pic1[1]->BackColor(),
+                                         form->pic1[2]->BackColor(), form->pic1[3]->BackColor(),
+                                         form->pic1[4]->BackColor()};
+    LevelTables expected;
+    FillLevelTables(expected, 30, marine.mixMode, anchors);
+    for (int level = 1; level <= 30; ++level) {
+        EXPECT_EQ(form->Levels().levelRed[level], expected.levelRed[level]) << level;
+        EXPECT_EQ(form->Levels().levelGreen[level], expected.levelGreen[level]) << level;
+        EXPECT_EQ(form->Levels().levelBlue[level], expected.levelBlue[level]) << level;
+    }
+}
+
+TEST_F(ApplyOptionsTest, ManualMixDerivesTheQuarterAnchors) {
+    Apply({"--mix", "3 color manual mix"});
+    EXPECT_EQ(form->CmbMix->ListIndex(), 3);
+    EXPECT_EQ(form->pic1[3]->BackColor(),
+              LargerComponents(form->pic1[0]->BackColor(), form->pic1[1]->BackColor()));
+    EXPECT_EQ(form->pic1[4]->BackColor(),
+              LargerComponents(form->pic1[1]->BackColor(), form->pic1[2]->BackColor()));
+}
+
+TEST_F(ApplyOptionsTest, EquationWritesItsRangesAndTheExpressionComesAfterIt) {
+    Apply({"--equation", "1"});
+    EXPECT_EQ(form->TxtExpression->Text(), PredefinedEquations()[1].text);
+    EXPECT_EQ(Field(0), "1");
+    EXPECT_EQ(Field(1), "3");
+    EXPECT_EQ(Field(2), NumString(2.0 / 99, 0, 0));  // 100 lines from start-up
+    Apply({"--equation", "1", "--expression", "x - y"});
+    EXPECT_EQ(form->TxtExpression->Text(), "x - y");
+    EXPECT_EQ(Field(4), "1");
+}
+
+TEST_F(ApplyOptionsTest, AxisFieldsOverrideTheEquationAndTheSpacingFollows) {
+    Apply({"--equation", "5", "--x=0:10:11", "--y=::31"});
+    EXPECT_EQ(Field(0), "0");
+    EXPECT_EQ(Field(1), "10");
+    EXPECT_EQ(Field(3), "11");
+    EXPECT_EQ(Field(2), NumString(1, 0, 0));
+    EXPECT_EQ(Field(4), "1");  // equation 5's Y range stays
+    EXPECT_EQ(Field(5), "4");
+    EXPECT_EQ(Field(7), "31");
+    EXPECT_EQ(Field(6), NumString(3.0 / 30, 0, 0));
+}
+
+TEST_F(ApplyOptionsTest, AnExponentIsTakenAsTypedIntoTheField) {
+    Apply({"--x=-2E-1:5e-1:8"});
+    EXPECT_EQ(Field(0), "-2E-1");  // the field keeps what was typed, upper case
+    EXPECT_EQ(Field(1), "5E-1");
+    EXPECT_EQ(Field(2), NumString(static_cast<double>(0.7f) / 7, 0, 0));
+}
+
+TEST_F(ApplyOptionsTest, LogScaleAndHoleColour) {
+    Apply({"--log", "--hole-color", "#102030"});
+    EXPECT_TRUE(form->Chklogged->isChecked());
+    EXPECT_EQ(form->PicHoleColor->BackColor(), 0x10 + 256 * 0x20 + 65536 * 0x30);
+}
+
+}  // namespace

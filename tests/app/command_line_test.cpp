@@ -1,0 +1,136 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+ParsedCommandLine Parse(std::vector<std::string_view> arguments) {
+    return ParseCommandLine(arguments);
+}
+
+CommandLineOptions Options(std::vector<std::string_view> arguments) {
+    const ParsedCommandLine parsed = Parse(arguments);
+    EXPECT_FALSE(parsed.error) << *parsed.error;
+    return parsed.options;
+}
+
+TEST(CommandLine, NoArgumentsAskForTheWindowAlone) {
+    const CommandLineOptions o = Options({});
+    EXPECT_FALSE(o.scheme || o.mix || o.levels || o.equation || o.expression || o.x || o.y);
+    EXPECT_FALSE(o.logScale || o.holeColor || o.calculate || o.WithoutWindow());
+}
+
+TEST(CommandLine, EveryOptionIsReadWithItsValueNextOrAfterEquals) {
+    const CommandLineOptions o = Options({"--scheme",     "earth",   "--mix=3 Color Manual Mix",
+                                          "--levels",     "37",      "--equation=11",
+                                          "--expression", "x*y",     "--x=-2:2.5:40",
+                                          "--y",          "1e-3::7", "--log",
+                                          "--hole-color", "#FF8000", "--calculate",
+                                          "--render",     "out.png", "--size=640x480",
+                                          "--csv",        "g.csv"});
+    EXPECT_EQ(o.scheme, 2);
+    EXPECT_EQ(o.mix, 3);
+    EXPECT_EQ(o.levels, 37);
+    EXPECT_EQ(o.equation, 11);
+    EXPECT_EQ(o.expression, "x*y");
+    ASSERT_TRUE(o.x && o.y);
+    EXPECT_EQ(o.x->minimum, "-2");
+    EXPECT_EQ(o.x->maximum, "2.5");
+    EXPECT_EQ(o.x->lines, "40");
+    EXPECT_EQ(o.y->minimum, "1e-3");
+    EXPECT_EQ(o.y->maximum, "");  // left as it is
+    EXPECT_EQ(o.y->lines, "7");
+    EXPECT_TRUE(o.logScale);
+    EXPECT_EQ(o.holeColor, 0xFF + 256 * 0x80);  // red + 256 * green + 65536 * blue
+    EXPECT_TRUE(o.calculate);
+    EXPECT_EQ(o.renderFile, "out.png");
+    ASSERT_TRUE(o.size);
+    EXPECT_EQ(o.size->width, 640);
+    EXPECT_EQ(o.size->height, 480);
+    EXPECT_EQ(o.csvFile, "g.csv");
+    EXPECT_TRUE(o.WithoutWindow());
+}
+
+TEST(CommandLine, AValueMayBeginWithADashOrBeEmptyText) {
+    EXPECT_EQ(Options({"--expression", "-x"}).expression, "-x");
+    EXPECT_EQ(Options({"--expression="}).expression, "");
+    EXPECT_EQ(Options({"--x", "-5:-1:3"}).x->maximum, "-1");
+}
+
+TEST(CommandLine, CsvAloneAlsoRunsWithoutAWindow) {
+    EXPECT_TRUE(Options({"--csv", "g.csv"}).WithoutWindow());
+    EXPECT_FALSE(Options({"--calculate"}).WithoutWindow());
+}
+
+TEST(CommandLine, HelpAndVersionEndTheReading) {
+    EXPECT_TRUE(Options({"--help", "--bogus"}).help);
+    EXPECT_TRUE(Options({"--levels", "9", "--version", "stray"}).version);
+    EXPECT_TRUE(Parse({"--bogus", "--help"}).error);
+}
+
+TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-h"}, "unexpected argument '-h'"},
+        {{"plot.png"}, "unexpected argument 'plot.png'"},
+        {{"--"}, "unexpected argument '--'"},
+        {{"--levels"}, "--levels needs a value"},
+        {{"--log=yes"}, "--log takes no value"},
+        {{"--levels", "1"}, "--levels: expected a whole number from 2 to 200, got '1'"},
+        {{"--levels", "201"}, "--levels: expected a whole number from 2 to 200, got '201'"},
+        {{"--levels", "20.5"}, "--levels: expected a whole number from 2 to 200, got '20.5'"},
+        {{"--equation", "12"}, "--equation: expected a whole number from 0 to 11, got '12'"},
+        {{"--equation", "-1"}, "--equation: expected a whole number from 0 to 11, got '-1'"},
+        {{"--scheme", "Sunset"},
+         "--scheme: expected one of Rainbow, Fiery, Earth, Marine, got 'Sunset'"},
+        {{"--mix", "2 colour linear"},
+         "--mix: expected one of 2 Color Linear, 3 Color Linear, 3 Color Automatic Mix, 3 Color "
+         "Manual Mix, got '2 colour linear'"},
+        {{"--hole-color", "FF0000"}, "--hole-color: expected a colour #RRGGBB, got 'FF0000'"},
+        {{"--hole-color", "#FF00"}, "--hole-color: expected a colour #RRGGBB, got '#FF00'"},
+        {{"--hole-color", "#GG0000"}, "--hole-color: expected a colour #RRGGBB, got '#GG0000'"},
+        {{"--render="}, "--render: expected a file name"},
+        {{"--size", "640x480"}, "--size needs --render"},
+        {{"--render", "a.png", "--size", "0x10"},
+         "--size: expected WIDTHxHEIGHT in pixels, each from 1 to 8192, got '0x10'"},
+        {{"--render", "a.png", "--size", "8193x10"},
+         "--size: expected WIDTHxHEIGHT in pixels, each from 1 to 8192, got '8193x10'"},
+        {{"--render", "a.png", "--size", "640"},
+         "--size: expected WIDTHxHEIGHT in pixels, each from 1 to 8192, got '640'"},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine parsed = Parse(c.arguments);
+        ASSERT_TRUE(parsed.error) << c.error;
+        EXPECT_EQ(*parsed.error, c.error);
+    }
+}
+
+TEST(CommandLine, AxisValuesMustBeNumbersAndAWholeCountOfLines) {
+    for (std::string_view bad :
+         {"1:2", "1:2:3:4", "a:2:3", "1:2:0", "1:2:2.5", "1:2:40000", "1:2:x", "1e999:2:3"}) {
+        const ParsedCommandLine parsed = Parse({"--x", bad});
+        ASSERT_TRUE(parsed.error) << bad;
+        EXPECT_EQ(parsed.error->rfind("--x: expected MIN:MAX:LINES", 0), 0u) << *parsed.error;
+    }
+    EXPECT_FALSE(Parse({"--y=::"}).error);
+}
+
+TEST(CommandLine, UsageNamesEveryOptionAndVersionTheProgram) {
+    const std::string usage = UsageText();
+    EXPECT_EQ(usage.rfind("Usage: zephyl [OPTIONS]\n", 0), 0u);
+    for (const char* option :
+         {"--equation", "--expression", "--x=", "--y=", "--levels", "--scheme", "--mix", "--log",
+          "--hole-color", "--calculate", "--render", "--size", "--csv", "--help", "--version"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(VersionText(), "zephyl " ZEPHYL_VERSION "\n");
+}
+
+}  // namespace

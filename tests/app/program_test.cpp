@@ -1,0 +1,205 @@
+// The zephyl program run from a shell: its exit statuses and messages, and files rendered with no
+// display that match what the window itself paints.
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <string>
+
+#include "program_runner.h"
+#include "window_fixture.h"
+
+namespace {
+
+// Where the two images first differ, or "" when they are equal pixel for pixel.
+std::string FirstDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return "sizes " + std::to_string(a.width()) + "x" + std::to_string(a.height()) + " and " +
+               std::to_string(b.width()) + "x" + std::to_string(b.height());
+    }
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                return "pixel " + std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return "";
+}
+
+TEST(Program, HelpAndVersionGoToStandardOutput) {
+    const ProgramRun version = RunZephyl({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "zephyl " ZEPHYL_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+    const ProgramRun help = RunZephyl({QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: zephyl [OPTIONS]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "");
+}
+
+TEST(Program, ABadOptionGivesOneLineAndTheUsageWithStatusTwo) {
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--bogus")},
+          QStringList{QStringLiteral("--levels"), QStringLiteral("500"), QStringLiteral("--csv"),
+                      QStringLiteral("never.csv")}}) {
+        const ProgramRun run = RunZephyl(arguments);
+        EXPECT_EQ(run.status, 2) << run.err;
+        const size_t lineEnd = run.err.find('\n');
+        ASSERT_NE(lineEnd, std::string::npos);
+        EXPECT_EQ(run.err.rfind("zephyl: ", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.find("\nUsage: zephyl [OPTIONS]\n", lineEnd), lineEnd + 1) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(QFile::exists(QStringLiteral("never.csv")));
+    }
+}
+
+TEST(Program, RefusalsOfCalculateGoToStandardErrorWithStatusOne) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("plot.png"));
+    struct Case {
+        QStringList arguments;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--expression"), QStringLiteral("sin(")}, "Error in expression"},
+        {{QStringLiteral("--expression"), QString(201, QLatin1Char('1'))},
+         "Expression cannot have more than 200 characters"},
+        {{QStringLiteral("--x=::1001"), QStringLiteral("--y=::1000")},
+         "too many data points.  The total number of points cannot exceed 1,000,000 points.  "
+         "Please reduce the number of rows or columns."},
+    };
+    for (const Case& c : cases) {
+        for (const QString& output : {QStringLiteral("--render"), QStringLiteral("--csv")}) {
+            const ProgramRun run = RunZephyl(c.arguments + QStringList{output, png});
+            EXPECT_EQ(run.status, 1) << c.line;
+            EXPECT_EQ(run.err, "zephyl: " + c.line + "\n");
+            EXPECT_FALSE(QFile::exists(png));
+        }
+    }
+}
+
+TEST(Program, ARefusalOfCalculateWithTheWindowAlsoEndsWithStatusOne) {
+    const ProgramRun run = RunZephyl(
+        {QStringLiteral("--expression"), QStringLiteral("x +* y"), QStringLiteral("--calculate")},
+        Platform::Offscreen);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("zephyl: Error in expression\n"), std::string::npos) << run.err;
+}
+
+TEST(Program, CsvWithoutADisplayHoldsEveryPointAndEmptyHoles) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("grid.csv"));
+    const ProgramRun run = RunZephyl({QStringLiteral("--expression"), QStringLiteral("1/x"),
+                                      QStringLiteral("--x=-1:1:3"), QStringLiteral("--y=0:1:2"),
+                                      QStringLiteral("--csv"), csv});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), "x,y,z\n-1,0,-1\n-1,1,-1\n0,0,\n0,1,\n1,0,1\n1,1,1\n");
+}
+
+TEST(Program, AFailedWriteNamesTheFileAndLeavesNothingBehind) {
+    QTemporaryDir dir;
+    QFile regular(dir.filePath(QStringLiteral("regular")));
+    ASSERT_TRUE(regular.open(QIODevice::WriteOnly));
+    regular.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const QString underAFile = dir.filePath(QStringLiteral("regular/plot.png"));
+    const QString aFolder = dir.filePath(QStringLiteral("folder"));
+    for (const auto& [option, target] : {std::pair{QStringLiteral("--render"), underAFile},
+                                         std::pair{QStringLiteral("--csv"), aFolder}}) {
+        const ProgramRun run = RunZephyl({QStringLiteral("--x=::5"), option, target});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.rfind("zephyl: Could not write \"" + target.toStdString() + "\": ", 0),
+                  0u)
+            << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    EXPECT_TRUE(QFileInfo(aFolder).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              (QStringList{QStringLiteral("folder"), QStringLiteral("regular")}));
+}
+
+// Answers the next modal colour dialog from the event loop it runs.
+void AnswerColorDialog(QColor choice) {
+    QTimer::singleShot(0, [choice] {
+        if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+            dialog->setCurrentColor(choice);
+            dialog->accept();
+        }
+    });
+}
+
+// A user sets up the window as the options below do, then presses Calculate.
+class RenderMatchesWindowTest : public WindowTest {
+  protected:
+    void SetUpAsTheOptions() {
+        Pick(form->CmbColorSchemes, 2);  // Earth
+        Pick(form->CmbMix, 2);           // 3 Color Automatic Mix
+        Retype(form->TxtLevels, "25");
+        QTest::keyClick(form->TxtLevels, Qt::Key_Return);
+        ShowPage(0);
+        Pick(form->CmbEquations, 7);
+        for (const auto& [field, text] :
+             {std::pair{0, "0.1"}, {1, "1"}, {3, "40"}, {4, "-0.2"}, {5, "1"}, {7, "30"}}) {
+            Retype(form->Text1[field], text);
+        }
+        QTest::mouseClick(form->Chklogged, Qt::LeftButton);
+        AnswerColorDialog(QColor(255, 0, 255));
+        QTest::mouseClick(form->PicHoleColor, Qt::LeftButton);
+    }
+    QStringList Options() const {
+        return {QStringLiteral("--scheme"),     QStringLiteral("Earth"),
+                QStringLiteral("--mix"),        QStringLiteral("3 Color Automatic Mix"),
+                QStringLiteral("--levels"),     QStringLiteral("25"),
+                QStringLiteral("--equation"),   QStringLiteral("7"),
+                QStringLiteral("--x=0.1:1:40"), QStringLiteral("--y=-0.2:1:30"),
+                QStringLiteral("--log"),        QStringLiteral("--hole-color"),
+                QStringLiteral("#FF00FF")};
+    }
+    QImage Render(const QStringList& extra) {
+        const QString png = dir.filePath(QStringLiteral("plot.png"));
+        const ProgramRun run =
+            RunZephyl(Options() + QStringList{QStringLiteral("--render"), png} + extra);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        return QImage(png).convertToFormat(QImage::Format_RGB32);
+    }
+    QImage WindowPlot() {
+        QTest::mouseClick(form->Command1, Qt::LeftButton);
+        EXPECT_EQ(form->PicHoleColor->BackColor(), 255 + 255 * 65536);
+        return form->Picture1->Image().convertToFormat(QImage::Format_RGB32);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(RenderMatchesWindowTest, RenderWithoutADisplayIsTheWindowsOwnPlot) {
+    SetUpAsTheOptions();
+    const QImage window = WindowPlot();
+    const QImage rendered = Render({});
+    EXPECT_EQ(FirstDifference(rendered, window), "");
+    // The plot holds holes (x or y at 0) and several levels.
+    EXPECT_TRUE(window.pixelColor(window.width() / 2, window.height() - 1) == QColor(255, 0, 255) ||
+                window.pixelColor(0, window.height() / 2) == QColor(255, 0, 255));
+}
+
+TEST_F(RenderMatchesWindowTest, SizeRendersAtThatSizeWhatTheWindowPaintsThere) {
+    SetUpAsTheOptions();
+    form->Picture1->FixImageSize(QSize(517, 203));
+    const QImage window = WindowPlot();
+    const QImage rendered = Render({QStringLiteral("--size"), QStringLiteral("517x203")});
+    EXPECT_EQ(rendered.size(), QSize(517, 203));
+    EXPECT_EQ(FirstDifference(rendered, window), "");
+}
+
+}  // namespace
