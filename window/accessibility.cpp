@@ -1,6 +1,7 @@
 #include "window/accessibility.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <array>
@@ -17,6 +18,24 @@
 #include "window/text_box.h"
 
 namespace {
+
+class EnterClicks : public QObject {
+  public:
+    explicit EnterClicks(QAbstractButton* button) : QObject(button), button_(button) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != button_ || event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        // A held key clicks once, as a held Space does.
+        if (!key->isAutoRepeat()) button_->click();
+        return true;
+    }
+
+  private:
+    QAbstractButton* button_;
+};
 
 // The label's caption carries a colon or a trailing space that a listener need not hear.
 void Name(QWidget* control, CaptionLabel* label, const QString& name) {
@@ -52,6 +71,10 @@ void NameAnchors(FrmZephyl& f) {
 }
 
 }  // namespace
+
+void ClickOnEnter(QAbstractButton* button) {
+    button->installEventFilter(new EnterClicks(button));
+}
 
 void NameControls(FrmZephyl& f) {
     Name(f.TxtExpression, f.Label1[1], QStringLiteral("f(x,y) ="));

@@ -38,8 +38,7 @@ DropDownList* NewList(QWidget* parent, int l, int t, int w, int h) {
 
 QPushButton* NewButton(QWidget* parent, const char* caption, int l, int t, int w, int h) {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    // Enter clicks a focused button, as Space does; outside a dialog this changes nothing else.
-    button->setAutoDefault(true);
+    ClickOnEnter(button);
     PlaceInTwips(button, l, t, w, h);
     return button;
 }

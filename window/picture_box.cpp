@@ -159,7 +159,7 @@ void PictureBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
         spaceDown_ = true;
     } else if (IsEnter(*event)) {
-        Click();
+        if (!event->isAutoRepeat()) Click();
     } else {
         QFrame::keyPressEvent(event);
         return;

@@ -2,6 +2,7 @@
 // calculate a plot, and click buttons and colour boxes with Space and Enter.
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -163,6 +164,11 @@ TEST_F(KeyboardTest, SpaceAndEnterReverseTheColours) {
         EXPECT_EQ(form->pic1[0]->BackColor(), last) << key;
         EXPECT_EQ(form->pic1[2]->BackColor(), first) << key;
     }
+    // A held Enter clicks once: its repeats change nothing.
+    const int32_t first = form->pic1[0]->BackColor();
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(form->CmdReverse, &repeat);
+    EXPECT_EQ(form->pic1[0]->BackColor(), first);
 }
 
 // Picks the colour in the next modal colour dialog; false in *opened when none came up.
