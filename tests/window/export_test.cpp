@@ -1,0 +1,184 @@
+// The plot's context menu, opened with a right click and used as a user does: copy the plot,
+// save it, export the grid values, and the message for a file that cannot be written.
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <functional>
+#include <map>
+
+#include "calculate_fixture.h"
+#include "plot/grid_csv.h"
+#include "window/frm_zephyl.h"
+
+namespace {
+
+// Answers the plot's context menu and the file dialog an item opens, from the event loops they
+// run. Each answer is given from a fresh timer, as it may open the next modal window itself.
+class MenuUser {
+  public:
+    MenuUser() {
+        QObject::connect(&poll_, &QTimer::timeout, [this] { Look(); });
+        poll_.start(5);
+    }
+    // The next menu: the item to choose (empty closes the menu with Escape), and the name to type
+    // into the file dialog it opens.
+    void Expect(const QString& nextItem, const QString& nextFileName) {
+        item = nextItem;
+        fileName = nextFileName;
+        answered_ = nullptr;  // a new menu may come at the address of the last one
+    }
+    std::map<QString, bool> enabled;  // the items the menu showed, and whether they were enabled
+    bool dialogSeen = false;
+
+  private:
+    void Look() {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            if (answered_ == menu) return;
+            answered_ = menu;
+            for (QAction* action : menu->actions()) enabled[action->text()] = action->isEnabled();
+            QTimer::singleShot(0, menu, [this, menu] { Choose(menu); });
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            if (answered_ == dialog) return;
+            answered_ = dialog;
+            dialogSeen = true;
+            QTimer::singleShot(0, dialog, [this, dialog] { TypeFileName(dialog); });
+        }
+    }
+    void Choose(QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (!item.isEmpty() && action->text() == item && action->isEnabled()) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+        QTest::keyClick(menu, Qt::Key_Escape);
+    }
+    void TypeFileName(QFileDialog* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (edit == nullptr) return dialog->reject();
+        edit->clear();
+        QTest::keyClicks(edit, fileName);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    QString item, fileName;
+    QTimer poll_;
+    QObject* answered_ = nullptr;
+};
+
+const QString kCopy = QStringLiteral("Copy Plot");
+const QString kSave = QStringLiteral("Save Plot As…");
+const QString kExport = QStringLiteral("Export Grid Values…");
+
+class PlotMenuTest : public CalculateTest {
+  protected:
+    // A right click in the middle of the plot, through the window as the pointer gives it.
+    void RightClickPlot(const QString& item, const QString& fileName = {}) {
+        user.Expect(item, fileName);
+        const QPoint centre = form->Picture1->mapTo(form.get(), form->Picture1->rect().center());
+        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, centre);
+    }
+    QString InDir(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QImage Plot() { return form->Picture1->Image().convertToFormat(QImage::Format_RGB32); }
+    static std::string FileText(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "(missing)";
+    }
+    static std::string CsvOf(const GridResult& grid) {
+        std::string text;
+        WriteGridCsv(grid, [&text](std::string_view piece) {
+            text.append(piece);
+            return true;
+        });
+        return text;
+    }
+
+    MenuUser user;
+    QTemporaryDir dir;
+};
+
+TEST_F(PlotMenuTest, ItemsAreDisabledUntilACalculateHasDrawnAPlot) {
+    RightClickPlot(kCopy);
+    ASSERT_EQ(user.enabled.size(), 3u);
+    EXPECT_FALSE(user.enabled[kCopy]);
+    EXPECT_FALSE(user.enabled[kSave]);
+    EXPECT_FALSE(user.enabled[kExport]);
+    Calculate("sin(");  // refused: still nothing drawn
+    EXPECT_EQ(messages.texts.size(), 1u);
+    RightClickPlot({});
+    EXPECT_FALSE(user.enabled[kExport]);
+    Calculate("x*y");
+    RightClickPlot({});
+    EXPECT_TRUE(user.enabled[kCopy]);
+    EXPECT_TRUE(user.enabled[kSave]);
+    EXPECT_TRUE(user.enabled[kExport]);
+}
+
+TEST_F(PlotMenuTest, CopyPutsThePlotImageOnTheClipboard) {
+    Calculate("x*y");
+    QGuiApplication::clipboard()->clear();
+    RightClickPlot(kCopy);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), Plot());
+}
+
+TEST_F(PlotMenuTest, SaveWritesPngByDefaultAndTheFormatOfTheExtension) {
+    SetGrid("-5", "5", "21", "-5", "5", "21");
+    Calculate("1/x");
+    struct Case {
+        const char* typed;
+        const char* written;
+        QByteArray format;
+    };
+    for (const Case& c : {Case{"plot", "plot.png", "png"}, Case{"plot.bmp", "plot.bmp", "bmp"},
+                          Case{"plot.JPG", "plot.JPG", "jpeg"}}) {
+        RightClickPlot(kSave, InDir(c.typed));
+        EXPECT_TRUE(user.dialogSeen);
+        QImageReader reader(InDir(c.written));
+        EXPECT_EQ(reader.format(), c.format) << c.written;
+        if (c.format != "jpeg") {  // lossy
+            EXPECT_EQ(reader.read().convertToFormat(QImage::Format_RGB32), Plot());
+        }
+    }
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(PlotMenuTest, ExportWritesTheGridOfTheLastCalculate) {
+    SetGrid("-1", "1", "3", "0", "1", "2");
+    Calculate("x*y");
+    SetGrid("-1", "1", "3", "0", "1", "2");
+    Calculate("1/x");
+    RightClickPlot(kExport, InDir("grid"));
+    EXPECT_EQ(FileText(InDir("grid.csv")), "x,y,z\n-1,0,-1\n-1,1,-1\n0,0,\n0,1,\n1,0,1\n1,1,1\n");
+    SetGrid("-2", "2", "50", "-2", "2", "70");
+    Calculate("x*y");
+    RightClickPlot(kExport, InDir("big.csv"));
+    ASSERT_NE(form->LastGrid(), nullptr);
+    EXPECT_EQ(FileText(InDir("big.csv")), CsvOf(*form->LastGrid()));
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(PlotMenuTest, AFileThatCannotBeWrittenIsNamedInAMessage) {
+    Calculate("x*y");
+    QFile regular(InDir("regular"));
+    ASSERT_TRUE(regular.open(QIODevice::WriteOnly));
+    regular.close();
+    const QString targets[] = {InDir("regular/plot.png"), InDir("regular/grid.csv")};
+    RightClickPlot(kSave, targets[0]);
+    RightClickPlot(kExport, targets[1]);
+    ASSERT_EQ(messages.texts.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        const std::string start = "Could not write \"" + targets[k].toStdString() + "\": ";
+        EXPECT_EQ(messages.texts[k].rfind(start, 0), 0u) << messages.texts[k];
+        EXPECT_GT(messages.texts[k].size(), start.size());
+        EXPECT_EQ(messages.titles[k], "Zephyl");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{QStringLiteral("regular")});
+}
+
+}  // namespace
