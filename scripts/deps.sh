@@ -3,8 +3,9 @@
 # Usage: scripts/deps.sh [extra-package ...]
 set -euo pipefail
 
+# dpkg-dev and file: cpack -G DEB works out the package's dependencies with dpkg-shlibdeps.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev fonts-liberation2 "$@")
+          qt6-base-dev fonts-liberation2 dpkg-dev file "$@")
 
 missing=()
 for p in "${packages[@]}"; do
