@@ -1,0 +1,76 @@
+#include "app/option_values.h"
+
+#include <charconv>
+
+#include "plot/color_presets.h"
+
+namespace {
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[k]) != lower(b[k])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<int> WholeNumber(std::string_view text, int low, int high) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::optional<int> IndexOfName(std::span<const std::string_view> names, std::string_view wanted) {
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (SameLetters(names[k], wanted)) return static_cast<int>(k);
+    }
+    return std::nullopt;
+}
+
+std::string NameList(std::span<const std::string_view> names) {
+    std::string list;
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (k > 0) list += ", ";
+        list += std::string(names[k]);
+    }
+    return list;
+}
+
+std::array<std::string_view, 4> SchemeNames() {
+    std::array<std::string_view, 4> names{};
+    for (size_t k = 0; k < names.size(); ++k) names[k] = ColorPresets()[k].name;
+    return names;
+}
+
+std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (size_t start = 0;;) {
+        const size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+std::optional<int32_t> ColorValue(std::string_view text) {
+    if (text.size() != 7 || text[0] != '#') return std::nullopt;
+    uint32_t rgb = 0;
+    const auto [end, error] = std::from_chars(text.data() + 1, text.data() + 7, rgb, 16);
+    if (error != std::errc() || end != text.data() + 7) return std::nullopt;
+    const int32_t red = (rgb >> 16) & 0xFF, green = (rgb >> 8) & 0xFF, blue = rgb & 0xFF;
+    return red + 256 * green + 65536 * blue;
+}
+
+std::optional<PixelSize> SizeValue(std::string_view text) {
+    const size_t cross = text.find_first_of("xX");
+    if (cross == std::string_view::npos) return std::nullopt;
+    const auto width = WholeNumber(text.substr(0, cross), 1, kMaxRenderSide);
+    const auto height = WholeNumber(text.substr(cross + 1), 1, kMaxRenderSide);
+    if (!width || !height) return std::nullopt;
+    return PixelSize{*width, *height};
+}

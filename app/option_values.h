@@ -1,0 +1,31 @@
+#pragma once
+// Reading the values of the command line's options, each to what it means or nullopt.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+
+// An integer from low to high written in plain digits (an optional "-"), nothing else.
+std::optional<int> WholeNumber(std::string_view text, int low, int high);
+
+// The position of the name in names, letter case aside.
+std::optional<int> IndexOfName(std::span<const std::string_view> names, std::string_view wanted);
+
+// "A, B, C".
+std::string NameList(std::span<const std::string_view> names);
+
+std::array<std::string_view, 4> SchemeNames();
+
+// The parts between the separators; as many as separators plus one.
+std::vector<std::string_view> SplitAt(std::string_view text, char separator);
+
+// "#RRGGBB" as a colour value (red + 256 * green + 65536 * blue).
+std::optional<int32_t> ColorValue(std::string_view text);
+
+// "WIDTHxHEIGHT", each from 1 to kMaxRenderSide.
+std::optional<PixelSize> SizeValue(std::string_view text);
