@@ -13,7 +13,7 @@ namespace {
 using Problem = std::optional<std::string>;
 using ValueReader = std::function<Problem(CommandLineOptions&, std::string_view value)>;
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;
     bool takesValue;
     ValueReader read;  // for a flag, called with an empty value
@@ -43,8 +43,8 @@ Problem ReadFileName(std::optional<std::string>& target, std::string_view value)
     return std::nullopt;
 }
 
-const std::vector<OptionSpec>& OptionSpecs() {
-    static const std::vector<OptionSpec> specs{
+const std::vector<OptionRule>& OptionRules() {
+    static const std::vector<OptionRule> rules{
         {"scheme", true,
          [](CommandLineOptions& o, std::string_view v) -> Problem {
              o.scheme = IndexOfName(SchemeNames(), v);
@@ -116,12 +116,12 @@ const std::vector<OptionSpec>& OptionSpecs() {
              return std::nullopt;
          }},
     };
-    return specs;
+    return rules;
 }
 
-const OptionSpec* FindSpec(std::string_view name) {
-    for (const OptionSpec& spec : OptionSpecs()) {
-        if (spec.name == name) return &spec;
+const OptionRule* FindRule(std::string_view name) {
+    for (const OptionRule& rule : OptionRules()) {
+        if (rule.name == name) return &rule;
     }
     return nullptr;
 }
@@ -139,27 +139,27 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
         }
         const size_t equals = argument.find('=');
         const std::string_view name = argument.substr(2, equals - 2);
-        const OptionSpec* spec = FindSpec(name);
+        const OptionRule* rule = FindRule(name);
         const std::string option = "--" + std::string(name);
-        if (spec == nullptr) {
+        if (rule == nullptr) {
             parsed.error = "unknown option " + Quoted(option);
             return parsed;
         }
         std::string_view value;
         if (equals != std::string_view::npos) {
-            if (!spec->takesValue) {
+            if (!rule->takesValue) {
                 parsed.error = option + " takes no value";
                 return parsed;
             }
             value = argument.substr(equals + 1);
-        } else if (spec->takesValue) {
+        } else if (rule->takesValue) {
             if (k + 1 == arguments.size()) {
                 parsed.error = option + " needs a value";
                 return parsed;
             }
             value = arguments[++k];
         }
-        if (Problem problem = spec->read(o, value)) {
+        if (Problem problem = rule->read(o, value)) {
             parsed.error = option + ": " + *problem;
             return parsed;
         }
