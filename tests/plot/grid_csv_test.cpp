@@ -9,19 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/plot/test_grids.h"
 
-GridSettings Grid(int16_t xLines, int16_t yLines, double xMin, double xSpacing, double yMin,
-                  double ySpacing) {
-    GridSettings s;
-    s.xLines = xLines;
-    s.yLines = yLines;
-    s.xMin = xMin;
-    s.xSpacing = xSpacing;
-    s.yMin = yMin;
-    s.ySpacing = ySpacing;
-    return s;
-}
+namespace {
 
 std::string Csv(const GridResult& g, size_t* pieces = nullptr) {
     std::string text;

@@ -6,23 +6,12 @@
 #include <vector>
 
 #include "plot/levels.h"
+#include "tests/plot/test_grids.h"
 
 namespace {
 
 constexpr int32_t Color(int red, int green, int blue) {
     return red + 256 * green + 65536 * blue;
-}
-
-GridSettings Grid(int16_t xLines, int16_t yLines, double xMin, double xSpacing, double yMin,
-                  double ySpacing) {
-    GridSettings s;
-    s.xLines = xLines;
-    s.yLines = yLines;
-    s.xMin = xMin;
-    s.xSpacing = xSpacing;
-    s.yMin = yMin;
-    s.ySpacing = ySpacing;
-    return s;
 }
 
 // A grid whose value at (i, j) is i + j, with its range.

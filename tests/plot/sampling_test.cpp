@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/plot/test_grids.h"
+
 namespace {
 
 // A compiled engine and a grid of xLines x yLines lines from (xMin, yMin) with the given spacing.
@@ -15,18 +17,6 @@ class SamplingTest : public testing::Test {
         engine.SetExpression(expression);
         EXPECT_EQ(engine.ErrorCode(), 0) << expression;
         return SampleGrid(engine, s, [this](int percent) { percents.push_back(percent); });
-    }
-    static GridSettings Grid(int16_t xLines, int16_t yLines, double xMin, double xSpacing,
-                             double yMin = 0, double ySpacing = 1, bool logScale = false) {
-        GridSettings s;
-        s.xLines = xLines;
-        s.yLines = yLines;
-        s.xMin = xMin;
-        s.xSpacing = xSpacing;
-        s.yMin = yMin;
-        s.ySpacing = ySpacing;
-        s.logScale = logScale;
-        return s;
     }
     static size_t Index(const GridResult& g, int i, int j) {
         return static_cast<size_t>(i - 1) * g.settings.yLines + (j - 1);
