@@ -95,6 +95,9 @@ TEST_F(RunModesTest, CalculateIsPressedOnceTheWindowIsShown) {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (form->LastGrid() == nullptr) return;
+        // Once only: the close can run inside the Calculate's yield, and a later tick would see
+        // the window already hidden.
+        poll.stop();
         shownWhenDrawn = form->isVisible();
         form->close();  // the last window: the event loop ends
     });
