@@ -3,10 +3,10 @@
 #include <QCheckBox>
 #include <string>
 
-#include "window/drop_down_list.h"
 #include "window/frm_zephyl.h"
-#include "window/picture_box.h"
-#include "window/text_box.h"
+#include "window/toolkit/drop_down_list.h"
+#include "window/toolkit/picture_box.h"
+#include "window/toolkit/text_box.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/option_values.h"
 #include "plot/color_presets.h"
 #include "plot/number_reading.h"
-#include "window/predefined_equations.h"
+#include "rules/predefined_equations.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
-#include "window/picture_box.h"
-#include "window/qt_text.h"
+#include "window/toolkit/picture_box.h"
+#include "window/toolkit/qt_text.h"
 
 namespace {
 

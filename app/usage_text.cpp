@@ -7,7 +7,7 @@
 #include "app/command_line.h"
 #include "app/option_values.h"
 #include "plot/color_presets.h"
-#include "window/predefined_equations.h"
+#include "rules/predefined_equations.h"
 
 std::string UsageText() {
     const std::string last = std::to_string(PredefinedEquations().size() - 1);

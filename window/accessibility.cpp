@@ -7,15 +7,15 @@
 #include <array>
 #include <vector>
 
-#include "window/accessibility_text.h"
-#include "window/caption_label.h"
-#include "window/color_button.h"
-#include "window/drop_down_list.h"
 #include "window/frm_zephyl.h"
-#include "window/picture_box.h"
-#include "window/qt_text.h"
-#include "window/tab_container.h"
-#include "window/text_box.h"
+#include "window/toolkit/accessibility_text.h"
+#include "window/toolkit/caption_label.h"
+#include "window/toolkit/color_button.h"
+#include "window/toolkit/drop_down_list.h"
+#include "window/toolkit/picture_box.h"
+#include "window/toolkit/qt_text.h"
+#include "window/toolkit/tab_container.h"
+#include "window/toolkit/text_box.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include "engine/expression.h"
 #include "plot/paint.h"
 #include "plot/sampling.h"
-#include "window/caption_label.h"
-#include "window/event_pump.h"
+#include "rules/grid_fields.h"
+#include "rules/num_string.h"
 #include "window/frm_zephyl.h"
-#include "window/grid_fields.h"
-#include "window/message_box.h"
-#include "window/num_string.h"
-#include "window/picture_box.h"
 #include "window/plot_menu.h"
-#include "window/text_box.h"
+#include "window/toolkit/caption_label.h"
+#include "window/toolkit/event_pump.h"
+#include "window/toolkit/message_box.h"
+#include "window/toolkit/picture_box.h"
+#include "window/toolkit/text_box.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The colour page: schemes, mixing modes, reversal, anchor colours and the hole colour.
-#include "window/color_button.h"
-#include "window/drop_down_list.h"
 #include "window/frm_zephyl.h"
-#include "window/picture_box.h"
-#include "window/text_box.h"
+#include "window/toolkit/color_button.h"
+#include "window/toolkit/drop_down_list.h"
+#include "window/toolkit/picture_box.h"
+#include "window/toolkit/text_box.h"
 
 namespace {
 

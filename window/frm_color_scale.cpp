@@ -1,10 +1,10 @@
 // ColorScale: the level colour tables from the colour page, and the legend painted from them.
-#include "window/color_button.h"
-#include "window/drop_down_list.h"
-#include "window/event_pump.h"
 #include "window/frm_zephyl.h"
-#include "window/picture_box.h"
-#include "window/text_box.h"
+#include "window/toolkit/color_button.h"
+#include "window/toolkit/drop_down_list.h"
+#include "window/toolkit/event_pump.h"
+#include "window/toolkit/picture_box.h"
+#include "window/toolkit/text_box.h"
 
 void FrmZephyl::ColorScale() {
     const LevelCountChoice choice = ChooseLevelCount(TxtLevels->Text());

@@ -2,10 +2,10 @@
 #include <cmath>
 #include <string>
 
+#include "rules/grid_fields.h"
+#include "rules/num_string.h"
 #include "window/frm_zephyl.h"
-#include "window/grid_fields.h"
-#include "window/num_string.h"
-#include "window/text_box.h"
+#include "window/toolkit/text_box.h"
 
 namespace {
 

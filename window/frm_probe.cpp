@@ -3,11 +3,11 @@
 
 #include "engine/expression.h"
 #include "engine/number_text.h"
-#include "window/caption_label.h"
+#include "rules/grid_fields.h"
+#include "rules/num_string.h"
 #include "window/frm_zephyl.h"
-#include "window/grid_fields.h"
-#include "window/num_string.h"
-#include "window/text_box.h"
+#include "window/toolkit/caption_label.h"
+#include "window/toolkit/text_box.h"
 
 // The function at the pointer, from a fresh compile of the text as it stands (not trimmed); none
 // when it does not compile, the engine reports an error, or the result is not a number.

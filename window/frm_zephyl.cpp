@@ -7,11 +7,11 @@
 
 #include "engine/expression.h"
 #include "plot/color_presets.h"
-#include "window/caption_label.h"
-#include "window/drop_down_list.h"
+#include "rules/predefined_equations.h"
 #include "window/plot_menu.h"
-#include "window/predefined_equations.h"
-#include "window/text_box.h"
+#include "window/toolkit/caption_label.h"
+#include "window/toolkit/drop_down_list.h"
+#include "window/toolkit/text_box.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "plot/color_presets.h"
 #include "plot/color_scale.h"
-#include "window/color_dialog.h"
+#include "window/toolkit/color_dialog.h"
 
 class CExpression;
 struct GridResult;

@@ -10,9 +10,9 @@
 
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
-#include "window/message_box.h"
-#include "window/picture_box.h"
-#include "window/qt_text.h"
+#include "window/toolkit/message_box.h"
+#include "window/toolkit/picture_box.h"
+#include "window/toolkit/qt_text.h"
 
 namespace {
 

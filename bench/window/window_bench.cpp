@@ -8,8 +8,8 @@
 #include "plot/paint.h"
 #include "plot/sampling.h"
 #include "window/frm_zephyl.h"
-#include "window/picture_box.h"
-#include "window/text_box.h"
+#include "window/toolkit/picture_box.h"
+#include "window/toolkit/text_box.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 
 #include "plot/color_presets.h"
 #include "plot/color_scale.h"
-#include "window/color_button.h"
-#include "window/drop_down_list.h"
+#include "rules/num_string.h"
+#include "rules/predefined_equations.h"
 #include "window/frm_zephyl.h"
-#include "window/num_string.h"
-#include "window/picture_box.h"
-#include "window/predefined_equations.h"
-#include "window/text_box.h"
+#include "window/toolkit/color_button.h"
+#include "window/toolkit/drop_down_list.h"
+#include "window/toolkit/picture_box.h"
+#include "window/toolkit/text_box.h"
 
 namespace {
 

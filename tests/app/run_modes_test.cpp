@@ -18,7 +18,7 @@
 #include "app/apply_options.h"
 #include "plot/grid_csv.h"
 #include "window/frm_zephyl.h"
-#include "window/picture_box.h"
+#include "window/toolkit/picture_box.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calculate_fixture.h"
-#include "window/accessibility_text.h"
+#include "window/toolkit/accessibility_text.h"
 
 namespace {
 

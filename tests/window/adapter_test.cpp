@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "window/color_button.h"
-#include "window/drop_down_list.h"
-#include "window/key_ascii.h"
-#include "window/picture_box.h"
-#include "window/text_box.h"
+#include "window/toolkit/color_button.h"
+#include "window/toolkit/drop_down_list.h"
+#include "window/toolkit/key_ascii.h"
+#include "window/toolkit/picture_box.h"
+#include "window/toolkit/text_box.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "plot/raster.h"
-#include "window/caption_label.h"
+#include "window/toolkit/caption_label.h"
 #include "window_fixture.h"
 
 // Clicks OK on every message box that comes up while it lives, keeping texts and titles.

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 
 #include "calculate_fixture.h"
-#include "window/twips.h"
+#include "window/toolkit/twips.h"
 
 namespace {
 

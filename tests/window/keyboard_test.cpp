@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calculate_fixture.h"
-#include "window/color_value.h"
+#include "window/toolkit/color_value.h"
 
 namespace {
 

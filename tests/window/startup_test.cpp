@@ -5,7 +5,7 @@
 #include <QTabBar>
 #include <vector>
 
-#include "window/caption_label.h"
+#include "window/toolkit/caption_label.h"
 #include "window_fixture.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "window/color_button.h"
-#include "window/drop_down_list.h"
 #include "window/frm_zephyl.h"
-#include "window/picture_box.h"
-#include "window/tab_container.h"
-#include "window/text_box.h"
+#include "window/toolkit/color_button.h"
+#include "window/toolkit/drop_down_list.h"
+#include "window/toolkit/picture_box.h"
+#include "window/toolkit/tab_container.h"
+#include "window/toolkit/text_box.h"
 
 class WindowTest : public ::testing::Test {
   protected:

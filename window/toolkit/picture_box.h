@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "plot/raster.h"
-#include "window/mouse_state.h"
+#include "window/toolkit/mouse_state.h"
 
 class PictureBox : public QFrame {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "window/predefined_equations.h"
+#include "rules/predefined_equations.h"
 
 const std::array<PredefinedEquation, 12>& PredefinedEquations() {
     static const std::array<PredefinedEquation, 12> equations{{

@@ -1,12 +1,12 @@
-#include "window/picture_box.h"
+#include "window/toolkit/picture_box.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
-#include "window/accessibility_picture_box.h"
-#include "window/accessibility_text.h"
+#include "window/toolkit/accessibility_picture_box.h"
+#include "window/toolkit/accessibility_text.h"
 
 namespace {
 

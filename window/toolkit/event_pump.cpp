@@ -1,4 +1,4 @@
-#include "window/event_pump.h"
+#include "window/toolkit/event_pump.h"
 
 #include <QCoreApplication>
 

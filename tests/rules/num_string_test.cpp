@@ -1,4 +1,4 @@
-#include "window/num_string.h"
+#include "rules/num_string.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "window/drop_down_list.h"
+#include "window/toolkit/drop_down_list.h"
 
 #include <QSignalBlocker>
 
-#include "window/qt_text.h"
+#include "window/toolkit/qt_text.h"
 
 DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) {
     setEditable(false);

@@ -1,10 +1,10 @@
-#include "window/text_box.h"
+#include "window/toolkit/text_box.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-#include "window/key_ascii.h"
-#include "window/qt_text.h"
+#include "window/toolkit/key_ascii.h"
+#include "window/toolkit/qt_text.h"
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
     // QLineEdit emits textChanged inside setText and only when the text really changes, which

@@ -1,4 +1,4 @@
-#include "window/tab_container.h"
+#include "window/toolkit/tab_container.h"
 
 #include <QMouseEvent>
 #include <QPainter>

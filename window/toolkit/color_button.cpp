@@ -1,11 +1,11 @@
-#include "window/color_button.h"
+#include "window/toolkit/color_button.h"
 
 #include <qdrawutil.h>
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "window/accessibility_text.h"
-#include "window/color_value.h"
+#include "window/toolkit/accessibility_text.h"
+#include "window/toolkit/color_value.h"
 
 ColorButton::ColorButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::StrongFocus);

@@ -1,8 +1,8 @@
-#include "window/color_dialog.h"
+#include "window/toolkit/color_dialog.h"
 
 #include <QColorDialog>
 
-#include "window/color_value.h"
+#include "window/toolkit/color_value.h"
 
 void ColorDialog::ShowColor() {
     QColorDialog dialog(owner_);

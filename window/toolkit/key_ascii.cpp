@@ -1,4 +1,4 @@
-#include "window/key_ascii.h"
+#include "window/toolkit/key_ascii.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "window/grid_fields.h"
+#include "rules/grid_fields.h"
 
 #include <array>
 #include <charconv>

@@ -1,8 +1,8 @@
-#include "window/accessibility_text.h"
+#include "window/toolkit/accessibility_text.h"
 
 #include <QStringList>
 
-#include "window/qt_text.h"
+#include "window/toolkit/qt_text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "window/accessibility_picture_box.h"
+#include "window/toolkit/accessibility_picture_box.h"
 
 #include <QAccessibleWidget>
 
-#include "window/picture_box.h"
+#include "window/toolkit/picture_box.h"
 
 namespace {
 

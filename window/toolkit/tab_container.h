@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "window/mouse_state.h"
+#include "window/toolkit/mouse_state.h"
 
 class QTabBar;
 

@@ -1,8 +1,8 @@
-#include "window/message_box.h"
+#include "window/toolkit/message_box.h"
 
 #include <QMessageBox>
 
-#include "window/qt_text.h"
+#include "window/toolkit/qt_text.h"
 
 void ShowMessage(QWidget* owner, std::string_view text) {
     QMessageBox box(QMessageBox::NoIcon, ToQString(kApplicationTitle), ToQString(text),

@@ -1,6 +1,6 @@
-#include "window/caption_label.h"
+#include "window/toolkit/caption_label.h"
 
-#include "window/qt_text.h"
+#include "window/toolkit/qt_text.h"
 
 CaptionLabel::CaptionLabel(QWidget* parent, std::string_view caption) : QLabel(parent) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
