@@ -1,5 +1,6 @@
 #include "plot/sampling.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -56,8 +57,24 @@ int ProgressPercent(int line, int lines) {
     return static_cast<int>(RoundHalfEven(static_cast<double>(line) / lines * 100));
 }
 
+bool HasAnyValue(const GridResult& grid) {
+    for (uint8_t hole : grid.isHole) {
+        if (!hole) return true;
+    }
+    return false;
+}
+
 GridResult SampleGrid(CExpression& engine, const GridSettings& s,
                       const std::function<void(int percent)>& onXLine) {
+    SamplingControl control;
+    control.onXLine = onXLine;
+    return SampleGrid(engine, s, control);
+}
+
+GridResult SampleGrid(CExpression& engine, const GridSettings& s, const SamplingControl& control) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kWaitInterval = std::chrono::milliseconds(50);
+    auto lastWait = Clock::now();
     GridResult g;
     g.settings = s;
     if (s.xLines <= 0 || s.yLines <= 0 || ExceedsPointLimit(s.xLines, s.yLines)) return g;
@@ -68,8 +85,16 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s,
     size_t index = 0;
     for (int i = 1; i <= s.xLines; ++i) {
         double x = (i - 1) * s.xSpacing + s.xMin;
-        if (onXLine) onXLine(ProgressPercent(i, s.xLines));
+        if (control.onXLine) control.onXLine(ProgressPercent(i, s.xLines));
         for (int j = 1; j <= s.yLines; ++j, ++index) {
+            if (control.onWait && Clock::now() - lastWait >= kWaitInterval) {
+                control.onWait();
+                lastWait = Clock::now();
+            }
+            if (control.stop != nullptr && control.stop->load(std::memory_order_relaxed)) {
+                g.stopped = true;
+                return g;
+            }
             double y = (j - 1) * s.ySpacing + s.yMin;
             std::optional<double> value = PointValue(engine, x, y, s.logScale);
             if (!value) {

@@ -1,5 +1,6 @@
 #pragma once
 // Sampling an expression over the grid of the Calculate command: values, holes and the z range.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -18,6 +19,17 @@ struct GridResult {
     std::vector<uint8_t> isHole;     // 1 for a point without a value
     double zMin = 1e20, zMax = -1e20;
     GridSettings settings;
+    bool stopped = false;  // the run was stopped before its last point; the values are incomplete
+};
+
+// True when at least one point holds a value (not every point a hole, and the grid not empty).
+bool HasAnyValue(const GridResult& grid);
+
+// How the caller follows and stops a run. Both callbacks run on the calling thread.
+struct SamplingControl {
+    std::function<void(int percent)> onXLine;  // at the start of every x line, in order
+    std::function<void()> onWait;              // about every 50 ms while the run goes on
+    const std::atomic<bool>* stop = nullptr;   // once set, no new point starts
 };
 
 inline constexpr int32_t kMaxGridPoints = 1'000'000;
@@ -37,3 +49,5 @@ int ProgressPercent(int line, int lines);
 // nothing and leave the range untouched.
 GridResult SampleGrid(CExpression& engine, const GridSettings& s,
                       const std::function<void(int percent)>& onXLine);
+// The same, followed and perhaps stopped through control; a stopped run has `stopped` set.
+GridResult SampleGrid(CExpression& engine, const GridSettings& s, const SamplingControl& control);

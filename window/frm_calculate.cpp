@@ -108,7 +108,7 @@ void FrmZephyl::Command1_Click() {
 }
 
 void FrmZephyl::Refuse(std::string_view message) {
-    if (onRefusal) return onRefusal(message);
+    if (onRefusal) return onRefusal(message, {});
     ShowMessage(this, message);
 }
 

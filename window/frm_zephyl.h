@@ -90,8 +90,8 @@ class FrmZephyl : public QWidget {
     // The grid of the last Calculate that drew a plot; null before the first.
     const GridResult* LastGrid() const { return lastGrid_.get(); }
     // When set, the Calculate command's refusals go here instead of a message box: the command
-    // line reports them itself.
-    std::function<void(std::string_view message)> onRefusal;
+    // line reports them itself. detail says more where there is more to say ("" otherwise).
+    std::function<void(std::string_view message, std::string_view detail)> onRefusal;
 
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;

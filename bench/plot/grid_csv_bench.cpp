@@ -15,7 +15,7 @@ GridResult MillionPoints() {
     g.settings.ySpacing = 0.01;
     CExpression engine;
     engine.SetExpression("Sin(x^2 + Y^2) / (x^2 + Y^2)");
-    return SampleGrid(engine, g.settings, {});
+    return SampleGrid(engine, g.settings, nullptr);
 }
 
 void BM_WriteGridCsv(benchmark::State& state) {

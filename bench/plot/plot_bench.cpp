@@ -50,7 +50,7 @@ BENCHMARK(BM_SampleGrid)->Unit(benchmark::kMillisecond);
 void BM_PaintGrid(benchmark::State& state) {
     CExpression engine;
     engine.SetExpression(kExpression);
-    GridResult g = SampleGrid(engine, MillionPoints(), {});
+    GridResult g = SampleGrid(engine, MillionPoints(), nullptr);
     LevelTables t = RainbowTables();
     std::vector<uint32_t> pixels(kPlotWidth * kPlotHeight);
     Raster r = {pixels.data(), kPlotWidth, kPlotHeight, kPlotWidth};
@@ -72,7 +72,7 @@ void BM_SampleAndPaint(benchmark::State& state) {
     Raster r = {pixels.data(), kPlotWidth, kPlotHeight, kPlotWidth};
     for (auto _ : state) {
         engine.SetExpression(kExpression);
-        GridResult g = SampleGrid(engine, MillionPoints(), {});
+        GridResult g = SampleGrid(engine, MillionPoints(), nullptr);
         PaintGrid(r, PlotScale(g.settings, UserScale{}), g, t, kLevels, 0);
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();

@@ -52,7 +52,7 @@ BENCHMARK(BM_Sampling)->Unit(benchmark::kMillisecond);
 void BM_Painting(benchmark::State& state) {
     CExpression engine;
     engine.SetExpression(kExpression);
-    const GridResult grid = SampleGrid(engine, MillionPoints(), {});
+    const GridResult grid = SampleGrid(engine, MillionPoints(), nullptr);
     LevelTables tables;
     FillLevelTables(tables, 100, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF});
     QImage image(309, 285, QImage::Format_RGB32);

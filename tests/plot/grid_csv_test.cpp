@@ -69,7 +69,7 @@ TEST(GridCsv, NumbersReadBackExactlyAndCoordinatesMatchTheSampling) {
     CExpression engine;
     engine.SetExpression("x * 1000 + y / 7");
     ASSERT_EQ(engine.ErrorCode(), 0);
-    const GridResult g = SampleGrid(engine, Grid(300, 400, -2.3, 0.0137, 1e-7, 3.1e5), {});
+    const GridResult g = SampleGrid(engine, Grid(300, 400, -2.3, 0.0137, 1e-7, 3.1e5), nullptr);
     size_t pieces = 0;
     const std::vector<std::string> lines = Lines(Csv(g, &pieces));
     EXPECT_GT(pieces, 1u);  // large enough to cross the writer's buffer

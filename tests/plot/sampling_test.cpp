@@ -115,7 +115,7 @@ TEST_F(SamplingTest, AnErrorLeftBeforeTheRunMakesOnlyTheFirstPointAHole) {
     engine.SetExpression("1 / x");
     engine.Value({DynValue(0.0), DynValue(0.0)});
     ASSERT_NE(engine.ErrorCode(), 0);
-    GridResult g = SampleGrid(engine, Grid(2, 2, 1, 1), {});
+    GridResult g = SampleGrid(engine, Grid(2, 2, 1, 1), nullptr);
     EXPECT_TRUE(g.isHole[0]);
     EXPECT_FALSE(g.isHole[1]);
     EXPECT_FALSE(g.isHole[3]);
