@@ -3,16 +3,31 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "plot/number_reading.h"
 
 namespace {
 
-// The value a point stores, or nullopt for a hole.
-std::optional<double> PointValue(CExpression& engine, double x, double y, bool logScale) {
-    const DynValue position[] = {DynValue(x), DynValue(y)};
-    DynValue result = engine.Value(position);
+// The engine's variables named x and y, found without regard to letter case; null where the
+// engine has none, so that such a coordinate is not bound.
+struct PointVariables {
+    explicit PointVariables(CExpression& engine)
+        : x(engine.Variable(DynValue("x"), false)), y(engine.Variable(DynValue("y"), false)) {}
+    std::shared_ptr<CVariable> x, y;
+};
+
+// The value a point stores, or nullopt for a hole. The coordinates are bound by name, not by the
+// engine's positional order, so that `y` means y whatever other variables exist. An engine in
+// error evaluates nothing and so binds nothing.
+std::optional<double> PointValue(CExpression& engine, const PointVariables& vars, double x,
+                                 double y, bool logScale) {
+    if (engine.ErrorCode() == 0 && !engine.Expression().empty()) {
+        if (vars.x) vars.x->Value = DynValue(x);
+        if (vars.y) vars.y->Value = DynValue(y);
+    }
+    DynValue result = engine.Value({});
     if (engine.ErrorCode() != 0) {
         engine.ClearError();
         return std::nullopt;
@@ -82,6 +97,7 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
     size_t points = static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines);
     g.gridValues.resize(points);
     g.isHole.resize(points);
+    const PointVariables vars(engine);
     size_t index = 0;
     for (int i = 1; i <= s.xLines; ++i) {
         double x = (i - 1) * s.xSpacing + s.xMin;
@@ -96,7 +112,7 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
                 return g;
             }
             double y = (j - 1) * s.ySpacing + s.yMin;
-            std::optional<double> value = PointValue(engine, x, y, s.logScale);
+            std::optional<double> value = PointValue(engine, vars, x, y, s.logScale);
             if (!value) {
                 g.gridValues[index] = std::numeric_limits<double>::quiet_NaN();
                 g.isHole[index] = 1;

@@ -36,6 +36,53 @@ TEST_F(SamplingTest, YLineRunsFastestAndXGoesToX) {
     EXPECT_EQ(g.zMax, 304);
 }
 
+// x goes to the variable named x and y to the one named y, whatever other variables the engine
+// holds and in whatever letter case; any other variable keeps its value (Empty here).
+TEST(SamplingByName, EachCoordinateGoesToTheVariableOfItsName) {
+    struct Case {
+        const char* expression;
+        double (*expected)(double x, double y);
+    };
+    const Case cases[] = {
+        {"y", [](double, double y) { return y; }},
+        {"Y", [](double, double y) { return y; }},
+        {"sin(y)", [](double, double y) { return std::sin(y); }},
+        {"a*x + y", [](double, double y) { return y; }},
+        {"y - x", [](double x, double y) { return y - x; }},
+    };
+    const GridSettings s = Grid(3, 4, -1, 0.5, 10, 2.5);
+    for (const Case& c : cases) {
+        CExpression fresh;
+        CExpression used;  // variables A, B, X and Y exist before the expression is compiled
+        for (const char* before : {"x*y", "b + x", "A - Y"}) used.SetExpression(before);
+        for (CExpression* engine : {&fresh, &used}) {
+            engine->SetExpression(c.expression);
+            ASSERT_EQ(engine->ErrorCode(), 0) << c.expression;
+            const GridResult g = SampleGrid(*engine, s, nullptr);
+            ASSERT_EQ(g.gridValues.size(), 12u);
+            for (int i = 0; i < s.xLines; ++i) {
+                for (int j = 0; j < s.yLines; ++j) {
+                    const double x = i * s.xSpacing + s.xMin, y = j * s.ySpacing + s.yMin;
+                    EXPECT_EQ(g.gridValues[i * s.yLines + j], c.expected(x, y))
+                        << c.expression << " at " << x << ", " << y
+                        << (engine == &used ? " after other expressions" : "");
+                }
+            }
+        }
+    }
+}
+
+TEST(SamplingByName, NoVariableIsCreatedAndOthersKeepTheirValues) {
+    CExpression engine;
+    engine.SetExpression("a + y");
+    engine.Variable(DynValue("a"), false)->Value = DynValue(100.0);
+    const GridResult g = SampleGrid(engine, Grid(2, 2, 1, 1, 5, 1), nullptr);
+    EXPECT_EQ(g.gridValues, (std::vector<double>{105, 106, 105, 106}));
+    EXPECT_EQ(engine.VariablesCount(), 2);
+    EXPECT_EQ(engine.Variable(DynValue("a"), false)->Value.AsDouble(), 100.0);
+    EXPECT_EQ(engine.Variable(DynValue("Y"), false)->Value.AsDouble(), 6.0);
+}
+
 TEST_F(SamplingTest, EachCoordinateIsComputedFromItsLineNumber) {
     GridResult g = Sample("x", Grid(1000, 1, -5, 0.1));
     for (int i = 1; i <= 1000; ++i) {
