@@ -1,6 +1,7 @@
 #include "engine/functions.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/dyn_ops.h"
@@ -177,6 +178,18 @@ DynStatus Mid(const DynValue& a, const DynValue& b, const DynValue& c, DynValue&
     return DynStatus::Ok;
 }
 
+// 0-based position of the first needle at or after from, or npos. glibc's memmem searches in time
+// linear in the two lengths, where a plain search can take their product.
+size_t FindText(const std::string& haystack, const std::string& needle, size_t from) {
+    if (from > haystack.size()) return std::string::npos;
+    if (needle.empty()) return from;
+    const void* found =
+        memmem(haystack.data() + from, haystack.size() - from, needle.data(), needle.size());
+    return found == nullptr
+               ? std::string::npos
+               : static_cast<size_t>(static_cast<const char*>(found) - haystack.data());
+}
+
 DynStatus Instr(const DynValue& a, const DynValue& b, const DynValue& c, DynValue& out) {
     int32_t start = 0;
     std::string haystack, needle;
@@ -185,7 +198,7 @@ DynStatus Instr(const DynValue& a, const DynValue& b, const DynValue& c, DynValu
     if (status == DynStatus::Ok) status = c.ToText(needle);
     if (status != DynStatus::Ok) return status;
     if (start < 1) return DynStatus::InvalidArgument;
-    const size_t found = haystack.find(needle, static_cast<size_t>(start) - 1);
+    const size_t found = FindText(haystack, needle, static_cast<size_t>(start) - 1);
     out = DynValue(found == std::string::npos ? 0 : static_cast<int32_t>(found + 1));
     return DynStatus::Ok;
 }

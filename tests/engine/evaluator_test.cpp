@@ -60,21 +60,27 @@ TEST(Evaluator, ComputesOperatorsAndFunctions) {
         {"LEN('')", {}, "Int32 0"},
         {"LEN(12.5)", {}, "Int32 4"},
         {"INSTR(1, 'banana', 'an')", {}, "Int32 2"},
+        {"INSTR(2, 'banana', 'an')", {}, "Int32 2"},  // counted from the start given
         {"INSTR(3, 'banana', 'an')", {}, "Int32 4"},
         {"INSTR(1, 'banana', 'x')", {}, "Int32 0"},
         {"INSTR(9, 'banana', 'a')", {}, "Int32 0"},
         {"INSTR(1, 'banana', 'A')", {}, "Int32 0"},
+        {"INSTR(7, 'banana', '')", {}, "Int32 7"},
+        {"INSTR(8, 'banana', '')", {}, "Int32 0"},
+        {"INSTR(1, 'aaab', 'aab')", {}, "Int32 2"},
         {"MID('banana', 2, 3)", {}, "String \"ana\""},
         {"MID('banana', 5, 9)", {}, "String \"na\""},
         {"MID('banana', 9, 1)", {}, "String \"\""},
         {"STRING(3, 'x')", {}, "String \"xxx\""},
         {"STRING(2, 65)", {}, "String \"AA\""},
         {"STRING(2, 'yz')", {}, "String \"yy\""},
+        {"STRING(0, 'x')", {}, "String \"\""},
         {"LEFT('abc', 5)", {}, "String \"abc\""},
         {"LEFT('abc', 2)", {}, "String \"ab\""},
         {"RIGHT('abc', 2)", {}, "String \"bc\""},
         {"RIGHT('abc', 0)", {}, "String \"\""},
         {"SPACE(3)", {}, "String \"   \""},
+        {"SPACE(0)", {}, "String \"\""},
         {"ASC('A')", {}, "Int16 65"},
         {"ASC('\xE9')", {}, "Int16 233"},
         {"MIN(3, 1)", {}, "Int32 1"},
@@ -94,11 +100,13 @@ TEST(Evaluator, ComputesOperatorsAndFunctions) {
         {"ABS(x)", {-2.5f}, "Single 2.5"},
         {"SQR(16)", {}, "Double 4"},
         {"LOG(100)", {}, D(std::log(100.0) / std::log(10.0))},
+        {"LOG(1000)", {}, "Double 2.9999999999999996"},  // ln(a) / ln(10), not log10
         {"LN(1)", {}, "Double 0"},
         {"EXP(0)", {}, "Double 1"},
         {"ATN(1)", {}, D(kQuarterPi)},
         {"SEC(0)", {}, "Double 1"},
         {"SIN_D(90)", {}, D(std::sin((90 * kQuarterPi) / 45))},
+        {"SIN_D(3)", {}, "Double 0.052335956242943828"},  // a * atn(1) first, then / 45
         {"COS_D(60)", {}, D(std::cos((60 * kQuarterPi) / 45))},
         {"TAN_D(45)", {}, D(std::tan((45 * kQuarterPi) / 45))},
         {"ASIN(0.5)", {}, D(std::atan(0.5 / std::sqrt(-0.5 * 0.5 + 1)))},
@@ -113,6 +121,17 @@ TEST(Evaluator, ComputesOperatorsAndFunctions) {
         {"SIN(x * y)", {0.5f, 0.25f}, D(std::sin(static_cast<double>(0.5f * 0.25f)))},
         {"x + 1", {"2"}, "Double 3"},
         {"x & y", {"2", 3}, "String \"23\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ResultOf(c.text, c.values), c.expected) << c.text;
+}
+
+// Searching by comparing the needle at every start takes the product of the two lengths, minutes
+// for these texts; the test's time limit in CTest catches that.
+TEST(Evaluator, InstrSearchesLongTextsInLinearTime) {
+    const ResultCase cases[] = {
+        {"INSTR(1, SPACE(3000000), SPACE(1500000) & 'x')", {}, "Int32 0"},
+        {"INSTR(1, SPACE(3000000) & 'x', SPACE(1500000) & 'x')", {}, "Int32 1500001"},
+        {"INSTR(1500002, SPACE(3000000) & 'x', SPACE(1500000) & 'x')", {}, "Int32 0"},
     };
     for (const auto& c : cases) EXPECT_EQ(ResultOf(c.text, c.values), c.expected) << c.text;
 }
