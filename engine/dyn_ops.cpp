@@ -220,7 +220,7 @@ DynStatus Compare(const DynValue& a, const DynValue& b, int& order) {
     if (status == DynStatus::Ok) status = y->ToDouble(q);
     if (status != DynStatus::Ok) return status;
     if (std::isnan(p) || std::isnan(q)) return DynStatus::InvalidArgument;
-    order = p < q ? -1 : (p > q ? 1 : 0);
+    order = kernel::Order(p, q);
     return DynStatus::Ok;
 }
 
@@ -258,4 +258,8 @@ DynStatus Concatenate(const DynValue& a, const DynValue& b, DynValue& out) {
     if (status == DynStatus::Ok) status = b.ToText(y);
     if (status != DynStatus::Ok) return status;
     return JoinTexts(x, y, out);
+}
+
+DynStatus FiniteDouble(double value, DynValue& out) {
+    return FloatResult(value, NumClass::Double, out);
 }

@@ -20,3 +20,6 @@ DynStatus LogicalXor(const DynValue& a, const DynValue& b, DynValue& out);
 DynStatus LogicalNot(const DynValue& a, DynValue& out);
 
 DynStatus Concatenate(const DynValue& a, const DynValue& b, DynValue& out);
+
+// A double result, failing when it is not finite (NaN as an invalid argument, else overflow).
+DynStatus FiniteDouble(double value, DynValue& out);

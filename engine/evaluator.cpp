@@ -22,8 +22,8 @@ class Machine {
         DynValue owned;
     };
 
-    EvalOutcome Push(int16_t opcode, const DynValue& operand);
-    EvalOutcome Apply(int16_t opcode, Shape shape);
+    EvalOutcome Push(const OperatorRow& row, const DynValue& operand);
+    EvalOutcome Apply(const OperatorRow& row);
     // Writes the result of an operation whose first argument is in slot k.
     DynValue& Result(int k) { return slots_[k].owned; }
 
@@ -35,42 +35,32 @@ EvalOutcome Fail(DynStatus status) {
     return EvalOutcome{status, nullptr};
 }
 
-EvalOutcome Machine::Push(int16_t opcode, const DynValue& operand) {
+EvalOutcome Machine::Push(const OperatorRow& row, const DynValue& operand) {
     if (depth_ >= kEvalSlots) return Fail(DynStatus::OutOfStackSpace);
     Slot& top = slots_[++depth_ + 1];
-    if (opcode == 1) {
+    if (row.code == op::Push) {
         top.value = &operand;
     } else {
-        top.owned = ConstantValue(opcode);
+        top.owned = ConstantValue(row);
         top.value = &top.owned;
     }
     return {};
 }
 
-EvalOutcome Machine::Apply(int16_t opcode, Shape shape) {
-    const int arity = shape == Shape::One ? 1 : shape == Shape::Two ? 2 : 3;
+EvalOutcome Machine::Apply(const OperatorRow& row) {
+    const int arity = row.shape == Shape::One ? 1 : row.shape == Shape::Two ? 2 : 3;
     const int first = depth_ + 2 - arity;  // slot of the first argument
     if (first < 1 || depth_ > kEvalSlots) return Fail(DynStatus::SubscriptOutOfRange);
     const DynValue& a = *slots_[first].value;
     const DynValue& last = *slots_[depth_ + 1].value;
-    if (IsGuarded(opcode)) {
+    const DynValue& b = arity == 3 ? *slots_[first + 1].value : last;
+    if (row.guard != Guard::None) {
         const char* domainError = nullptr;
-        const DynStatus status = CheckDomain(opcode, a, last, domainError);
+        const DynStatus status = CheckGuard(row, a, last, domainError);
         if (status != DynStatus::Ok) return Fail(status);
         if (domainError != nullptr) return EvalOutcome{DynStatus::Ok, domainError};
     }
-    DynStatus status = DynStatus::Ok;
-    switch (shape) {
-        case Shape::One:
-            status = ApplyUnary(opcode, a, Result(first));
-            break;
-        case Shape::Two:
-            status = ApplyBinary(opcode, a, last, Result(first));
-            break;
-        default:
-            status = ApplyTernary(opcode, a, *slots_[first + 1].value, last, Result(first));
-            break;
-    }
+    const DynStatus status = ApplyRow(row, a, b, last, Result(first));
     if (status != DynStatus::Ok) return Fail(status);
     slots_[first].value = &slots_[first].owned;
     depth_ -= arity - 1;
@@ -78,15 +68,15 @@ EvalOutcome Machine::Apply(int16_t opcode, Shape shape) {
 }
 
 EvalOutcome Machine::Step(int16_t opcode, const DynValue& operand) {
-    const Shape shape = ShapeOf(opcode);
-    switch (shape) {
+    const OperatorRow& row = Row(opcode);
+    switch (row.shape) {
         case Shape::Push:
-            return Push(opcode, operand);
+            return Push(row, operand);
         case Shape::One:
         case Shape::Two:
         case Shape::Three:
-            return Apply(opcode, shape);
-        case Shape::Invalid:
+            return Apply(row);
+        case Shape::None:
             break;
     }
     return Fail(DynStatus::InternalError);

@@ -3,8 +3,6 @@
 #include "engine/dyn_value.h"
 #include "engine/program.h"
 
-inline constexpr int kEvalSlots = 30;
-
 struct EvalOutcome {
     DynStatus failure = DynStatus::Ok;  // a failing step
     const char* domainError = nullptr;  // a guarded entry whose condition does not hold

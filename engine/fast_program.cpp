@@ -1,227 +1,222 @@
 #include "engine/fast_program.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
 
-#include "engine/evaluator.h"
-#include "engine/math_kernels.h"
+#include "engine/operators.h"
 #include "engine/variable.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kLargestInt32 = 2147483647.0;
+
+// A step that fails in the general evaluator gives an infinity or a NaN here, and so does every
+// step after it that uses that value: a row whose kernel could turn such a value back into a
+// finite one (exp(-inf) is 0) gets NaN instead. So a point whose values all stayed finite has
+// failed nowhere.
+template <int code>
+inline double Value1(double a) {
+    constexpr OperatorRow row = Row(code);
+    if constexpr (row.needsFiniteArguments) {
+        return std::isfinite(a) ? row.kernel1(a) : kNaN;
+    } else {
+        return row.kernel1(a);
+    }
+}
+
+template <int code>
+inline double Value2(double a, double b) {
+    constexpr OperatorRow row = Row(code);
+    if constexpr (row.needsFiniteArguments) {
+        return std::isfinite(a) && std::isfinite(b) ? row.kernel2(a, b) : kNaN;
+    } else {
+        return row.kernel2(a, b);
+    }
+}
+
+template <int code>
+inline bool GuardHolds(double a, double b) {
+    constexpr Guard guard = Row(code).guard;
+    if constexpr (guard == Guard::NonZeroDivisor) {
+        return b != 0;
+    } else if constexpr (guard == Guard::Positive) {
+        return a > 0;
+    } else if constexpr (guard == Guard::UnitInterval) {
+        return a >= -1 && a <= 1;
+    } else {
+        return true;
+    }
+}
+
+// The values on levels 1 to below, which the step does not use, are all finite at point i.
+bool LowerLevelsFinite(const FastFrame& f, int below, int i) {
+    for (int d = 1; d <= below; ++d) {
+        if (!std::isfinite(f.Level(d)[i])) return false;
+    }
+    return true;
+}
+
+// Marks the points where the guard does not hold while every value so far is finite: there the
+// general evaluator, which has reached this entry without a failure, reports the domain error.
+template <int code, typename A, typename B>
+void MarkDomainErrors(FastFrame& f, A a, B b, int below) {
+    bool anyFails = false;
+    for (int i = 0; i < f.count; ++i) anyFails |= !GuardHolds<code>(a(i), b(i));
+    if (!anyFails) return;
+    for (int i = 0; i < f.count; ++i) {
+        if (!GuardHolds<code>(a(i), b(i)) && std::isfinite(a(i)) && std::isfinite(b(i)) &&
+            LowerLevelsFinite(f, below, i)) {
+            f.domainError[i] = 1;
+        }
+    }
+}
+
+auto At(const double* values) {
+    return [values](int i) { return values[i]; };
+}
+auto Fixed(double k) {
+    return [k](int) { return k; };
+}
+
+template <int code, typename A, typename B>
+void RunBinary(FastFrame& f, double* out, A a, B b, int below) {
+    if constexpr (Row(code).guard != Guard::None) MarkDomainErrors<code>(f, a, b, below);
+    for (int i = 0; i < f.count; ++i) out[i] = Value2<code>(a(i), b(i));
+}
+
+template <int code, Operands form>
+void Apply2Step(const FastOp& op, FastFrame& f) {
+    const int d = f.depth;
+    double* t = f.Level(d);
+    if constexpr (form == Operands::StackTop) {
+        double* s = f.Level(d - 1);
+        RunBinary<code>(f, s, At(s), At(t), d - 2);
+        f.depth = d - 1;
+    } else if constexpr (form == Operands::TopVariable) {
+        RunBinary<code>(f, t, At(t), At(f.vars[op.var]), d - 1);
+    } else if constexpr (form == Operands::TopConstant) {
+        RunBinary<code>(f, t, At(t), Fixed(op.k), d - 1);
+    } else if constexpr (form == Operands::ConstantTop) {
+        RunBinary<code>(f, t, Fixed(op.k), At(t), d - 1);
+    } else if constexpr (form == Operands::VariableVariable) {
+        RunBinary<code>(f, f.Level(d + 1), At(f.vars[op.var]), At(f.vars[op.var2]), d);
+        f.depth = d + 1;
+    } else {
+        RunBinary<code>(f, t, At(t), At(t), d - 1);
+    }
+}
+
+template <int code>
+void Apply1Step(const FastOp&, FastFrame& f) {
+    double* t = f.Level(f.depth);
+    if constexpr (Row(code).guard != Guard::None) {
+        MarkDomainErrors<code>(f, At(t), At(t), f.depth - 1);
+    }
+    for (int i = 0; i < f.count; ++i) t[i] = Value1<code>(t[i]);
+}
+
+void PushVariableStep(const FastOp& op, FastFrame& f) {
+    std::memcpy(f.Level(++f.depth), f.vars[op.var], static_cast<size_t>(f.count) * sizeof(double));
+}
+
+void WholeStep(const FastOp&, FastFrame& f) {
+    double* t = f.Level(f.depth);
+    for (int i = 0; i < f.count; ++i) {
+        t[i] = t[i] + 0.0;  // an integer zero has no sign
+        // Beyond the 32-bit range the evaluator widens to a double, which this form does not
+        // follow.
+        if (std::isfinite(t[i]) && std::fabs(t[i]) > kLargestInt32) f.declined[i] = 1;
+    }
+}
+
+template <int code>
+constexpr FastStep Apply1For() {
+    if constexpr (Row(code).kernel1 != nullptr) {
+        return &Apply1Step<code>;
+    } else {
+        return nullptr;
+    }
+}
+
+template <int code, size_t form>
+constexpr FastStep Apply2For() {
+    if constexpr (Row(code).kernel2 != nullptr) {
+        return &Apply2Step<code, static_cast<Operands>(form)>;
+    } else {
+        return nullptr;
+    }
+}
+
+template <int code, size_t... forms>
+constexpr std::array<FastStep, kOperandForms> Apply2Forms(std::index_sequence<forms...>) {
+    return {Apply2For<code, forms>()...};
+}
+
+template <size_t... codes>
+constexpr auto MakeApply1Table(std::index_sequence<codes...>) {
+    return std::array<FastStep, op::kCount>{Apply1For<static_cast<int>(codes)>()...};
+}
+
+template <size_t... codes>
+constexpr auto MakeApply2Table(std::index_sequence<codes...>) {
+    return std::array<std::array<FastStep, kOperandForms>, op::kCount>{
+        Apply2Forms<static_cast<int>(codes)>(std::make_index_sequence<kOperandForms>())...};
+}
+
+constexpr auto kApply1Steps = MakeApply1Table(std::make_index_sequence<op::kCount>());
+constexpr auto kApply2Steps = MakeApply2Table(std::make_index_sequence<op::kCount>());
+
+}  // namespace
+
+FastStep StepFor(FastKind kind, int16_t code, Operands operands) {
+    switch (kind) {
+        case FastKind::PushVariable:
+            return &PushVariableStep;
+        case FastKind::Whole:
+            return &WholeStep;
+        case FastKind::Apply1:
+            return code >= 0 && code < op::kCount ? kApply1Steps[static_cast<size_t>(code)]
+                                                  : nullptr;
+        case FastKind::Apply2:
+            break;
+    }
+    if (code < 0 || code >= op::kCount) return nullptr;
+    return kApply2Steps[static_cast<size_t>(code)][static_cast<size_t>(operands)];
+}
 
 void FastProgram::Clear() {
     ops_.clear();
     variables_.clear();
 }
 
-namespace {
-
-bool Holds(uint8_t relation, double a, double b) {
-    switch (static_cast<Relation>(relation)) {
-        case Relation::Equal:
-            return a == b;
-        case Relation::NotEqual:
-            return a != b;
-        case Relation::LessEqual:
-            return a <= b;
-        case Relation::Less:
-            return a < b;
-        case Relation::GreaterEqual:
-            return a >= b;
-        case Relation::Greater:
-            return a > b;
-    }
-    return false;
+void FastProgram::RunFrame(FastFrame& frame) const {
+    frame.depth = 0;
+    for (const FastOp& op : ops_) op.run(op, frame);
 }
-
-double Truth(bool holds) {
-    return holds ? -1.0 : 0.0;
-}
-
-// One step; false declines the whole evaluation: a domain error, or a value that the general
-// evaluator reports as a failure. A step that overflows or is invalid gives an infinity or a NaN,
-// which every later step keeps, except division by one, the arctangent, the exponential and the
-// power, the sign and the comparisons: those check their arguments first, so the final check sees
-// every failure.
-inline bool Step(const FastOp& op, const double* v, double* stack, int& sp, double& t) {
-    switch (op.code) {
-        case FastCode::PushVar:
-            stack[++sp] = t;
-            t = v[op.var];
-            return true;
-        case FastCode::PushSquareVar:
-            stack[++sp] = t;
-            t = v[op.var] * v[op.var];
-            return true;
-        case FastCode::Negate:
-            t = -t;
-            return true;
-        case FastCode::Abs:
-            t = std::fabs(t);
-            return true;
-        case FastCode::Floor:
-            t = std::floor(t);
-            return true;
-        case FastCode::Trunc:
-            t = std::trunc(t);
-            return true;
-        case FastCode::Add:
-            t = stack[sp--] + t;
-            return true;
-        case FastCode::Subtract:
-            t = stack[sp--] - t;
-            return true;
-        case FastCode::Multiply:
-            t = stack[sp--] * t;
-            return true;
-        case FastCode::Divide:
-            if (t == 0 || !std::isfinite(t)) return false;
-            t = stack[sp--] / t;
-            return true;
-        case FastCode::Power:
-            if (!std::isfinite(t) || !std::isfinite(stack[sp])) return false;
-            t = kernel::Power(stack[sp--], t);
-            return true;
-        case FastCode::AddVar:
-            t = t + v[op.var];
-            return true;
-        case FastCode::SubtractVar:
-            t = t - v[op.var];
-            return true;
-        case FastCode::MultiplyVar:
-            t = t * v[op.var];
-            return true;
-        case FastCode::DivideVar:
-            if (v[op.var] == 0) return false;
-            t = t / v[op.var];
-            return true;
-        case FastCode::AddSquareVar:
-            t = t + v[op.var] * v[op.var];
-            return true;
-        case FastCode::AddConst:
-            t = t + op.k;
-            return true;
-        case FastCode::SubtractConst:
-            t = t - op.k;
-            return true;
-        case FastCode::MultiplyConst:
-            t = t * op.k;
-            return true;
-        case FastCode::DivideConst:
-            t = t / op.k;
-            return op.k != 0;
-        case FastCode::PowerConst:
-            if (!std::isfinite(t)) return false;
-            t = kernel::Power(t, op.k);
-            return true;
-        case FastCode::Square:
-            t = t * t;
-            return true;
-        case FastCode::ConstSubtract:
-            t = op.k - t;
-            return true;
-        case FastCode::ConstDivide:
-            if (t == 0 || !std::isfinite(t)) return false;
-            t = op.k / t;
-            return true;
-        case FastCode::ConstPower:
-            if (!std::isfinite(t)) return false;
-            t = kernel::Power(op.k, t);
-            return true;
-        case FastCode::Sqr:
-            if (t < 0) return false;
-            t = std::sqrt(t);
-            return true;
-        case FastCode::Log:
-            if (!(t > 0)) return false;
-            t = kernel::Log10(t);
-            return true;
-        case FastCode::Ln:
-            if (!(t > 0)) return false;
-            t = std::log(t);
-            return true;
-        case FastCode::Exp:
-            if (!std::isfinite(t)) return false;
-            t = std::exp(t);
-            return true;
-        case FastCode::Sin:
-            t = std::sin(t);
-            return true;
-        case FastCode::Asin:
-            if (!(t >= -1 && t <= 1)) return false;
-            t = kernel::Asin(t);
-            return true;
-        case FastCode::Cos:
-            t = std::cos(t);
-            return true;
-        case FastCode::Acos:
-            if (!(t >= -1 && t <= 1)) return false;
-            t = kernel::Acos(t);
-            return true;
-        case FastCode::Tan:
-            t = std::tan(t);
-            return true;
-        case FastCode::Atn:
-            if (!std::isfinite(t)) return false;
-            t = std::atan(t);
-            return true;
-        case FastCode::Sec:
-            t = 1.0 / std::cos(t);
-            return true;
-        case FastCode::Csc:
-            t = 1.0 / std::sin(t);
-            return true;
-        case FastCode::Cot:
-            t = 1.0 / std::tan(t);
-            return true;
-        case FastCode::SinD:
-            t = std::sin(kernel::DegreesToRadians(t));
-            return true;
-        case FastCode::CosD:
-            t = std::cos(kernel::DegreesToRadians(t));
-            return true;
-        case FastCode::TanD:
-            t = std::tan(kernel::DegreesToRadians(t));
-            return true;
-        case FastCode::Sgn:
-            if (!std::isfinite(t)) return false;
-            t = t < 0 ? -1.0 : t > 0 ? 1.0 : 0.0;
-            return true;
-        case FastCode::Compare: {
-            const double a = stack[sp--];
-            if (!std::isfinite(a) || !std::isfinite(t)) return false;
-            t = Truth(Holds(op.var, a, t));
-            return true;
-        }
-        case FastCode::CompareConst:
-            if (!std::isfinite(t)) return false;
-            t = Truth(Holds(op.var, t, op.k));
-            return true;
-        case FastCode::ConstCompare:
-            if (!std::isfinite(t)) return false;
-            t = Truth(Holds(op.var, op.k, t));
-            return true;
-        case FastCode::Whole:
-            t = t + 0.0;                          // an integer zero has no sign
-            return std::fabs(t) <= 2147483647.0;  // beyond, the evaluator would widen to a double
-    }
-    return false;
-}
-
-}  // namespace
 
 bool FastProgram::Run(double& result) const {
     if (ops_.empty()) return false;
     double values[kMaxVariables];
+    FastFrame frame;
     for (size_t k = 0; k < variables_.size(); ++k) {
         const DynValue& value = variables_[k]->Value;
         if (value.Kind() != DynKind::Double || !std::isfinite(value.AsDouble())) return false;
         values[k] = value.AsDouble();
+        frame.vars[k] = &values[k];
     }
-    double stack[kEvalSlots + 2];
-    int sp = 0;
-    double t = 0;
-    for (const FastOp& op : ops_) {
-        if (!Step(op, values, stack, sp, t)) return false;
-    }
-    if (!std::isfinite(t)) return false;
+    double levels[kLevels];
+    uint8_t domainError = 0, declined = 0;
+    frame.levels = levels;
+    frame.stride = 1;
+    frame.count = 1;
+    frame.domainError = &domainError;
+    frame.declined = &declined;
+    RunFrame(frame);
+    const double t = *frame.Level(1);
+    if (domainError != 0 || declined != 0 || !std::isfinite(t)) return false;
     result = t;
     return true;
 }

@@ -1,87 +1,91 @@
 #pragma once
 // A double-only form of a compiled program, used while every variable it reads holds a finite
-// double. It either gives exactly the result of the general evaluator or declines, and then the
-// general evaluator runs; so failures and their texts always come from one place.
+// double. It runs over one point (the per-point fast path of Value) or over a block of points at
+// a time, each step over arrays of doubles with the operator rows' double kernels, so that both
+// give exactly what the general evaluator gives. Where it cannot be sure of that it declines a
+// point, and the general evaluator runs; so failures and their texts always come from one place.
 #include <cstdint>
 #include <vector>
 
 #include "engine/program.h"
 
 class CVariable;
+struct FastFrame;
+struct FastOp;
 
-enum class FastCode : uint8_t {
-    PushVar,        // push v
-    PushSquareVar,  // push v*v
-    Negate,
-    Abs,
-    Floor,
-    Trunc,
-    Add,  // t := s op t, popping s
-    Subtract,
-    Multiply,
-    Divide,
-    Power,
-    AddVar,  // t := t op v
-    SubtractVar,
-    MultiplyVar,
-    DivideVar,
-    AddSquareVar,  // t := t + v*v
-    AddConst,      // t := t op k
-    SubtractConst,
-    MultiplyConst,
-    DivideConst,
-    PowerConst,
-    Square,
-    ConstSubtract,  // t := k op t
-    ConstDivide,
-    ConstPower,
-    Sqr,
-    Log,
-    Ln,
-    Exp,
-    Sin,
-    Asin,
-    Cos,
-    Acos,
-    Tan,
-    Atn,
-    Sec,
-    Csc,
-    Cot,
-    SinD,
-    CosD,
-    TanD,
-    Sgn,
-    Compare,       // t := (s rel t) as -1 or 0, popping s; the relation is in var
-    CompareConst,  // t := (t rel k)
-    ConstCompare,  // t := (k rel t)
-    Whole,         // an integer result: no negative zero, and within the 32-bit range
+using FastStep = void (*)(const FastOp& op, FastFrame& frame);
+
+enum class FastKind : uint8_t {
+    PushVariable,
+    Apply1,  // t := f(t)
+    Apply2,  // by its operands
+    Whole,   // an integer result: no negative zero, and within the 32-bit range
 };
 
-// The comparisons, in the order of their opcodes.
-enum class Relation : uint8_t { Equal, NotEqual, LessEqual, Less, GreaterEqual, Greater };
+// Where a two-argument step takes its arguments. s is the value below the top t, v a variable, k
+// the constant; VariableVariable pushes its result.
+enum class Operands : uint8_t {
+    StackTop,          // t := f(s, t), popping s
+    TopVariable,       // t := f(t, v)
+    TopConstant,       // t := f(t, k)
+    ConstantTop,       // t := f(k, t)
+    VariableVariable,  // push f(v, v2)
+    TopTop,            // t := f(t, t)
+};
+inline constexpr int kOperandForms = 6;
 
 struct FastOp {
-    FastCode code;
-    uint8_t var = 0;  // index into the variables read, or the Relation
-    double k = 0;     // the constant operand
+    FastKind kind = FastKind::Apply1;
+    int16_t code = 0;  // the operator's row
+    Operands operands = Operands::StackTop;
+    uint8_t var = 0, var2 = 0;  // indexes into the variables read
+    double k = 0;
+    FastStep run = nullptr;
+};
+
+// The machine state of one run over count points: value level d (1 = bottom) of point i is
+// levels[d * stride + i]; vars[k] holds the values of variable k for every point.
+struct FastFrame {
+    static constexpr int kMaxVariables = 16;
+
+    double* levels = nullptr;
+    int stride = 0;
+    int count = 0;
+    int depth = 0;
+    const double* vars[kMaxVariables] = {};
+    // Per point: a guard that does not hold while every value so far is finite (a domain error
+    // of the general evaluator), and a value the double form cannot reproduce.
+    uint8_t* domainError = nullptr;
+    uint8_t* declined = nullptr;
+
+    double* Level(int d) const { return levels + static_cast<ptrdiff_t>(d) * stride; }
 };
 
 class FastProgram {
   public:
-    static constexpr size_t kMaxVariables = 16;
+    static constexpr size_t kMaxVariables = FastFrame::kMaxVariables;
+    // Levels a frame needs: the evaluation stack's slots and one spare.
+    static constexpr int kLevels = kEvalSlots + 2;
 
     void Clear();
     // Derives the fast form when the program is double arithmetic on its variables; otherwise the
     // fast form stays empty and Run always declines.
     void Build(const CompiledProgram& program);
+    bool Empty() const { return ops_.empty(); }
     // True with the result when every variable holds a finite double and every step stayed finite
     // and inside its domain.
     bool Run(double& result) const;
+    // Runs every step over the frame's points; the results are in level 1.
+    void RunFrame(FastFrame& frame) const;
 
     const std::vector<FastOp>& Ops() const { return ops_; }
+    // The variables read, in the order of FastFrame::vars.
+    const std::vector<const CVariable*>& Variables() const { return variables_; }
 
   private:
     std::vector<FastOp> ops_;
     std::vector<const CVariable*> variables_;
 };
+
+// The step function of an operator row in a given form; null when the row has no double kernel.
+FastStep StepFor(FastKind kind, int16_t code, Operands operands);

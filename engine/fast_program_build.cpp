@@ -5,9 +5,8 @@
 #include <optional>
 
 #include "engine/apply.h"
-#include "engine/evaluator.h"
 #include "engine/fast_program.h"
-#include "engine/op_table.h"
+#include "engine/operators.h"
 #include "engine/variable.h"
 
 namespace {
@@ -24,73 +23,6 @@ Item RuntimeItem(bool whole) {
 }
 Item ConstantItem(DynValue value) {
     return Item{false, false, false, std::move(value)};
-}
-
-std::optional<FastCode> UnaryCode(int16_t opcode) {
-    switch (opcode) {
-        case op::Negate:
-            return FastCode::Negate;
-        case op::Abs:
-            return FastCode::Abs;
-        case op::Int:
-            return FastCode::Floor;
-        case op::Fix:
-            return FastCode::Trunc;
-        case op::Sgn:
-            return FastCode::Sgn;
-        case op::Sqr:
-            return FastCode::Sqr;
-        case op::Log:
-            return FastCode::Log;
-        case op::Ln:
-            return FastCode::Ln;
-        case op::Exp:
-            return FastCode::Exp;
-        case op::Sin:
-            return FastCode::Sin;
-        case op::Asin:
-            return FastCode::Asin;
-        case op::Cos:
-            return FastCode::Cos;
-        case op::Acos:
-            return FastCode::Acos;
-        case op::Tan:
-            return FastCode::Tan;
-        case op::Atn:
-        case op::Atan:
-            return FastCode::Atn;
-        case op::Sec:
-            return FastCode::Sec;
-        case op::Csc:
-            return FastCode::Csc;
-        case op::Cot:
-            return FastCode::Cot;
-        case op::SinD:
-            return FastCode::SinD;
-        case op::CosD:
-            return FastCode::CosD;
-        case op::TanD:
-            return FastCode::TanD;
-        default:
-            break;
-    }
-    return std::nullopt;
-}
-
-bool IsArithmetic(int16_t opcode) {
-    return opcode == op::Add || opcode == op::Subtract || opcode == op::Multiply ||
-           opcode == op::Divide || opcode == op::Power || opcode == op::Pow;
-}
-
-bool IsComparison(int16_t opcode) {
-    return opcode >= op::Equal && opcode <= op::Greater;
-}
-
-// Integer arithmetic stays integer between two integer operands; "/" and "^" give doubles.
-bool GivesWhole(int16_t opcode, bool wholeA, bool wholeB) {
-    if (IsComparison(opcode)) return true;
-    return wholeA && wholeB &&
-           (opcode == op::Add || opcode == op::Subtract || opcode == op::Multiply);
 }
 
 // A constant meeting a run-time value converts exactly to a double, as the evaluator converts it.
@@ -113,6 +45,23 @@ bool IsWhole(const Item& item) {
     return kind == DynKind::Int16 || kind == DynKind::Int32 || kind == DynKind::Boolean;
 }
 
+// Whether the result is of an integer kind, by the row's double form.
+bool GivesWhole(DoubleForm form, bool wholeA, bool wholeB) {
+    switch (form) {
+        case DoubleForm::Boolean:
+        case DoubleForm::Integer:
+            return true;
+        case DoubleForm::KeepsKind:
+            return wholeA;
+        case DoubleForm::Arithmetic:
+            return wholeA && wholeB;
+        case DoubleForm::Double:
+        case DoubleForm::None:
+            break;
+    }
+    return false;
+}
+
 class Builder {
   public:
     bool Entry(int16_t opcode, const DynValue& operand);
@@ -125,33 +74,43 @@ class Builder {
 
   private:
     bool Push(const DynValue& operand);
-    bool Unary(int16_t opcode);
-    bool Binary(int16_t opcode);
-    bool Fold(int16_t opcode, size_t arity);
-    bool Arithmetic(int16_t opcode, const Item& a, const Item& b);
-    bool WithConstant(int16_t opcode, bool constantFirst, double k);
-    bool Comparison(int16_t opcode, const Item& a, const Item& b);
-    void Emit(FastCode code, uint8_t var = 0, double k = 0) {
-        ops_.push_back(FastOp{code, var, k});
-    }
+    bool Unary(const OperatorRow& row);
+    bool Binary(const OperatorRow& row);
+    bool Fold(const OperatorRow& row, size_t arity);
+    bool Emit(FastKind kind, int16_t code = 0, Operands operands = Operands::StackTop,
+              uint8_t var = 0, double k = 0);
 
     std::vector<Item> stack_;
     std::vector<FastOp> ops_;
     std::vector<const CVariable*> variables_;
 };
 
+bool Builder::Emit(FastKind kind, int16_t code, Operands operands, uint8_t var, double k) {
+    FastOp op;
+    op.kind = kind;
+    op.code = code;
+    op.operands = operands;
+    op.var = var;
+    op.k = k;
+    op.run = StepFor(kind, code, operands);
+    if (op.run == nullptr) return false;
+    ops_.push_back(op);
+    return true;
+}
+
 bool Builder::Entry(int16_t opcode, const DynValue& operand) {
-    switch (ShapeOf(opcode)) {
+    const OperatorRow& row = Row(opcode);
+    switch (row.shape) {
         case Shape::Push:
             if (stack_.size() >= kEvalSlots) return false;  // the evaluator runs out of slots
-            return opcode == op::Push ? Push(operand) : Push(ConstantValue(opcode));
+            return row.code == op::Push ? Push(operand) : Push(ConstantValue(row));
         case Shape::One:
-            return Unary(opcode);
+            return Unary(row);
         case Shape::Two:
-            return Binary(opcode);
+            return Binary(row);
         case Shape::Three:
-            return stack_.size() >= 3 && Fold(opcode, 3);
-        case Shape::Invalid:
+            return stack_.size() >= 3 && Fold(row, 3);
+        case Shape::None:
             break;
     }
     return false;
@@ -169,160 +128,93 @@ bool Builder::Push(const DynValue& operand) {
         if (index == FastProgram::kMaxVariables) return false;
         variables_.push_back(variable);
     }
-    Emit(FastCode::PushVar, static_cast<uint8_t>(index));
     stack_.push_back(Item{true, true, false, DynValue()});
-    return true;
+    return Emit(FastKind::PushVariable, 0, Operands::StackTop, static_cast<uint8_t>(index));
 }
 
-bool Builder::Fold(int16_t opcode, size_t arity) {
+bool Builder::Fold(const OperatorRow& row, size_t arity) {
     const size_t base = stack_.size() - arity;
     for (size_t i = base; i < stack_.size(); ++i) {
         if (stack_[i].runtime) return false;
     }
     const DynValue& a = stack_[base].constant;
+    const DynValue& b = stack_[arity == 3 ? base + 1 : stack_.size() - 1].constant;
     const DynValue& last = stack_.back().constant;
+    const char* domainError = nullptr;
+    DynStatus status = CheckGuard(row, a, last, domainError);
+    if (domainError != nullptr) return false;
     DynValue out;
-    DynStatus status = DynStatus::Ok;
-    if (IsGuarded(opcode)) {
-        const char* domainError = nullptr;
-        status = CheckDomain(opcode, a, last, domainError);
-        if (domainError != nullptr) return false;
-    }
-    if (status == DynStatus::Ok) {
-        if (arity == 1) status = ApplyUnary(opcode, a, out);
-        if (arity == 2) status = ApplyBinary(opcode, a, last, out);
-        if (arity == 3) status = ApplyTernary(opcode, a, stack_[base + 1].constant, last, out);
-    }
+    if (status == DynStatus::Ok) status = ApplyRow(row, a, b, last, out);
     if (status != DynStatus::Ok) return false;  // the evaluator reports this failure at run time
     stack_.resize(base);
     stack_.push_back(ConstantItem(std::move(out)));
     return true;
 }
 
-bool Builder::Unary(int16_t opcode) {
+bool Builder::Unary(const OperatorRow& row) {
     if (stack_.empty()) return false;
-    if (!stack_.back().runtime) return Fold(opcode, 1);
-    const auto code = UnaryCode(opcode);
-    if (!code) return false;
-    Emit(*code);
-    const bool keepsKind =
-        opcode == op::Negate || opcode == op::Abs || opcode == op::Int || opcode == op::Fix;
-    const bool whole = opcode == op::Sgn || (keepsKind && stack_.back().whole);
-    if (whole && opcode == op::Negate) Emit(FastCode::Whole);
+    if (!stack_.back().runtime) return Fold(row, 1);
+    if (row.kernel1 == nullptr || !Emit(FastKind::Apply1, row.code)) return false;
+    const bool whole = GivesWhole(row.form, stack_.back().whole, false);
+    if (whole && row.code == op::Negate && !Emit(FastKind::Whole)) return false;
     stack_.back() = RuntimeItem(whole);
     return true;
 }
 
-bool Builder::WithConstant(int16_t opcode, bool constantFirst, double k) {
-    switch (opcode) {
-        case op::Add:
-            Emit(FastCode::AddConst, 0, k);
-            return true;  // addition and multiplication
-        case op::Multiply:
-            Emit(FastCode::MultiplyConst, 0, k);
-            return true;  // are commutative
-        case op::Subtract:
-            Emit(constantFirst ? FastCode::ConstSubtract : FastCode::SubtractConst, 0, k);
-            return true;
-        case op::Divide:
-            Emit(constantFirst ? FastCode::ConstDivide : FastCode::DivideConst, 0, k);
-            return true;
-        default:
-            break;
-    }
-    if (constantFirst) {
-        Emit(FastCode::ConstPower, 0, k);
-    } else if (k == 2.0) {
-        Emit(FastCode::Square);
-    } else {
-        Emit(FastCode::PowerConst, 0, k);
-    }
-    return true;
-}
-
-bool Builder::Arithmetic(int16_t opcode, const Item& a, const Item& b) {
-    if (a.runtime && b.runtime) {
-        switch (opcode) {
-            case op::Add:
-                Emit(FastCode::Add);
-                return true;
-            case op::Subtract:
-                Emit(FastCode::Subtract);
-                return true;
-            case op::Multiply:
-                Emit(FastCode::Multiply);
-                return true;
-            case op::Divide:
-                Emit(FastCode::Divide);
-                return true;
-            default:
-                Emit(FastCode::Power);
-                return true;
-        }
-    }
-    const auto k = NumericConstant(a.runtime ? b : a);
-    return k && WithConstant(opcode, !a.runtime, *k);
-}
-
-bool Builder::Comparison(int16_t opcode, const Item& a, const Item& b) {
-    const auto relation = static_cast<uint8_t>(opcode - op::Equal);
-    if (a.runtime && b.runtime) {
-        Emit(FastCode::Compare, relation);
-        return true;
-    }
-    const auto k = NumericConstant(a.runtime ? b : a);
-    if (!k) return false;
-    Emit(a.runtime ? FastCode::CompareConst : FastCode::ConstCompare, relation, *k);
-    return true;
-}
-
-bool Builder::Binary(int16_t opcode) {
+bool Builder::Binary(const OperatorRow& row) {
     if (stack_.size() < 2) return false;
     const Item& a = stack_[stack_.size() - 2];
     const Item& b = stack_.back();
-    if (!a.runtime && !b.runtime) return Fold(opcode, 2);
-    const bool whole = GivesWhole(opcode, IsWhole(a), IsWhole(b));
-    if (IsComparison(opcode)) {
-        if (!Comparison(opcode, a, b)) return false;
+    if (!a.runtime && !b.runtime) return Fold(row, 2);
+    if (row.kernel2 == nullptr) return false;
+    const bool whole = GivesWhole(row.form, IsWhole(a), IsWhole(b));
+    bool emitted = false;
+    if (a.runtime && b.runtime) {
+        emitted = Emit(FastKind::Apply2, row.code, Operands::StackTop);
     } else {
-        if (!IsArithmetic(opcode) || !Arithmetic(opcode, a, b)) return false;
-        if (whole) Emit(FastCode::Whole);
+        const auto k = NumericConstant(a.runtime ? b : a);
+        if (!k) return false;
+        const bool square = row.kernel2 == Row(op::Power).kernel2 && a.runtime && *k == 2.0;
+        if (square) {
+            // kernel::Power squares by one multiplication.
+            emitted = Emit(FastKind::Apply2, op::Multiply, Operands::TopTop);
+        } else {
+            emitted = Emit(FastKind::Apply2, row.code,
+                           a.runtime ? Operands::TopConstant : Operands::ConstantTop, 0, *k);
+        }
     }
+    if (!emitted) return false;
+    if (whole && row.form == DoubleForm::Arithmetic && !Emit(FastKind::Whole)) return false;
     stack_.pop_back();
     stack_.back() = RuntimeItem(whole);
     return true;
 }
 
-// Joins a variable push with the operation that consumes it.
+// Joins a variable push with the step that consumes it: f(t, v) and f(v, v2) read the variables
+// where they are instead of copying them onto the stack first.
 std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
     std::vector<FastOp> fused;
-    for (const FastOp& op : ops) {
+    for (FastOp op : ops) {
         FastOp* last = fused.empty() ? nullptr : &fused.back();
-        if (last && last->code == FastCode::PushVar) {
-            switch (op.code) {
-                case FastCode::Square:
-                    last->code = FastCode::PushSquareVar;
-                    continue;
-                case FastCode::Add:
-                    last->code = FastCode::AddVar;
-                    continue;
-                case FastCode::Subtract:
-                    last->code = FastCode::SubtractVar;
-                    continue;
-                case FastCode::Multiply:
-                    last->code = FastCode::MultiplyVar;
-                    continue;
-                case FastCode::Divide:
-                    last->code = FastCode::DivideVar;
-                    continue;
-                default:
-                    break;
-            }
+        const bool afterPush = last != nullptr && last->kind == FastKind::PushVariable;
+        if (afterPush && op.kind == FastKind::Apply2 && op.operands == Operands::StackTop) {
+            op.operands = Operands::TopVariable;
+            op.var = last->var;
+            fused.pop_back();
+        } else if (afterPush && op.kind == FastKind::Apply2 && op.operands == Operands::TopTop) {
+            op.operands = Operands::VariableVariable;
+            op.var = op.var2 = last->var;
+            fused.pop_back();
         }
-        if (last && last->code == FastCode::PushSquareVar && op.code == FastCode::Add) {
-            last->code = FastCode::AddSquareVar;
-            continue;
+        last = fused.empty() ? nullptr : &fused.back();
+        if (last != nullptr && last->kind == FastKind::PushVariable &&
+            op.kind == FastKind::Apply2 && op.operands == Operands::TopVariable) {
+            op.var2 = op.var;
+            op.var = last->var;
+            op.operands = Operands::VariableVariable;
+            fused.pop_back();
         }
+        op.run = StepFor(op.kind, op.code, op.operands);
         fused.push_back(op);
     }
     return fused;

@@ -6,6 +6,8 @@
 #include "engine/dyn_value.h"
 
 inline constexpr int32_t kMaxProgramEntries = 200;
+// Values the evaluation stack holds below its top.
+inline constexpr int kEvalSlots = 30;
 
 struct CompiledProgram {
     std::vector<int16_t> rpnOp;    // slot 0 is never used

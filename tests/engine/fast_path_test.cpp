@@ -132,9 +132,10 @@ TEST(FastPath, CoversDoubleArithmeticOnly) {
 }
 
 TEST(FastPath, SquaresAndVariableOperandsAreJoined) {
-    // x 2 ^ Y 2 ^ + SIN x 2 ^ Y 2 ^ + / : twelve general entries become six steps.
+    // x 2 ^ Y 2 ^ + SIN x 2 ^ Y 2 ^ + / : sixteen general entries become eight steps, each square
+    // of a variable one.
     const FastProgram fast = FastFormOf("Sin(x^2 + Y^2) / (x^2 + Y^2)");
-    EXPECT_EQ(fast.Ops().size(), 6u);
+    EXPECT_EQ(fast.Ops().size(), 8u);
 }
 
 TEST(FastPath, DeclinesWhenAVariableIsNotAFiniteDouble) {
