@@ -140,7 +140,7 @@ Next Compilation::NameOperand() {
         PushOperator(op::Not);
         return Next::Continue;
     }
-    if (code == 0) {
+    if (code == op::None) {
         auto variable = variables_.Variable(DynValue(name), autoCreate_);
         if (!variable) return Fail(2, "Unknown function" + name);
         EmitEntry(op::Push, DynValue(std::move(variable)));
@@ -183,7 +183,7 @@ Next Compilation::PopPending(int16_t arriving) {
 Next Compilation::OperatorStep() {
     const char before = scan_.At(pos_ - 1);
     const int16_t code = scan_.MatchOperator(pos_);
-    if (code == 0) return Fail(3, "Unknown operator");
+    if (code == op::None) return Fail(3, "Unknown operator");
     if (code >= op::kFirstWordOperator && code <= op::kLastWordOperator) {
         const char after = scan_.At(pos_);
         if ((before != ' ' && before != ')') || (after != ' ' && after != '(')) {

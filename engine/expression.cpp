@@ -70,3 +70,23 @@ std::string CExpression::RPNExpression() const {
     if (expression_.empty() || error_.code != 0) return "";
     return ProgramListing(program_);
 }
+
+CExpression CExpression::Clone() const {
+    CExpression clone;
+    clone.RaiseErrors = RaiseErrors;
+    clone.AutoCreateVariables = AutoCreateVariables;
+    clone.expression_ = expression_;
+    clone.error_.code = error_.code;
+    clone.error_.description.assign(error_.description);  // keeps the reserved room
+    clone.error_.pos = error_.pos;
+    clone.variables_ = variables_.CopyWithNewRecords();
+    clone.DefaultValue = variables_.WithCounterpart(DefaultValue, clone.variables_);
+    clone.program_.rpnOp = program_.rpnOp;
+    clone.program_.rpnCount = program_.rpnCount;
+    clone.program_.rpnArg.reserve(program_.rpnArg.size());
+    for (const DynValue& operand : program_.rpnArg) {
+        clone.program_.rpnArg.push_back(variables_.WithCounterpart(operand, clone.variables_));
+    }
+    if (!fast_.Empty()) clone.fast_.Build(clone.program_);
+    return clone;
+}

@@ -62,7 +62,15 @@ class CExpression {
     // The compiled program as text, each entry preceded by one blank; "" while in error.
     std::string RPNExpression() const;
 
+    // An independent object in the same state: the text, the compiled program, the settings, the
+    // error state and new records for the variables with their values. A reference to one of this
+    // object's variables refers to the clone's own record in the clone. Evaluating the clone gives
+    // what evaluating this object gives; the two can be used from different threads.
+    CExpression Clone() const;
+
   private:
+    friend class CBlockEvaluator;
+
     void BindValues(std::span<const DynValue> vars);
     DynValue Run();
 

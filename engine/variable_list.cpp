@@ -66,3 +66,28 @@ int32_t CVariableList::AddVariable(std::shared_ptr<CVariable> newVar) {
                     Entry{std::move(key), std::move(newVar)});
     return static_cast<int32_t>(at + 1);
 }
+
+CVariableList CVariableList::CopyWithNewRecords() const {
+    CVariableList copy;
+    copy.entries_.reserve(entries_.size());
+    for (const Entry& entry : entries_) {
+        copy.entries_.push_back(Entry{entry.key, std::make_shared<CVariable>(*entry.variable)});
+    }
+    for (Entry& entry : copy.entries_) {
+        entry.variable->Value = WithCounterpart(entry.variable->Value, copy);
+    }
+    return copy;
+}
+
+std::shared_ptr<CVariable> CVariableList::Counterpart(const std::shared_ptr<CVariable>& record,
+                                                      const CVariableList& copy) const {
+    for (size_t k = 0; k < entries_.size(); ++k) {
+        if (entries_[k].variable == record) return copy.entries_[k].variable;
+    }
+    return record;
+}
+
+DynValue CVariableList::WithCounterpart(const DynValue& value, const CVariableList& copy) const {
+    if (!value.IsReference()) return value;
+    return DynValue(Counterpart(value.AsReference(), copy));
+}

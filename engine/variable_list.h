@@ -20,6 +20,16 @@ class CVariableList {
     // position counts from 1; requires 1 <= position <= Count().
     CVariable& At(int32_t position) const { return *entries_[position - 1].variable; }
 
+    // The same keys in the same order, each with a new record holding a copy of the old one.
+    // Values that refer to a record of this list refer to its new record in the copy.
+    CVariableList CopyWithNewRecords() const;
+    // The new record of the copy for a record of this list, or the record itself when it is not
+    // in this list; copy must have been made by CopyWithNewRecords.
+    std::shared_ptr<CVariable> Counterpart(const std::shared_ptr<CVariable>& record,
+                                           const CVariableList& copy) const;
+    // value with a reference to a record of this list turned into one to its counterpart.
+    DynValue WithCounterpart(const DynValue& value, const CVariableList& copy) const;
+
   private:
     struct Entry {
         std::string key;

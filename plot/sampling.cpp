@@ -1,67 +1,154 @@
 #include "plot/sampling.h"
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <limits>
-#include <memory>
-#include <optional>
+#include <condition_variable>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
+#include "plot/line_sampler.h"
 #include "plot/number_reading.h"
 
 namespace {
 
-// The engine's variables named x and y, found without regard to letter case; null where the
-// engine has none, so that such a coordinate is not bound.
-struct PointVariables {
-    explicit PointVariables(CExpression& engine)
-        : x(engine.Variable(DynValue("x"), false)), y(engine.Variable(DynValue("y"), false)) {}
-    std::shared_ptr<CVariable> x, y;
+using Clock = std::chrono::steady_clock;
+constexpr auto kWaitInterval = std::chrono::milliseconds(50);
+// How often the calling thread looks for lines done; waking it for every line would cost more
+// than some lines take.
+constexpr auto kReportInterval = std::chrono::milliseconds(10);
+
+// What the threads of one run share: the next line to take, and what is done.
+class SharedRun {
+  public:
+    SharedRun(GridResult& grid, const SamplingControl& control)
+        : grid_(grid),
+          control_(control),
+          lineDone_(grid.settings.xLines),
+          ranges_(grid.settings.xLines) {}
+
+    void Work(LineSampler& sampler);
+    void WaitAndReport(int workers);
+    void Merge();
+    void RethrowFailure() const {
+        if (failure_) std::rethrow_exception(failure_);
+    }
+    bool Stopped() const { return stopped_; }
+    long LastPoint() const { return lastPoint_; }
+
+  private:
+    void Finish(long lastPoint, bool stopped, std::exception_ptr failure);
+
+    GridResult& grid_;
+    const SamplingControl& control_;
+    std::atomic<int> nextLine_{1};
+    std::atomic<bool> abandon_{false};  // a worker failed: the others stop too
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<uint8_t> lineDone_;
+    std::vector<LineRange> ranges_;
+    int finished_ = 0;
+    bool stopped_ = false;
+    long lastPoint_ = -1;
+    std::exception_ptr failure_;
 };
 
-// The value a point stores, or nullopt for a hole. The coordinates are bound by name, not by the
-// engine's positional order, so that `y` means y whatever other variables exist. An engine in
-// error evaluates nothing and so binds nothing.
-std::optional<double> PointValue(CExpression& engine, const PointVariables& vars, double x,
-                                 double y, bool logScale) {
-    if (engine.ErrorCode() == 0 && !engine.Expression().empty()) {
-        if (vars.x) vars.x->Value = DynValue(x);
-        if (vars.y) vars.y->Value = DynValue(y);
+void SharedRun::Work(LineSampler& sampler) {
+    const int lines = grid_.settings.xLines;
+    bool stopped = false;
+    try {
+        for (int line = nextLine_++; line <= lines; line = nextLine_++) {
+            const std::atomic<bool>* stop = abandon_ ? &abandon_ : control_.stop;
+            if (!sampler.Sample(line, grid_.gridValues.data(), grid_.isHole.data(),
+                                ranges_[line - 1], stop)) {
+                stopped = true;
+                break;
+            }
+            std::lock_guard lock(mutex_);
+            lineDone_[line - 1] = 1;
+        }
+    } catch (...) {
+        abandon_ = true;
+        Finish(sampler.LastPoint(), true, std::current_exception());
+        return;
     }
-    DynValue result = engine.Value({});
-    if (engine.ErrorCode() != 0) {
-        engine.ClearError();
-        return std::nullopt;
-    }
-    // Nearly every result is a double; the general conversion is for the rest.
-    std::optional<double> z =
-        result.Kind() == DynKind::Double ? std::optional(result.AsDouble()) : result.ToDouble();
-    if (!z || std::isnan(*z)) return std::nullopt;
-    if (!logScale) return z;
-    if (!(*z > 0)) return std::nullopt;
-    return std::log(*z) / std::log(10.0);
+    Finish(sampler.LastPoint(), stopped, nullptr);
 }
 
-// Stores the value, clamped to the bound, and widens the range with it.
-void Track(double& entry, double& zMin, double& zMax) {
-    if (entry < zMin) {
-        if (entry > -kClampBound) {
-            zMin = entry;
-        } else {
-            entry = -kClampBound;
-            zMin = -kClampBound;
-        }
+void SharedRun::Finish(long lastPoint, bool stopped, std::exception_ptr failure) {
+    {
+        std::lock_guard lock(mutex_);
+        ++finished_;
+        stopped_ = stopped_ || stopped;
+        lastPoint_ = std::max(lastPoint_, lastPoint);
+        if (failure && !failure_) failure_ = failure;
     }
-    if (entry > zMax) {
-        if (entry < kClampBound) {
-            zMax = entry;
-        } else {
-            entry = kClampBound;
-            zMax = kClampBound;
+    changed_.notify_one();
+}
+
+// The calling thread: reports the lines done, in order, and calls onWait while the run goes on.
+void SharedRun::WaitAndReport(int workers) {
+    const int lines = grid_.settings.xLines;
+    std::unique_lock lock(mutex_);
+    int reported = 0;
+    auto nextWait = Clock::now() + kWaitInterval;
+    for (;;) {
+        while (reported < lines && lineDone_[reported]) {
+            ++reported;
+            if (!control_.onXLine) continue;
+            lock.unlock();
+            control_.onXLine(ProgressPercent(reported, lines));
+            lock.lock();
         }
+        if (finished_ == workers) return;
+        if (Clock::now() >= nextWait) {
+            if (control_.onWait) {
+                lock.unlock();
+                control_.onWait();
+                lock.lock();
+            }
+            nextWait = Clock::now() + kWaitInterval;
+            continue;
+        }
+        changed_.wait_until(lock, std::min(nextWait, Clock::now() + kReportInterval));
     }
+}
+
+// The lines' ranges in line order, with the comparisons of the tracking itself, give the range of
+// tracking every point in order.
+void SharedRun::Merge() {
+    for (const LineRange& range : ranges_) {
+        if (range.zMin < grid_.zMin) grid_.zMin = range.zMin;
+        if (range.zMax > grid_.zMax) grid_.zMax = range.zMax;
+    }
+}
+
+// Leaves in engine what evaluating the points in order would: the coordinates of the last point
+// evaluated bound by name, and no error.
+void LeaveEngineAsAfterTheLastPoint(CExpression& engine, const GridSettings& s, long lastPoint,
+                                    bool firstPointWasInError) {
+    if (lastPoint < 0) return;
+    engine.ClearError();
+    if ((lastPoint == 0 && firstPointWasInError) || engine.Expression().empty()) return;
+    const long i = lastPoint / s.yLines, j = lastPoint % s.yLines;
+    const PointVariables vars(engine);
+    if (vars.x) vars.x->Value = DynValue(static_cast<int>(i) * s.xSpacing + s.xMin);
+    if (vars.y) vars.y->Value = DynValue(static_cast<int>(j) * s.ySpacing + s.yMin);
 }
 
 }  // namespace
+
+int DefaultSamplingThreads() {
+    if (const char* text = std::getenv("ZEPHYL_THREADS")) {
+        const std::optional<double> count = ParseWholeNumber(text);
+        if (count && *count >= 1 && *count <= 1024 && *count == std::floor(*count)) {
+            return static_cast<int>(*count);
+        }
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 bool ExceedsPointLimit(int16_t xLines, int16_t yLines) {
     return static_cast<int32_t>(xLines) * yLines > kMaxGridPoints;
@@ -87,40 +174,44 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s,
 }
 
 GridResult SampleGrid(CExpression& engine, const GridSettings& s, const SamplingControl& control) {
-    using Clock = std::chrono::steady_clock;
-    constexpr auto kWaitInterval = std::chrono::milliseconds(50);
-    auto lastWait = Clock::now();
     GridResult g;
     g.settings = s;
     if (s.xLines <= 0 || s.yLines <= 0 || ExceedsPointLimit(s.xLines, s.yLines)) return g;
 
-    size_t points = static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines);
+    const size_t points = static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines);
     g.gridValues.resize(points);
     g.isHole.resize(points);
-    const PointVariables vars(engine);
-    size_t index = 0;
-    for (int i = 1; i <= s.xLines; ++i) {
-        double x = (i - 1) * s.xSpacing + s.xMin;
-        if (control.onXLine) control.onXLine(ProgressPercent(i, s.xLines));
-        for (int j = 1; j <= s.yLines; ++j, ++index) {
-            if (control.onWait && Clock::now() - lastWait >= kWaitInterval) {
-                control.onWait();
-                lastWait = Clock::now();
-            }
-            if (control.stop != nullptr && control.stop->load(std::memory_order_relaxed)) {
-                g.stopped = true;
-                return g;
-            }
-            double y = (j - 1) * s.ySpacing + s.yMin;
-            std::optional<double> value = PointValue(engine, vars, x, y, s.logScale);
-            if (!value) {
-                g.gridValues[index] = std::numeric_limits<double>::quiet_NaN();
-                g.isHole[index] = 1;
-                continue;
-            }
-            g.gridValues[index] = *value;
-            Track(g.gridValues[index], g.zMin, g.zMax);
+
+    // An engine left in error makes the first point a hole, as Value would.
+    const bool firstPointInError = engine.ErrorCode() != 0;
+    CExpression base = engine.Clone();
+    base.ClearError();
+    const int wanted = control.threads > 0 ? control.threads : DefaultSamplingThreads();
+    const int threads = std::min<int>(wanted, s.xLines);
+
+    // The copies are made here: memory that a new thread allocates first costs it an arena of its
+    // own, while these threads need none.
+    std::vector<LineSampler> samplers;
+    samplers.reserve(static_cast<size_t>(threads));
+    for (int t = 0; t < threads; ++t) samplers.emplace_back(base.Clone(), s, firstPointInError);
+
+    SharedRun run(g, control);
+    std::vector<std::thread> workers;
+    workers.reserve(samplers.size());
+    try {
+        for (LineSampler& sampler : samplers) {
+            workers.emplace_back([&run, &sampler] { run.Work(sampler); });
         }
+    } catch (const std::system_error&) {
+        // The threads that did start share all the lines; without any, this thread samples.
+        if (workers.empty()) run.Work(samplers.front());
     }
+    run.WaitAndReport(std::max<int>(1, static_cast<int>(workers.size())));
+    for (std::thread& worker : workers) worker.join();
+    run.RethrowFailure();
+
+    run.Merge();
+    g.stopped = run.Stopped();
+    LeaveEngineAsAfterTheLastPoint(engine, s, run.LastPoint(), firstPointInError);
     return g;
 }

@@ -25,12 +25,18 @@ struct GridResult {
 // True when at least one point holds a value (not every point a hole, and the grid not empty).
 bool HasAnyValue(const GridResult& grid);
 
-// How the caller follows and stops a run. Both callbacks run on the calling thread.
+// How the caller follows and stops a run. Both callbacks run on the calling thread, which only
+// waits while other threads sample.
 struct SamplingControl {
-    std::function<void(int percent)> onXLine;  // at the start of every x line, in order
+    std::function<void(int percent)> onXLine;  // once per x line, in order, as the lines are done
     std::function<void()> onWait;              // about every 50 ms while the run goes on
     const std::atomic<bool>* stop = nullptr;   // once set, no new point starts
+    int threads = 0;                           // 0: DefaultSamplingThreads()
 };
+
+// The threads a run uses unless told: ZEPHYL_THREADS when it holds a positive count, otherwise
+// one for every core.
+int DefaultSamplingThreads();
 
 inline constexpr int32_t kMaxGridPoints = 1'000'000;
 inline constexpr double kClampBound = 1e20;
@@ -42,11 +48,14 @@ bool ExceedsPointLimit(int16_t xLines, int16_t yLines);
 int ProgressPercent(int line, int lines);
 
 // Evaluates engine at every grid point, y line fastest, each coordinate computed from its line
-// number. A point the engine reports failed (its error is cleared), whose result is not a number,
-// or, with logScale, whose value is not above 0, is a hole and takes no part in the z range.
-// Values beyond +-1e20 are stored as +-1e20. onXLine (may be empty) gets the percentage at the
-// start of every x line. Zero or negative line counts, or more than kMaxGridPoints points, sample
-// nothing and leave the range untouched.
+// number and bound to the variable named x or y. A point the engine reports failed, whose result
+// is not a number, or, with logScale, whose value is not above 0, is a hole and takes no part in
+// the z range. Values beyond +-1e20 are stored as +-1e20. onXLine (may be empty) gets the
+// percentage of x lines done. Zero or negative line counts, or more than kMaxGridPoints points,
+// sample nothing and leave the range untouched.
+// The lines are shared among threads, each with its own copy of the engine; whatever their number,
+// the run leaves exactly what evaluating every point in order with engine would leave: the grid,
+// the range, and in engine the last point's x and y and no error.
 GridResult SampleGrid(CExpression& engine, const GridSettings& s,
                       const std::function<void(int percent)>& onXLine);
 // The same, followed and perhaps stopped through control; a stopped run has `stopped` set.

@@ -1,0 +1,113 @@
+#include "engine/block_evaluator.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/expression.h"
+#include "engine/fast_program.h"
+
+struct CBlockEvaluator::State {
+    static constexpr int kNone = -1;
+
+    const FastProgram* program = nullptr;
+    bool usable = false;
+    bool raiseErrors = true;
+    int xIndex = kNone, yIndex = kNone;
+    uint64_t xBits = 0;  // the x that xValues holds
+    bool xFilled = false;
+    std::vector<double> levels;
+    std::vector<double> xValues;
+    std::vector<double> fixedValues;  // the other variables, each repeated for every point
+    std::vector<uint8_t> domainError, declined;
+    FastFrame frame;
+};
+
+namespace {
+
+int IndexOf(const FastProgram& program, const std::shared_ptr<CVariable>& variable) {
+    const auto& read = program.Variables();
+    for (size_t k = 0; k < read.size(); ++k) {
+        if (variable && read[k] == variable.get()) return static_cast<int>(k);
+    }
+    return -1;
+}
+
+// The outcome of a point from its result and marks; a point the double form declined, or one
+// that failed without a domain error while failures are not errors, is left to Value.
+BlockOutcome OutcomeOf(double result, uint8_t domainError, uint8_t declined, bool raiseErrors) {
+    if (declined != 0) return BlockOutcome::Exact;
+    if (domainError != 0) return BlockOutcome::Hole;
+    if (!std::isfinite(result)) return raiseErrors ? BlockOutcome::Hole : BlockOutcome::Exact;
+    return BlockOutcome::Value;
+}
+
+}  // namespace
+
+CBlockEvaluator::CBlockEvaluator(CExpression& engine, std::string_view xName,
+                                 std::string_view yName)
+    : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    const FastProgram& program = engine.fast_;
+    if (program.Empty() || engine.ErrorCode() != 0 || engine.Expression().empty()) return;
+    s.program = &program;
+    s.raiseErrors = engine.RaiseErrors;
+    s.xIndex = IndexOf(program, engine.Variable(DynValue(xName), false));
+    s.yIndex = IndexOf(program, engine.Variable(DynValue(yName), false));
+    const auto& read = program.Variables();
+    s.levels.resize(static_cast<size_t>(FastProgram::kLevels) * kMaxPoints);
+    s.xValues.resize(kMaxPoints);
+    s.fixedValues.resize(read.size() * kMaxPoints);
+    s.domainError.resize(kMaxPoints);
+    s.declined.resize(kMaxPoints);
+    for (size_t k = 0; k < read.size(); ++k) {
+        double* fixed = s.fixedValues.data() + k * kMaxPoints;
+        s.frame.vars[k] = fixed;
+        if (static_cast<int>(k) == s.xIndex || static_cast<int>(k) == s.yIndex) continue;
+        const DynValue& value = read[k]->Value;
+        if (value.Kind() != DynKind::Double || !std::isfinite(value.AsDouble())) return;
+        std::fill_n(fixed, kMaxPoints, value.AsDouble());
+    }
+    if (s.xIndex != State::kNone) s.frame.vars[s.xIndex] = s.xValues.data();
+    s.frame.levels = s.levels.data();
+    s.frame.stride = kMaxPoints;
+    s.frame.domainError = s.domainError.data();
+    s.frame.declined = s.declined.data();
+    s.usable = true;
+}
+
+CBlockEvaluator::~CBlockEvaluator() = default;
+CBlockEvaluator::CBlockEvaluator(CBlockEvaluator&&) noexcept = default;
+CBlockEvaluator& CBlockEvaluator::operator=(CBlockEvaluator&&) noexcept = default;
+
+bool CBlockEvaluator::Usable() const {
+    return state_->usable;
+}
+
+void CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* values,
+                               BlockOutcome* outcomes) {
+    State& s = *state_;
+    if (!s.usable || !std::isfinite(x)) {
+        std::fill_n(outcomes, count, BlockOutcome::Exact);
+        return;
+    }
+    if (s.xIndex != State::kNone && (!s.xFilled || std::bit_cast<uint64_t>(x) != s.xBits)) {
+        std::fill_n(s.xValues.data(), kMaxPoints, x);
+        s.xBits = std::bit_cast<uint64_t>(x);
+        s.xFilled = true;
+    }
+    if (s.yIndex != State::kNone) s.frame.vars[s.yIndex] = ys;
+    s.frame.count = count;
+    std::memset(s.domainError.data(), 0, static_cast<size_t>(count));
+    std::memset(s.declined.data(), 0, static_cast<size_t>(count));
+    s.program->RunFrame(s.frame);
+    const double* result = s.frame.Level(1);
+    for (int k = 0; k < count; ++k) {
+        outcomes[k] = OutcomeOf(result[k], s.domainError[k], s.declined[k], s.raiseErrors);
+        values[k] = result[k];
+        // A y that is no finite double takes the evaluator, as a variable holding it would.
+        if (s.yIndex != State::kNone && !std::isfinite(ys[k])) outcomes[k] = BlockOutcome::Exact;
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Part of the engine's public interface: one compiled expression evaluated over many points at a
+// time, points that share their x and differ in y, as a grid is sampled line by line.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+class CExpression;
+
+// What evaluating one point of a block found.
+enum class BlockOutcome : uint8_t {
+    Value,  // the point's result, a double, is in values
+    Hole,   // Value would report the point failed (ErrorCode 5)
+    Exact,  // undecided here: the point is to be evaluated on its own by Value
+};
+
+class CBlockEvaluator {
+  public:
+    static constexpr int kMaxPoints = 256;
+
+    // Takes engine's compiled program and the current values of its variables; each point's
+    // coordinates go to the variables named xName and yName (without regard to letter case), where
+    // the engine has them. While this is in use, engine must not be compiled again nor its other
+    // variables changed.
+    CBlockEvaluator(CExpression& engine, std::string_view xName, std::string_view yName);
+    ~CBlockEvaluator();
+    CBlockEvaluator(CBlockEvaluator&&) noexcept;
+    CBlockEvaluator& operator=(CBlockEvaluator&&) noexcept;
+
+    // False when no point can be decided here, so that every outcome would be Exact.
+    bool Usable() const;
+
+    // The points (x, ys[k]) for k < count, count at most kMaxPoints. Each value and hole is the one
+    // Value gives for that point, bit for bit. Binds nothing into the engine's variables.
+    void Evaluate(double x, const double* ys, int count, double* values, BlockOutcome* outcomes);
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};

@@ -1,0 +1,120 @@
+#include "plot/line_sampler.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+constexpr int kBlock = CBlockEvaluator::kMaxPoints;
+
+bool Stopped(const std::atomic<bool>* stop) {
+    return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+void TrackValue(double& entry, double& zMin, double& zMax) {
+    if (entry < zMin) {
+        if (entry > -kClampBound) {
+            zMin = entry;
+        } else {
+            entry = -kClampBound;
+            zMin = -kClampBound;
+        }
+    }
+    if (entry > zMax) {
+        if (entry < kClampBound) {
+            zMax = entry;
+        } else {
+            entry = kClampBound;
+            zMax = kClampBound;
+        }
+    }
+}
+
+PointVariables::PointVariables(CExpression& engine)
+    : x(engine.Variable(DynValue("x"), false)), y(engine.Variable(DynValue("y"), false)) {}
+
+std::optional<double> EvaluatePoint(CExpression& engine, const PointVariables& vars, double x,
+                                    double y) {
+    if (engine.ErrorCode() == 0 && !engine.Expression().empty()) {
+        if (vars.x) vars.x->Value = DynValue(x);
+        if (vars.y) vars.y->Value = DynValue(y);
+    }
+    const DynValue result = engine.Value({});
+    if (engine.ErrorCode() != 0) {
+        engine.ClearError();
+        return std::nullopt;
+    }
+    // Nearly every result is a double; the general conversion is for the rest.
+    std::optional<double> z =
+        result.Kind() == DynKind::Double ? std::optional(result.AsDouble()) : result.ToDouble();
+    if (!z || std::isnan(*z)) return std::nullopt;
+    return z;
+}
+
+LineSampler::LineSampler(CExpression engine, const GridSettings& s, bool firstPointIsHole)
+    : engine_(std::move(engine)),
+      vars_(engine_),
+      block_(engine_, "x", "y"),
+      settings_(s),
+      firstPointIsHole_(firstPointIsHole) {}
+
+void LineSampler::Store(size_t index, std::optional<double> z, double* values, uint8_t* isHole,
+                        LineRange& range) const {
+    if (z && settings_.logScale) {
+        z = *z > 0 ? std::optional(std::log(*z) / std::log(10.0)) : std::nullopt;
+    }
+    if (!z) {
+        values[index] = std::numeric_limits<double>::quiet_NaN();
+        isHole[index] = 1;
+        return;
+    }
+    double entry = *z;
+    TrackValue(entry, range.zMin, range.zMax);
+    values[index] = entry;
+    isHole[index] = 0;
+}
+
+bool LineSampler::SampleBlock(double x, int first, int count, size_t lineStart, double* values,
+                              uint8_t* isHole, LineRange& range, const std::atomic<bool>* stop) {
+    double* ys = ys_;
+    for (int k = 0; k < count; ++k) ys[k] = (first + k - 1) * settings_.ySpacing + settings_.yMin;
+    block_.Evaluate(x, ys, count, results_, outcomes_);
+    const size_t blockStart = lineStart + static_cast<size_t>(first - 1);
+    for (int k = 0; k < count; ++k) {
+        const size_t index = blockStart + static_cast<size_t>(k);
+        std::optional<double> z;
+        if (index == 0 && firstPointIsHole_) {
+            z = std::nullopt;
+        } else if (outcomes_[k] == BlockOutcome::Value) {
+            z = results_[k];
+        } else if (outcomes_[k] == BlockOutcome::Exact) {
+            if (Stopped(stop)) {
+                lastPoint_ = static_cast<long>(index) - 1;
+                return false;
+            }
+            z = EvaluatePoint(engine_, vars_, x, ys[k]);
+        }
+        Store(index, z, values, isHole, range);
+    }
+    lastPoint_ = static_cast<long>(blockStart) + count - 1;
+    return true;
+}
+
+bool LineSampler::Sample(int line, double* values, uint8_t* isHole, LineRange& range,
+                         const std::atomic<bool>* stop) {
+    const GridSettings& s = settings_;
+    const double x = (line - 1) * s.xSpacing + s.xMin;
+    const size_t lineStart = static_cast<size_t>(line - 1) * static_cast<size_t>(s.yLines);
+    // Tracked here and written once: neighbouring lines' ranges share a cache line.
+    LineRange tracked;
+    bool done = true;
+    for (int first = 1; first <= s.yLines && done; first += kBlock) {
+        done = !Stopped(stop) && SampleBlock(x, first, std::min(kBlock, s.yLines - first + 1),
+                                             lineStart, values, isHole, tracked, stop);
+    }
+    range = tracked;
+    return done;
+}

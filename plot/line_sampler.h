@@ -1,0 +1,63 @@
+#pragma once
+// Sampling whole x lines of the grid with one engine of its own: one worker of a sampling run.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "engine/block_evaluator.h"
+#include "engine/expression.h"
+#include "plot/sampling.h"
+
+// The smallest and largest value of one x line, tracked as the whole grid is tracked.
+struct LineRange {
+    double zMin = kClampBound, zMax = -kClampBound;
+};
+
+// Stores the value, clamped to the bound, and widens the range with it. All comparisons are strict,
+// so equal values (0 and -0) keep the first one seen.
+void TrackValue(double& entry, double& zMin, double& zMax);
+
+// The engine's variables named x and y, found without regard to letter case; null where the
+// engine has none, so that such a coordinate is not bound.
+struct PointVariables {
+    explicit PointVariables(CExpression& engine);
+    std::shared_ptr<CVariable> x, y;
+};
+
+// Binds the point's coordinates by name and evaluates it, as Value would for that point; nullopt
+// for a hole (the engine's error is then cleared). An engine in error evaluates nothing and so
+// binds nothing.
+std::optional<double> EvaluatePoint(CExpression& engine, const PointVariables& vars, double x,
+                                    double y);
+
+// Aligned to a cache line: the samplers of one run stand side by side and write their own state.
+class alignas(64) LineSampler {
+  public:
+    // engine is this sampler's own; firstPointIsHole makes point 0 of the grid a hole unevaluated,
+    // as an engine left in error does.
+    LineSampler(CExpression engine, const GridSettings& s, bool firstPointIsHole);
+
+    // Samples x line `line` (counted from 1) into the grid's storage; false when stop was set
+    // before the line was done.
+    bool Sample(int line, double* values, uint8_t* isHole, LineRange& range,
+                const std::atomic<bool>* stop);
+
+    // The highest point index this sampler evaluated, or -1.
+    long LastPoint() const { return lastPoint_; }
+
+  private:
+    void Store(size_t index, std::optional<double> z, double* values, uint8_t* isHole,
+               LineRange& range) const;
+    bool SampleBlock(double x, int first, int count, size_t lineStart, double* values,
+                     uint8_t* isHole, LineRange& range, const std::atomic<bool>* stop);
+
+    CExpression engine_;
+    PointVariables vars_;
+    CBlockEvaluator block_;
+    GridSettings settings_;
+    bool firstPointIsHole_;
+    long lastPoint_ = -1;
+    double ys_[CBlockEvaluator::kMaxPoints] = {};
+    double results_[CBlockEvaluator::kMaxPoints] = {};
+    BlockOutcome outcomes_[CBlockEvaluator::kMaxPoints] = {};
+};
