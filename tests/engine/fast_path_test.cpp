@@ -14,6 +14,7 @@
 #include "engine/expression.h"
 #include "engine/fast_program.h"
 #include "tests/engine/dyn_describe.h"
+#include "tests/engine/random_expressions.h"
 
 namespace {
 
@@ -156,37 +157,6 @@ TEST(FastPath, DeclinesWhenAVariableIsNotAFiniteDouble) {
 }  // namespace
 
 namespace {
-
-// Random expressions over the operations the fast path takes, plus a few it declines.
-class ExpressionMaker {
-  public:
-    explicit ExpressionMaker(uint64_t seed) : random_(seed) {}
-
-    std::string Make(int depth) {
-        if (depth == 0 || Pick(4) == 0) return Leaf();
-        static const char* const binary[] = {"+",  "-", "*",  "/", "^",  "<",
-                                             "<=", ">", ">=", "=", "<>", "MOD"};
-        static const char* const unary[] = {"SIN", "COS",  "TAN",  "ATN",   "SQR", "LOG", "LN",
-                                            "EXP", "ASIN", "ACOS", "ABS",   "INT", "FIX", "SGN",
-                                            "SEC", "CSC",  "COT",  "SIN_D", "-"};
-        if (Pick(3) == 0) {
-            const char* f = unary[Pick(std::size(unary))];
-            return std::string(f) + "(" + Make(depth - 1) + ")";
-        }
-        const char* op = binary[Pick(std::size(binary))];
-        return "(" + Make(depth - 1) + " " + op + " " + Make(depth - 1) + ")";
-    }
-
-  private:
-    size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
-    std::string Leaf() {
-        static const char* const leaves[] = {"X",    "Y",  "X",       "Y",     "0",
-                                             "1",    "2",  "-1",      "0.5",   "-0.0",
-                                             "3.25", "PI", "(1 < 2)", "100000"};
-        return leaves[Pick(std::size(leaves))];
-    }
-    std::mt19937_64 random_;
-};
 
 TEST(FastPath, AgreesWithTheGeneralEvaluatorOnRandomExpressions) {
     ExpressionMaker maker(2024);

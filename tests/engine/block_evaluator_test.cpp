@@ -1,0 +1,176 @@
+// The block path must decide a point only where it gives exactly what Value gives for it: the same
+// bits for a value, a failure for a hole; the rest it leaves to Value.
+#include "engine/block_evaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/expression.h"
+#include "tests/engine/dyn_describe.h"
+#include "tests/engine/random_expressions.h"
+
+namespace {
+
+constexpr int kBlock = CBlockEvaluator::kMaxPoints;
+
+struct Tally {
+    int values = 0, holes = 0, exact = 0;
+};
+
+// Checks every decided point of one block against Value of a second engine compiled alike.
+void CheckBlock(const std::string& text, bool raise, double x, const std::vector<double>& ys,
+                Tally& tally) {
+    CExpression engine, single;
+    for (CExpression* e : {&engine, &single}) {
+        e->RaiseErrors = raise;
+        e->SetExpression(text);
+        ASSERT_EQ(e->ErrorCode(), 0) << text;
+    }
+    CBlockEvaluator block(engine, "x", "y");
+    std::vector<double> values(ys.size());
+    std::vector<BlockOutcome> outcomes(ys.size());
+    block.Evaluate(x, ys.data(), static_cast<int>(ys.size()), values.data(), outcomes.data());
+    auto vx = single.Variable(DynValue("x"), false), vy = single.Variable(DynValue("y"), false);
+    for (size_t k = 0; k < ys.size(); ++k) {
+        if (vx) vx->Value = DynValue(x);
+        if (vy) vy->Value = DynValue(ys[k]);
+        const DynValue result = single.Value({});
+        const int code = single.ErrorCode();
+        single.ClearError();
+        const std::string where = text + (raise ? "" : " (no errors)") + " at " +
+                                  std::to_string(x) + ", " + std::to_string(ys[k]);
+        switch (outcomes[k]) {
+            case BlockOutcome::Value:
+                ++tally.values;
+                ASSERT_EQ(code, 0) << where;
+                ASSERT_EQ(result.Kind(), DynKind::Double) << where << ": " << Describe(result);
+                EXPECT_EQ(std::bit_cast<uint64_t>(values[k]),
+                          std::bit_cast<uint64_t>(result.AsDouble()))
+                    << where;
+                break;
+            case BlockOutcome::Hole:
+                ++tally.holes;
+                EXPECT_EQ(code, 5) << where << ": " << Describe(result);
+                break;
+            case BlockOutcome::Exact:
+                ++tally.exact;
+                break;
+        }
+    }
+}
+
+TEST(BlockEvaluator, DecidesOnlyWhatValueGivesBitForBit) {
+    ExpressionMaker maker(77);
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> start(-4, 4), step(0.001, 0.3);
+    Tally tally;
+    for (int n = 0; n < 400; ++n) {
+        const std::string text = maker.Make(4);
+        const double x = n % 5 == 0 ? 0.0 : start(random);
+        std::vector<double> ys(1 + n % kBlock);
+        const double y0 = start(random), dy = step(random);
+        for (size_t k = 0; k < ys.size(); ++k) ys[k] = static_cast<double>(k) * dy + y0;
+        if (n % 7 == 0) ys[ys.size() / 2] = 0.0;
+        CheckBlock(text, n % 2 == 0, x, ys, tally);
+    }
+    // So that each outcome is exercised.
+    EXPECT_GT(tally.values, 3000) << tally.holes << " " << tally.exact;
+    EXPECT_GT(tally.holes, 1000);
+    EXPECT_GT(tally.exact, 1000);
+}
+
+TEST(BlockEvaluator, DomainErrorsAreHolesInBothModesOtherFailuresOnlyWithErrors) {
+    struct Case {
+        const char* text;
+        double y;
+        BlockOutcome raising, notRaising;
+    };
+    const Case cases[] = {
+        {"ACOS(x * y)", 3, BlockOutcome::Hole, BlockOutcome::Hole},
+        {"LN(y - 5)", 3, BlockOutcome::Hole, BlockOutcome::Hole},
+        {"1 / (y - 3)", 3, BlockOutcome::Hole, BlockOutcome::Hole},
+        {"SQR(-y)", 3, BlockOutcome::Hole, BlockOutcome::Exact},
+        {"EXP(y * 1000)", 3, BlockOutcome::Hole, BlockOutcome::Exact},
+        // The overflow comes first, so LN is never reached: no domain error.
+        {"EXP(y * 1000) + LN(-y)", 3, BlockOutcome::Hole, BlockOutcome::Exact},
+        {"(y < 4) * 65536 * 65536 + x", 3, BlockOutcome::Exact, BlockOutcome::Exact},
+        {"SIN(x) + y", 3, BlockOutcome::Value, BlockOutcome::Value},
+    };
+    for (const Case& c : cases) {
+        for (const bool raise : {true, false}) {
+            CExpression engine;
+            engine.RaiseErrors = raise;
+            engine.SetExpression(c.text);
+            CBlockEvaluator block(engine, "X", "Y");
+            ASSERT_TRUE(block.Usable()) << c.text;
+            double value = 0;
+            BlockOutcome outcome{};
+            block.Evaluate(1.0, &c.y, 1, &value, &outcome);
+            EXPECT_EQ(outcome, raise ? c.raising : c.notRaising) << c.text << " " << raise;
+        }
+    }
+}
+
+TEST(BlockEvaluator, UnusableWhereTheDoubleFormCannotRun) {
+    const char* const texts[] = {"LEN(x)", "x", "x & y", "a + x"};
+    for (const char* text : texts) {
+        CExpression engine;
+        engine.SetExpression(text);
+        EXPECT_FALSE(CBlockEvaluator(engine, "x", "y").Usable()) << text;
+    }
+    CExpression engine;
+    engine.SetExpression("a + x");
+    engine.Variable(DynValue("a"), false)->Value = DynValue(2.0);
+    EXPECT_TRUE(CBlockEvaluator(engine, "x", "y").Usable());  // a is read as it stands
+    engine.Value({DynValue(0.0), DynValue("none")});
+    engine.SetExpression("1 / 0 + x");
+    engine.Value({});
+    ASSERT_NE(engine.ErrorCode(), 0);
+    EXPECT_FALSE(CBlockEvaluator(engine, "x", "y").Usable());  // in error, Value evaluates nothing
+}
+
+TEST(Clone, EvaluatesAsTheOriginalWithRecordsOfItsOwn) {
+    CExpression original;
+    original.RaiseErrors = false;
+    original.DefaultValue = DynValue(-7);
+    original.SetExpression("a * x + y");
+    const auto set = [](CExpression& e, const char* name, DynValue value) {
+        e.Variable(DynValue(name), false)->Value = std::move(value);
+    };
+    set(original, "a", DynValue(original.Variable(DynValue("x"), false)));  // a refers to x
+    set(original, "x", DynValue(2.0));
+    set(original, "y", DynValue(1.0));
+    CExpression clone = original.Clone();
+    EXPECT_EQ(clone.RPNExpression(), original.RPNExpression());
+    EXPECT_EQ(clone.VariablesCount(), 3);
+    EXPECT_FALSE(clone.RaiseErrors);
+    EXPECT_EQ(Describe(clone.DefaultValue), "Int32 -7");
+    EXPECT_EQ(Describe(original.Value({})), "Double 5");
+    EXPECT_EQ(Describe(clone.Value({})), "Double 5");
+    // a of the clone follows the clone's own x, and the two objects share no record.
+    set(clone, "x", DynValue(5.0));
+    EXPECT_EQ(Describe(clone.Value({})), "Double 26");
+    EXPECT_EQ(Describe(original.Value({})), "Double 5");
+    EXPECT_NE(clone.Variable(DynValue("a"), false), original.Variable(DynValue("a"), false));
+}
+
+TEST(Clone, KeepsTheErrorStateAndAPartialProgram) {
+    CExpression original;
+    original.SetExpression("2 + 3 +");
+    ASSERT_EQ(original.ErrorCode(), 1);
+    CExpression clone = original.Clone();
+    EXPECT_EQ(clone.ErrorCode(), 1);
+    EXPECT_EQ(clone.ErrorDescription(), original.ErrorDescription());
+    EXPECT_EQ(clone.ErrorPos(), original.ErrorPos());
+    original.ClearError();
+    clone.ClearError();
+    EXPECT_EQ(clone.RPNExpression(), original.RPNExpression());
+    EXPECT_EQ(Describe(clone.Value({})), Describe(original.Value({})));
+}
+
+}  // namespace

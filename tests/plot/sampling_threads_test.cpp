@@ -1,0 +1,221 @@
+// A run over blocks of points on several threads must leave exactly what evaluating every point in
+// order, one at a time, leaves: the grid bit for bit, the holes, the z range, and in the engine the
+// variables and the error state.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "plot/line_sampler.h"
+#include "plot/sampling.h"
+#include "tests/engine/dyn_describe.h"
+#include "tests/engine/random_expressions.h"
+#include "tests/plot/test_grids.h"
+
+namespace {
+
+constexpr int kManyThreads = 7;
+
+// Every point in sampling order, through Value one point at a time.
+GridResult OnePointAtATime(CExpression& engine, const GridSettings& s) {
+    GridResult g;
+    g.settings = s;
+    const PointVariables vars(engine);
+    for (int i = 1; i <= s.xLines; ++i) {
+        for (int j = 1; j <= s.yLines; ++j) {
+            std::optional<double> z = EvaluatePoint(engine, vars, (i - 1) * s.xSpacing + s.xMin,
+                                                    (j - 1) * s.ySpacing + s.yMin);
+            if (z && s.logScale)
+                z = *z > 0 ? std::optional(std::log(*z) / std::log(10.0)) : std::nullopt;
+            g.isHole.push_back(z ? 0 : 1);
+            g.gridValues.push_back(z ? *z : std::nan(""));
+            if (z) TrackValue(g.gridValues.back(), g.zMin, g.zMax);
+        }
+    }
+    return g;
+}
+
+// The text of everything a run leaves, bits of every number included.
+std::string StateOf(const GridResult& g, CExpression& engine) {
+    std::string state = std::to_string(std::bit_cast<uint64_t>(g.zMin)) + " " +
+                        std::to_string(std::bit_cast<uint64_t>(g.zMax)) + " error " +
+                        std::to_string(engine.ErrorCode()) + engine.ErrorDescription();
+    for (int k = 1; k <= engine.VariablesCount(); ++k) {
+        state += " " + Describe(engine.Variable(DynValue(k), false)->Value);
+    }
+    uint64_t sum = 0;
+    for (size_t k = 0; k < g.gridValues.size(); ++k) {
+        const uint64_t bits = g.isHole[k] ? 1 : std::bit_cast<uint64_t>(g.gridValues[k]);
+        sum = sum * 1000003 + bits;
+    }
+    return state + " grid " + std::to_string(sum) + " holes " + std::to_string(g.isHole.size());
+}
+
+// An engine set up alike for every run: the text compiled, the settings and the other variables.
+struct RunSetup {
+    std::string text;
+    bool raise = true;
+    DynValue defaultValue;
+    bool leftInError = false;  // a failed evaluation left before the run
+
+    void Apply(CExpression& engine) const {
+        engine.RaiseErrors = raise;
+        engine.DefaultValue = defaultValue;
+        engine.SetExpression(text);
+        if (auto s = engine.Variable(DynValue("s"), false)) s->Value = DynValue(0.75f);
+        if (auto t = engine.Variable(DynValue("t"), false)) t->Value = DynValue("2.5");
+        if (auto n = engine.Variable(DynValue("n"), false)) n->Value = DynValue(int16_t{3});
+        if (leftInError) {
+            engine.Evaluate("1 / 0");
+            engine.SetExpression(text);
+            engine.Value({DynValue(1.0)});  // binds by position, for the state to differ
+        }
+    }
+};
+
+void ExpectSameAsOnePointAtATime(const RunSetup& setup, const GridSettings& s) {
+    CExpression reference;
+    setup.Apply(reference);
+    if (reference.ErrorCode() != 0 && !setup.leftInError) return;  // not compiled
+    const GridResult expected = OnePointAtATime(reference, s);
+    const std::string expectedState = StateOf(expected, reference);
+    for (const int threads : {1, kManyThreads}) {
+        CExpression engine;
+        setup.Apply(engine);
+        SamplingControl control;
+        control.threads = threads;
+        const GridResult g = SampleGrid(engine, s, control);
+        ASSERT_EQ(g.isHole, expected.isHole) << setup.text << " threads " << threads;
+        EXPECT_EQ(StateOf(g, engine), expectedState)
+            << setup.text << " threads " << threads << " raise " << setup.raise;
+    }
+}
+
+TEST(SamplingThreads, RandomExpressionsGiveWhatOnePointAtATimeGives) {
+    ExpressionMaker maker(31, {"s", "t", "n", "'4'", "7", "x*y"}, true);
+    std::mt19937_64 random(8);
+    std::uniform_real_distribution<double> start(-3, 3), step(0.01, 0.4);
+    const DynValue defaults[] = {DynValue(), DynValue(7.5), DynValue("text")};
+    for (int n = 0; n < 150; ++n) {
+        RunSetup setup;
+        setup.text = maker.Make(3);
+        setup.raise = n % 2 == 0;
+        setup.defaultValue = defaults[n % 3];
+        const int16_t yLines = n % 4 == 0 ? 300 : static_cast<int16_t>(1 + n % 40);
+        GridSettings s = Grid(static_cast<int16_t>(1 + n % 9), yLines, start(random), step(random),
+                              start(random), step(random), n % 5 == 0);
+        ExpectSameAsOnePointAtATime(setup, s);
+    }
+}
+
+TEST(SamplingThreads, ThePredefinedKindsOfResultGiveWhatOnePointAtATimeGives) {
+    const char* const texts[] = {
+        "Sin(x^2 + Y^2) / (x^2 + Y^2)",  // a hole at the origin
+        "ACOS(X*Y)",                     // holes where |x y| > 1
+        "x > y",                         // Booleans
+        "x \\ 1 + y MOD 2",              // integers
+        "IIF(x > 0, 'abc', x)",          // text that is no number: holes
+        "IIF(x > 0, '12', x) & ''",      // text that is a number
+        "s * x + y",                     // a single-precision variable
+        "y",
+        "LOG(x) + y * 1.0e300 * 1.0e10",  // failing steps, kept apart by the error mode
+    };
+    const GridSettings s = Grid(31, 270, -2, 0.13, -1.5, 0.011);
+    for (const char* text : texts) {
+        for (const bool raise : {true, false}) {
+            for (const bool leftInError : {false, true}) {
+                RunSetup setup{text, raise, raise ? DynValue() : DynValue(-1.25), leftInError};
+                ExpectSameAsOnePointAtATime(setup, s);
+                ExpectSameAsOnePointAtATime(setup, Grid(1, 1, 0.5, 1, 0.25, 1));
+            }
+        }
+    }
+}
+
+TEST(SamplingThreads, LinesAreReportedInOrderOncePerLine) {
+    CExpression engine;
+    engine.SetExpression("SIN(x) * y");
+    std::vector<int> percents;
+    SamplingControl control;
+    control.threads = kManyThreads;
+    control.onXLine = [&](int percent) { percents.push_back(percent); };
+    const std::thread::id caller = std::this_thread::get_id();
+    bool otherThread = false;
+    control.onWait = [&] { otherThread |= std::this_thread::get_id() != caller; };
+    SampleGrid(engine, Grid(200, 50, 0, 1), control);
+    ASSERT_EQ(percents.size(), 200u);
+    for (int line = 1; line <= 200; ++line)
+        EXPECT_EQ(percents[line - 1], ProgressPercent(line, 200));
+    EXPECT_FALSE(otherThread);
+}
+
+// A point of a long text takes long enough that the waiting thread must have been told meanwhile.
+TEST(SamplingThreads, WaitIsCalledWhileASlowPointRuns) {
+    CExpression engine;
+    engine.SetExpression("LEN(SPACE(16000000) & x)");
+    int waits = 0;
+    SamplingControl control;
+    control.threads = 2;
+    control.onWait = [&] { ++waits; };
+    const auto start = std::chrono::steady_clock::now();
+    const GridResult g = SampleGrid(engine, Grid(2, 4, 0, 1), control);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(g.stopped);
+    EXPECT_EQ(g.gridValues[0], 16000001);
+    if (took > std::chrono::milliseconds(150)) {
+        EXPECT_GE(waits, 1);
+    }
+}
+
+TEST(SamplingThreads, AStopStartsNoNewPoint) {
+    CExpression engine;
+    engine.SetExpression("LEN(SPACE(1000000) & x)");
+    std::atomic<bool> stop{false};
+    SamplingControl control;
+    control.threads = 3;
+    control.stop = &stop;
+    int lines = 0;
+    control.onXLine = [&](int) {
+        if (++lines == 2) stop = true;
+    };
+    control.onWait = [&] { stop = true; };
+    const GridResult g = SampleGrid(engine, Grid(400, 400, 0, 1), control);
+    EXPECT_TRUE(g.stopped);
+    size_t sampled = 0;
+    for (size_t k = 0; k < g.isHole.size(); ++k) sampled += g.gridValues[k] == 1000001 ? 1 : 0;
+    EXPECT_LT(sampled, g.isHole.size());
+    EXPECT_EQ(engine.ErrorCode(), 0);
+
+    stop = true;  // set before the run: nothing is sampled
+    const GridResult none = SampleGrid(engine, Grid(4, 4, 0, 1), control);
+    EXPECT_TRUE(none.stopped);
+}
+
+TEST(DefaultSamplingThreads, ReadsACountFromTheEnvironment) {
+    const char* const previous = std::getenv("ZEPHYL_THREADS");
+    const std::string kept = previous ? previous : "";
+    struct Case {
+        const char* text;
+        int expected;  // 0: every core
+    };
+    const Case cases[] = {{"1", 1},  {"3", 3},   {" 12 ", 12}, {"0", 0},
+                          {"-2", 0}, {"2.5", 0}, {"x", 0},     {"", 0}};
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (const Case& c : cases) {
+        setenv("ZEPHYL_THREADS", c.text, 1);
+        EXPECT_EQ(DefaultSamplingThreads(), c.expected == 0 ? cores : c.expected) << c.text;
+    }
+    if (previous) {
+        setenv("ZEPHYL_THREADS", kept.c_str(), 1);
+    } else {
+        unsetenv("ZEPHYL_THREADS");
+    }
+}
+
+}  // namespace
