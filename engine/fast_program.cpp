@@ -132,9 +132,16 @@ void WholeStep(const FastOp&, FastFrame& f) {
     }
 }
 
+// A row's double form says whether it has a double kernel (a test of the pointer itself is no
+// constant expression under the sanitizers).
+template <int code, Shape shape>
+constexpr bool HasKernel() {
+    return Row(code).form != DoubleForm::None && Row(code).shape == shape;
+}
+
 template <int code>
 constexpr FastStep Apply1For() {
-    if constexpr (Row(code).kernel1 != nullptr) {
+    if constexpr (HasKernel<code, Shape::One>()) {
         return &Apply1Step<code>;
     } else {
         return nullptr;
@@ -143,7 +150,7 @@ constexpr FastStep Apply1For() {
 
 template <int code, size_t form>
 constexpr FastStep Apply2For() {
-    if constexpr (Row(code).kernel2 != nullptr) {
+    if constexpr (HasKernel<code, Shape::Two>()) {
         return &Apply2Step<code, static_cast<Operands>(form)>;
     } else {
         return nullptr;
