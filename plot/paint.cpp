@@ -1,5 +1,6 @@
 #include "plot/paint.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -29,8 +30,10 @@ std::vector<PixelSpan> LineSpans(int lines, double spacing, double minimum, doub
     return spans;
 }
 
-std::array<uint32_t, kTableLevels + 1> LevelPixels(const LevelTables& t) {
-    std::array<uint32_t, kTableLevels + 1> pixels{};
+using LevelPixels = std::array<uint32_t, kTableLevels + 1>;
+
+LevelPixels LevelPixelsOf(const LevelTables& t) {
+    LevelPixels pixels{};
     for (int16_t level = 1; level <= kTableLevels; ++level) {
         pixels[level] = ToPixel(LevelColor(t, level));
     }
@@ -62,21 +65,23 @@ void PaintGrid(Raster& r, const UserScale& scale, const GridResult& g, const Lev
     PaintGrid(r, scale, g, t, levelCount, holeColor, {});
 }
 
-void PaintGrid(Raster& r, const UserScale& scale, const GridResult& g, const LevelTables& t,
-               int16_t levelCount, int32_t holeColor,
-               const std::function<void(int percent)>& onXLine) {
+namespace {
+
+// For every pixel along one axis, the last line (in painting order) whose cell covers it, or -1.
+std::vector<int> LastLineOver(const std::vector<PixelSpan>& spans, int pixels) {
+    std::vector<int> last(static_cast<size_t>(std::max(pixels, 0)), -1);
+    for (int k = 0; k < static_cast<int>(spans.size()); ++k) {
+        for (int p = spans[k].first; p <= spans[k].last; ++p) last[static_cast<size_t>(p)] = k;
+    }
+    return last;
+}
+
+// Every cell in sampling order, each painted over the ones before it.
+void PaintEveryCell(Raster& r, const GridResult& g, const std::vector<PixelSpan>& columns,
+                    const std::vector<PixelSpan>& rows, const LevelPixels& levelPixels,
+                    uint32_t holePixel, int16_t levelCount,
+                    const std::function<void(int percent)>& onXLine) {
     const GridSettings& s = g.settings;
-    if (r.pixels == nullptr || s.xLines <= 0 || s.yLines <= 0) return;
-    size_t points = static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines);
-    if (g.gridValues.size() != points || g.isHole.size() != points) return;
-
-    std::vector<PixelSpan> columns =
-        LineSpans(s.xLines, s.xSpacing, s.xMin, scale.left, scale.width, r.width);
-    std::vector<PixelSpan> rows =
-        LineSpans(s.yLines, s.ySpacing, s.yMin, scale.top, scale.height, r.height);
-    const std::array<uint32_t, kTableLevels + 1> levelPixels = LevelPixels(t);
-    const uint32_t holePixel = ToPixel(holeColor);
-
     int16_t level = 0;
     size_t index = 0;
     for (int i = 0; i < s.xLines; ++i) {
@@ -98,5 +103,57 @@ void PaintGrid(Raster& r, const UserScale& scale, const GridResult& g, const Lev
             }
             FillCell(columnTop, r.stride, row, columnCount, pixel);
         }
+    }
+}
+
+// The same picture, each pixel written once. With a level count of 1 to 200 every cell is drawn,
+// so a pixel ends in the colour of the last cell over it: the last x line over its column, and in
+// that line the last y line over its row. A value's level depends on the level before it only
+// where no level can be worked out, which is for holes, drawn in the hole colour whatever it is.
+// A column is painted with its last x line, so that onXLine still comes before each line's pixels.
+void PaintLastCells(Raster& r, const GridResult& g, const std::vector<PixelSpan>& columns,
+                    const std::vector<PixelSpan>& rows, const LevelPixels& levelPixels,
+                    uint32_t holePixel, int16_t levelCount,
+                    const std::function<void(int percent)>& onXLine) {
+    const std::vector<int> lastColumnLine = LastLineOver(columns, r.width);
+    const std::vector<int> lastRowLine = LastLineOver(rows, r.height);
+    const GridSettings& s = g.settings;
+    for (int i = 0; i < s.xLines; ++i) {
+        if (onXLine) onXLine(ProgressPercent(i + 1, s.xLines));
+        const double* values = g.gridValues.data() + static_cast<size_t>(i) * s.yLines;
+        const uint8_t* holes = g.isHole.data() + static_cast<size_t>(i) * s.yLines;
+        for (int x = columns[i].first; x <= columns[i].last; ++x) {
+            if (lastColumnLine[static_cast<size_t>(x)] != i) continue;
+            uint32_t* pixel = r.pixels + x;
+            for (int y = 0; y < r.height; ++y, pixel += r.stride) {
+                const int j = lastRowLine[static_cast<size_t>(y)];
+                if (j < 0) continue;
+                *pixel = holes[j] ? holePixel
+                                  : levelPixels[LevelOf(values[j], g.zMin, g.zMax, levelCount, 0)];
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void PaintGrid(Raster& r, const UserScale& scale, const GridResult& g, const LevelTables& t,
+               int16_t levelCount, int32_t holeColor,
+               const std::function<void(int percent)>& onXLine) {
+    const GridSettings& s = g.settings;
+    if (r.pixels == nullptr || s.xLines <= 0 || s.yLines <= 0) return;
+    size_t points = static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines);
+    if (g.gridValues.size() != points || g.isHole.size() != points) return;
+
+    const std::vector<PixelSpan> columns =
+        LineSpans(s.xLines, s.xSpacing, s.xMin, scale.left, scale.width, r.width);
+    const std::vector<PixelSpan> rows =
+        LineSpans(s.yLines, s.ySpacing, s.yMin, scale.top, scale.height, r.height);
+    const LevelPixels levelPixels = LevelPixelsOf(t);
+    const uint32_t holePixel = ToPixel(holeColor);
+    if (levelCount >= 1 && levelCount <= kTableLevels) {
+        PaintLastCells(r, g, columns, rows, levelPixels, holePixel, levelCount, onXLine);
+    } else {
+        PaintEveryCell(r, g, columns, rows, levelPixels, holePixel, levelCount, onXLine);
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "plot/levels.h"
@@ -165,6 +166,69 @@ TEST_F(PaintTest, ProgressOncePerXLineAsEachLineIsPainted) {
     EXPECT_EQ(percents.front(), 5);
     EXPECT_EQ(percents.back(), 100);
     for (bool unpainted : lineStartUnpainted) EXPECT_TRUE(unpainted);
+}
+
+// One filled box per point in sampling order, each over the ones before it: what painting must
+// give, whichever way it gets there.
+std::vector<uint32_t> BoxByBox(const GridResult& g, const UserScale& scale, const LevelTables& t,
+                               int16_t levelCount, int32_t holeColor, int w, int h) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, 0);
+    Raster r{pixels.data(), w, h, w};
+    const GridSettings& s = g.settings;
+    int16_t level = 0;
+    size_t index = 0;
+    for (int i = 1; i <= s.xLines; ++i) {
+        const double x = (i - 1) * s.xSpacing + s.xMin;
+        for (int j = 1; j <= s.yLines; ++j, ++index) {
+            const double y = (j - 1) * s.ySpacing + s.yMin;
+            level = LevelOf(g.gridValues[index], g.zMin, g.zMax, levelCount, level);
+            if (g.isHole[index]) {
+                FillBox(r, scale, x, y, x + s.xSpacing, y + s.ySpacing, holeColor);
+            } else if (level >= 1 && level <= 200) {
+                FillBox(r, scale, x, y, x + s.xSpacing, y + s.ySpacing, LevelColor(t, level));
+            }
+        }
+    }
+    return pixels;
+}
+
+TEST_F(PaintTest, EachPixelHasTheColourOfTheLastBoxOverIt) {
+    std::mt19937_64 random(3);
+    std::uniform_real_distribution<double> unit(0, 1);
+    struct Case {
+        int16_t xLines, yLines;
+        double xSpacing, ySpacing;
+        int width, height;
+        int16_t levels;
+    };
+    const Case cases[] = {
+        {1000, 1000, 0.01, 0.01, 313, 289, 100},  // many cells to a pixel
+        {7, 5, 1, 1, 313, 289, 20},               // many pixels to a cell
+        {50, 40, -0.3, 0.2, 60, 70, 200},         // x growing to the left
+        {50, 40, 0.3, -0.2, 60, 70, 7},           // y growing downwards
+        {30, 30, 0.5, 0.5, 31, 17, 0},            // no level drawn: holes only
+        {30, 30, 0.5, 0.5, 31, 17, 250},          // levels above 200 not drawn
+        {1, 30, 0.5, 0.5, 31, 17, 20},            // one x line: the surface keeps its width
+    };
+    for (const Case& c : cases) {
+        GridResult g = Ramp(Grid(c.xLines, c.yLines, -1, c.xSpacing, 2, c.ySpacing));
+        for (size_t k = 0; k < g.isHole.size(); ++k) {
+            g.gridValues[k] = unit(random) * 10 - 5;
+            if (unit(random) < 0.2) {
+                g.isHole[k] = 1;
+                g.gridValues[k] = std::nan("");
+            }
+        }
+        g.zMin = -5;
+        g.zMax = 5;
+        LevelTables t;
+        FillLevelTables(t, 200, 2, {Color(0, 0, 255), Color(0, 255, 0), Color(255, 0, 0), 0, 0});
+        const UserScale scale = PlotScale(g.settings, UserScale{0.5f, 9.0f, 12.0f, -7.0f});
+        Resize(c.width, c.height);
+        PaintGrid(raster, scale, g, t, c.levels, Color(9, 9, 9));
+        EXPECT_EQ(pixels, BoxByBox(g, scale, t, c.levels, Color(9, 9, 9), c.width, c.height))
+            << c.xLines << " x " << c.yLines << " lines, " << c.levels << " levels";
+    }
 }
 
 TEST_F(PaintTest, MismatchedOrEmptyGridsDrawNothing) {
