@@ -35,13 +35,12 @@ int IndexOf(const FastProgram& program, const std::shared_ptr<CVariable>& variab
     return -1;
 }
 
-// The outcome of a point from its result and marks; a point the double form declined, or one
-// that failed without a domain error while failures are not errors, is left to Value.
-BlockOutcome OutcomeOf(double result, uint8_t domainError, uint8_t declined, bool raiseErrors) {
+// The outcome of a point from its marks: a point the double form declined is left to Value, and
+// one that failed elsewhere than at a guard is `failed` (a hole while failures are errors).
+BlockOutcome OutcomeOf(bool finite, uint8_t domainError, uint8_t declined, BlockOutcome failed) {
     if (declined != 0) return BlockOutcome::Exact;
     if (domainError != 0) return BlockOutcome::Hole;
-    if (!std::isfinite(result)) return raiseErrors ? BlockOutcome::Hole : BlockOutcome::Exact;
-    return BlockOutcome::Value;
+    return finite ? BlockOutcome::Value : failed;
 }
 
 }  // namespace
@@ -104,10 +103,15 @@ void CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* va
     std::memset(s.declined.data(), 0, static_cast<size_t>(count));
     s.program->RunFrame(s.frame);
     const double* result = s.frame.Level(1);
+    std::copy_n(result, count, values);
+    const BlockOutcome failed = s.raiseErrors ? BlockOutcome::Hole : BlockOutcome::Exact;
     for (int k = 0; k < count; ++k) {
-        outcomes[k] = OutcomeOf(result[k], s.domainError[k], s.declined[k], s.raiseErrors);
-        values[k] = result[k];
-        // A y that is no finite double takes the evaluator, as a variable holding it would.
-        if (s.yIndex != State::kNone && !std::isfinite(ys[k])) outcomes[k] = BlockOutcome::Exact;
+        outcomes[k] = OutcomeOf(std::isfinite(result[k]), s.domainError[k], s.declined[k], failed);
+    }
+    // A y that is no finite double takes the evaluator, as a variable holding it would.
+    if (s.yIndex != State::kNone) {
+        for (int k = 0; k < count; ++k) {
+            if (!std::isfinite(ys[k])) outcomes[k] = BlockOutcome::Exact;
+        }
     }
 }

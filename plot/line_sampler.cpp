@@ -83,22 +83,31 @@ bool LineSampler::SampleBlock(double x, int first, int count, size_t lineStart, 
     for (int k = 0; k < count; ++k) ys[k] = (first + k - 1) * settings_.ySpacing + settings_.yMin;
     block_.Evaluate(x, ys, count, results_, outcomes_);
     const size_t blockStart = lineStart + static_cast<size_t>(first - 1);
+    if (blockStart == 0 && firstPointIsHole_) outcomes_[0] = BlockOutcome::Hole;
+    LineRange tracked = range;  // in registers: the grid's storage could alias it
     for (int k = 0; k < count; ++k) {
         const size_t index = blockStart + static_cast<size_t>(k);
+        if (outcomes_[k] == BlockOutcome::Value && !settings_.logScale) {
+            double entry = results_[k];
+            TrackValue(entry, tracked.zMin, tracked.zMax);
+            values[index] = entry;
+            isHole[index] = 0;
+            continue;
+        }
         std::optional<double> z;
-        if (index == 0 && firstPointIsHole_) {
-            z = std::nullopt;
-        } else if (outcomes_[k] == BlockOutcome::Value) {
+        if (outcomes_[k] == BlockOutcome::Value) {
             z = results_[k];
         } else if (outcomes_[k] == BlockOutcome::Exact) {
             if (Stopped(stop)) {
+                range = tracked;
                 lastPoint_ = static_cast<long>(index) - 1;
                 return false;
             }
             z = EvaluatePoint(engine_, vars_, x, ys[k]);
         }
-        Store(index, z, values, isHole, range);
+        Store(index, z, values, isHole, tracked);
     }
+    range = tracked;
     lastPoint_ = static_cast<long>(blockStart) + count - 1;
     return true;
 }
