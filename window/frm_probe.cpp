@@ -3,6 +3,7 @@
 
 #include "engine/expression.h"
 #include "engine/number_text.h"
+#include "plot/point_variables.h"
 #include "rules/grid_fields.h"
 #include "rules/num_string.h"
 #include "window/frm_zephyl.h"
@@ -14,7 +15,7 @@
 std::optional<double> FrmZephyl::ProbeValue(float X, float Y) {
     const std::shared_ptr<CExpression> engine = Engine();
     if (!CompileExpression(*engine, TxtExpression->Text())) return std::nullopt;
-    const DynValue z = engine->Value({DynValue(X), DynValue(Y)});
+    const DynValue z = PointVariables(*engine).ValueAt(DynValue(X), DynValue(Y));
     if (engine->ErrorCode() != 0) return std::nullopt;
     const std::optional<double> value = z.ToDouble();
     if (!value || std::isnan(*value)) return std::nullopt;

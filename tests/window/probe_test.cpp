@@ -1,7 +1,11 @@
 // The readouts under the pointer, with the pointer moved over the plot and the legend.
 #include <QCheckBox>
+#include <cmath>
+#include <functional>
 
 #include "calculate_fixture.h"
+#include "plot/sampling.h"
+#include "rules/num_string.h"
 
 namespace {
 
@@ -52,6 +56,50 @@ TEST_F(ProbeTest, FollowsTheTextWithoutCalculateAndIgnoresLogScale) {
     form->TxtExpression->SetText(" x * y ");
     PointAt(1.5, 2);
     EXPECT_EQ(Readout(), "x = 1.5, y = 2, z = 3.0000");
+}
+
+struct NamedPointCase {
+    const char* expression;
+    std::function<double(double x, double y)> f;
+};
+
+// A point's x goes to the variable x and its y to y, whatever variables earlier expressions left
+// in the engine, and whichever of the two the expression names.
+TEST_F(ProbeTest, XAndYGoToTheVariablesOfTheirNames) {
+    const NamedPointCase cases[] = {
+        {"y", [](double, double y) { return y; }},
+        {"Y", [](double, double y) { return y; }},
+        {"sin(y)", [](double, double y) { return std::sin(y); }},
+        {"a*x + y", [](double, double y) { return y; }},  // a is Empty: 0
+        {"y - x", [](double x, double y) { return y - x; }},
+    };
+    const std::vector<std::string> before{"", "x*y", "a + b + z"};
+    for (const NamedPointCase& c : cases) {
+        for (const std::string& earlier : before) {
+            SCOPED_TRACE(std::string(c.expression) + " after \"" + earlier + "\"");
+            form = std::make_unique<FrmZephyl>();  // a fresh window knows no variables
+            form->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+            SetHalfUnitGrid();
+            if (!earlier.empty()) {
+                Calculate(earlier);
+                PointAt(1, 1);
+            }
+            Calculate(c.expression);
+            const GridResult* grid = form->LastGrid();
+            ASSERT_NE(grid, nullptr);
+            const GridSettings& s = grid->settings;
+            for (const auto& [i, j] : {std::pair{1, 1}, std::pair{7, 280}, std::pair{200, 20}}) {
+                const double x = (i - 1) * s.xSpacing + s.xMin;
+                const double y = (j - 1) * s.ySpacing + s.yMin;
+                const size_t index = static_cast<size_t>(i - 1) * s.yLines + (j - 1);
+                EXPECT_DOUBLE_EQ(grid->gridValues[index], c.f(x, y)) << x << ", " << y;
+            }
+            PointAt(1.5, 12);
+            EXPECT_EQ(Readout(), "x = 1.5, y = 12, z = " + NumString(c.f(1.5, 12), 0, 0));
+        }
+    }
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST_F(ProbeTest, LegendReadsTheLevelFromTopToBottomEdge) {
