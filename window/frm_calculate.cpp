@@ -35,6 +35,13 @@ QString ProgressCaption(const char* what, int percent) {
     return QStringLiteral("%1 %2 % Done").arg(QLatin1String(what)).arg(percent);
 }
 
+// An empty grid or one of holes only has no range to show.
+std::string RangeText(const GridResult& grid) {
+    if (!HasAnyValue(grid)) return "No point has a value";
+    return "Z Maximum = " + NumString(grid.zMax, 0, 0) + "\r\n" +
+           "Z Minimum = " + NumString(grid.zMin, 0, 0);
+}
+
 }  // namespace
 
 std::shared_ptr<CExpression> FrmZephyl::Engine() {
@@ -122,8 +129,7 @@ void FrmZephyl::DrawPlot(const GridResult& grid, int16_t levelCount) {
               [this](int percent) { setWindowTitle(ProgressCaption("Drawing plot...", percent)); });
     Picture1->update();
     ProcessPendingEvents();
-    LblZinfo->SetCaption("Z Maximum = " + NumString(grid.zMax, 0, 0) + "\r\n" +
-                         "Z Minimum = " + NumString(grid.zMin, 0, 0));
+    LblZinfo->SetCaption(RangeText(grid));
     repaint();
     setWindowTitle(QStringLiteral("Create Grid from Math Function"));
 }

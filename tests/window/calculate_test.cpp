@@ -177,11 +177,38 @@ TEST_F(CalculateTest, LogScaleMakesNonPositiveValuesHoles) {
               LevelPixel(round(std::log10(4.0 / 1) / std::log10(5.0) * 100)));
 }
 
-TEST_F(CalculateTest, WhenEveryPointFailsTheRangeStaysUntouched) {
+struct RangeCase {
+    const char* expression;
+    const char* xLines;
+    bool logScale;
+    const char* zinfo;
+};
+
+// No range is shown when there is none: every point a hole, or no point at all.
+TEST_F(CalculateTest, APlotWithoutAValueSaysSoInsteadOfARange) {
+    const char* none = "No point has a value";
+    const RangeCase cases[] = {
+        {"1/0", "21", false, none},
+        {"ln(-1-x*x)", "21", false, none},
+        {"-1", "21", true, none},
+        {"x", "0", false, none},
+        {"x", "-3", false, none},
+        {"x", "40000", false, none},  // a count that does not fit samples nothing
+        {"x + 1/x", "21", false, "Z Maximum = 5.2000\r\nZ Minimum = -5.2000"},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.expression) + " over " + c.xLines + " lines");
+        SetGrid("-5", "5", "21", "-5", "5", "21");
+        form->Text1[3]->SetText(c.xLines);
+        form->Chklogged->setChecked(c.logScale);
+        Calculate(c.expression);
+        EXPECT_TRUE(messages.texts.empty());
+        EXPECT_EQ(Zinfo(), c.zinfo);
+        EXPECT_EQ(form->windowTitle(), "Create Grid from Math Function");
+    }
     SetGrid("-5", "5", "21", "-5", "5", "21");
     Calculate("1/0");
-    EXPECT_EQ(Zinfo(), "Z Maximum = -1.00E+20\r\nZ Minimum = 1.00E+20");
-    EXPECT_EQ(CellPixel(1, 1, 0.5, 0.5), qRgb(0, 0, 0));
+    EXPECT_EQ(CellPixel(1, 1, 0.5, 0.5), qRgb(0, 0, 0));  // the holes are drawn all the same
 }
 
 TEST_F(CalculateTest, NoLinesGiveAnEmptyPlot) {
@@ -190,7 +217,7 @@ TEST_F(CalculateTest, NoLinesGiveAnEmptyPlot) {
     form->Text1[3]->SetText("0");
     Calculate("x");
     EXPECT_TRUE(messages.texts.empty());
-    EXPECT_EQ(Zinfo(), "Z Maximum = -1.00E+20\r\nZ Minimum = 1.00E+20");
+    EXPECT_EQ(Zinfo(), "No point has a value");
     const QImage& image = form->Picture1->Image();
     EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2),
               ToPixel(form->Picture1->BackColor()));
