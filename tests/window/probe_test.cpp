@@ -112,4 +112,41 @@ TEST_F(ProbeTest, LegendReadsTheLevelFromTopToBottomEdge) {
     EXPECT_EQ(form->Label7->Caption(), "Level 0");
 }
 
+// The sunken frames are not part of the pictures: a pointer over them gets no readout (it is over
+// what lies around the box), and the user coordinates begin at the first pixel inside.
+TEST_F(ProbeTest, TheFramesGiveNoReadout) {
+    SetHalfUnitGrid();
+    Calculate("x");
+    const QRect plot = form->Picture1->contentsRect();
+    QTest::mouseMove(form->Picture1, plot.topLeft() + QPoint(1, 1));
+    QTest::mouseMove(form->Picture1, plot.topLeft());
+    EXPECT_EQ(Readout(), "x = -5, y = 138, z = -5.0000");
+    const QPoint c = plot.center();
+    const QPoint plotFrame[] = {{0, c.y()},
+                                {plot.left() - 1, c.y()},
+                                {plot.right() + 1, c.y()},
+                                {form->Picture1->width() - 1, c.y()},
+                                {c.x(), 0},
+                                {c.x(), plot.top() - 1},
+                                {c.x(), plot.bottom() + 1},
+                                {c.x(), form->Picture1->height() - 1}};
+    for (const QPoint& p : plotFrame) {
+        PointAt(1.5, 2);
+        ASSERT_NE(Readout(), "");
+        QTest::mouseMove(form->Picture1, p);
+        EXPECT_EQ(Readout(), "") << p.x() << ", " << p.y();
+    }
+
+    form->TxtLevels->SetText("20");
+    QTest::keyClick(form->TxtLevels, Qt::Key_Return);
+    const QRect legend = form->Piccolor->contentsRect();
+    const int x = legend.center().x();
+    for (const int y : {0, legend.top() - 1, legend.bottom() + 1, form->Piccolor->height() - 1}) {
+        QTest::mouseMove(form->Piccolor, legend.center());
+        ASSERT_EQ(form->Label7->Caption(), "Level 10");
+        QTest::mouseMove(form->Piccolor, QPoint(x, y));
+        EXPECT_EQ(form->Label7->Caption(), "Level 10") << y;  // as over the frame around it
+    }
+}
+
 }  // namespace
