@@ -21,8 +21,9 @@ void ReportError(const std::string& line) {
 // Presses the real button; a refusal comes back as its text instead of a message box.
 std::optional<std::string> PressCalculate(FrmZephyl& form) {
     std::optional<std::string> refusal;
-    form.onRefusal = [&refusal](std::string_view message, std::string_view) {
+    form.onRefusal = [&refusal](std::string_view message, std::string_view detail) {
         refusal = std::string(message);
+        if (!detail.empty()) *refusal += ": " + std::string(detail);
     };
     form.Command1->click();
     form.onRefusal = nullptr;

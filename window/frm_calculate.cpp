@@ -6,6 +6,7 @@
 #include "engine/expression.h"
 #include "plot/paint.h"
 #include "plot/sampling.h"
+#include "rules/expression_refusal.h"
 #include "rules/grid_fields.h"
 #include "rules/num_string.h"
 #include "window/frm_zephyl.h"
@@ -49,24 +50,27 @@ std::shared_ptr<CExpression> FrmZephyl::Engine() {
     return exprEngine;
 }
 
-// False when the compiler gives up outright (a literal out of range, too long a program, too
-// deep a nesting) instead of reporting an error code.
-bool FrmZephyl::CompileExpression(CExpression& engine, const std::string& text) {
+// Why the text does not compile, in the engine's words; none when it compiles. The compiler
+// reports most faults as its error state and gives up outright on a few (a literal out of range,
+// too long a program, too deep a nesting).
+std::optional<std::string> FrmZephyl::CompileExpression(CExpression& engine,
+                                                        const std::string& text) {
     try {
         engine.SetExpression(text);
-        return true;
-    } catch (const EngineError&) {
-        return false;
+    } catch (const EngineError& error) {
+        return RaisedCompileErrorDetail(error);
     }
+    if (engine.ErrorCode() != 0) return CompileErrorDetail(engine);
+    return std::nullopt;
 }
 
-std::optional<std::string> FrmZephyl::RefusalOfExpression(CExpression& engine,
-                                                          const std::string& text) {
-    const bool compiled = CompileExpression(engine, text);
+std::optional<FrmZephyl::Refusal> FrmZephyl::RefusalOfExpression(CExpression& engine,
+                                                                 const std::string& text) {
+    const std::optional<std::string> fault = CompileExpression(engine, text);
     if (TxtExpression->text().size() > kMaxExpressionLength) {
-        return "Expression cannot have more than 200 characters";
+        return Refusal{"Expression cannot have more than 200 characters"};
     }
-    if (!compiled || engine.ErrorCode() != 0) return "Error in expression";
+    if (fault) return Refusal{"Error in expression", *fault, engine.ErrorPos()};
     return std::nullopt;
 }
 
@@ -92,6 +96,10 @@ void FrmZephyl::Command1_Click() {
     const std::shared_ptr<CExpression> engine = Engine();
     if (const auto refusal = RefusalOfExpression(*engine, TxtExpression->Text())) {
         Refuse(*refusal);
+        if (refusal->errorPos > 0) {
+            TxtExpression->setFocus();
+            TxtExpression->SetSelStartAtByte(refusal->errorPos);
+        }
         return;
     }
     ColorScale();
@@ -99,8 +107,8 @@ void FrmZephyl::Command1_Click() {
     const int16_t levelCount = ReadLevelCount();
     if (ExceedsPointLimit(settings.xLines, settings.yLines)) {
         Refuse(
-            "too many data points.  The total number of points cannot exceed 1,000,000 "
-            "points.  Please reduce the number of rows or columns.");
+            {"too many data points.  The total number of points cannot exceed 1,000,000 "
+             "points.  Please reduce the number of rows or columns."});
         return;
     }
     setWindowTitle(QStringLiteral("Calculating Grid..."));
@@ -114,9 +122,9 @@ void FrmZephyl::Command1_Click() {
     plotMenu->PlotDrawn();
 }
 
-void FrmZephyl::Refuse(std::string_view message) {
-    if (onRefusal) return onRefusal(message, {});
-    ShowMessage(this, message);
+void FrmZephyl::Refuse(const Refusal& refusal) {
+    if (onRefusal) return onRefusal(refusal.message, refusal.detail);
+    ShowMessage(this, refusal.message, refusal.detail);
 }
 
 void FrmZephyl::DrawPlot(const GridResult& grid, int16_t levelCount) {

@@ -14,7 +14,7 @@
 // when it does not compile, the engine reports an error, or the result is not a number.
 std::optional<double> FrmZephyl::ProbeValue(float X, float Y) {
     const std::shared_ptr<CExpression> engine = Engine();
-    if (!CompileExpression(*engine, TxtExpression->Text())) return std::nullopt;
+    if (CompileExpression(*engine, TxtExpression->Text())) return std::nullopt;
     const DynValue z = PointVariables(*engine).ValueAt(DynValue(X), DynValue(Y));
     if (engine->ErrorCode() != 0) return std::nullopt;
     const std::optional<double> value = z.ToDouble();

@@ -115,12 +115,17 @@ class FrmZephyl : public QWidget {
     void PaintLegend(int16_t n);
     bool ChooseColor(int32_t& colorValue);
     std::shared_ptr<CExpression> Engine();
-    bool CompileExpression(CExpression& engine, const std::string& text);
-    std::optional<std::string> RefusalOfExpression(CExpression& engine, const std::string& text);
+    struct Refusal {
+        std::string message;
+        std::string detail = {};  // "" where there is nothing more to say
+        int32_t errorPos = 0;     // where the engine found the fault, 0 for nowhere
+    };
+    std::optional<std::string> CompileExpression(CExpression& engine, const std::string& text);
+    std::optional<Refusal> RefusalOfExpression(CExpression& engine, const std::string& text);
     GridSettings ReadGridSettings() const;
     int16_t ReadLevelCount() const;
     void DrawPlot(const GridResult& grid, int16_t levelCount);
-    void Refuse(std::string_view message);
+    void Refuse(const Refusal& refusal);
     std::optional<double> ProbeValue(float X, float Y);
 
     // Shared, so that a handler still running at a yield keeps it alive across an unload.
