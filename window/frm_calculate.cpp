@@ -2,6 +2,7 @@
 // grid, and paints the level map with the z range under it.
 #include <QCheckBox>
 #include <QString>
+#include <atomic>
 
 #include "engine/expression.h"
 #include "plot/paint.h"
@@ -13,6 +14,7 @@
 #include "window/plot_menu.h"
 #include "window/toolkit/caption_label.h"
 #include "window/toolkit/event_pump.h"
+#include "window/toolkit/input_gate.h"
 #include "window/toolkit/message_box.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/text_box.h"
@@ -91,7 +93,37 @@ int16_t FrmZephyl::ReadLevelCount() const {
     return number ? CountOrZero(*number) : 0;
 }
 
+// One Calculate from the start of its sampling to the end of its drawing. Meanwhile the window
+// takes no input (what is clicked or typed is dropped) but keeps painting; Esc or the close
+// button stops the sampling.
+struct FrmZephyl::CalculateRun {
+    explicit CalculateRun(FrmZephyl& form)
+        : form(form), gate(form, [&form] { form.StopCalculate(); }) {
+        form.activeRun_ = this;
+    }
+    ~CalculateRun() { form.activeRun_ = nullptr; }
+    CalculateRun(const CalculateRun&) = delete;
+    CalculateRun& operator=(const CalculateRun&) = delete;
+
+    FrmZephyl& form;
+    InputGate gate;
+    std::atomic<bool> stop{false};
+    bool closeRequested = false;
+};
+
+void FrmZephyl::StopCalculate() {
+    if (activeRun_) activeRun_->stop = true;
+}
+
+bool FrmZephyl::CloseAfterTheRun() {
+    if (!activeRun_) return false;
+    activeRun_->closeRequested = true;
+    StopCalculate();
+    return true;
+}
+
 void FrmZephyl::Command1_Click() {
+    if (activeRun_) return;  // pressed by code while a run goes on: dropped, as a click would be
     TxtExpression->SetText(TrimSpaces(TxtExpression->Text()));
     const std::shared_ptr<CExpression> engine = Engine();
     if (const auto refusal = RefusalOfExpression(*engine, TxtExpression->Text())) {
@@ -111,15 +143,32 @@ void FrmZephyl::Command1_Click() {
              "points.  Please reduce the number of rows or columns."});
         return;
     }
+    if (SampleAndDraw(*engine, settings, levelCount)) close();
+}
+
+// True when the window was asked to close meanwhile.
+bool FrmZephyl::SampleAndDraw(CExpression& engine, const GridSettings& settings,
+                              int16_t levelCount) {
+    const QString captionBefore = windowTitle();
+    CalculateRun run(*this);
     setWindowTitle(QStringLiteral("Calculating Grid..."));
-    auto grid =
-        std::make_shared<const GridResult>(SampleGrid(*engine, settings, [this](int percent) {
-            setWindowTitle(ProgressCaption("Calculating Grid...", percent));
-        }));
+    SamplingControl control;
+    control.onXLine = [this](int percent) {
+        setWindowTitle(ProgressCaption("Calculating Grid...", percent));
+    };
+    control.onWait = [] { ProcessPendingEvents(); };
+    control.stop = &run.stop;
+    auto grid = std::make_shared<const GridResult>(SampleGrid(engine, settings, control));
+    if (grid->stopped) {
+        setWindowTitle(captionBefore);
+        return run.closeRequested;
+    }
+    run.gate.LetPointerMovesThrough();
     // Kept before the drawing yields, so that what the plot shows and what is exported agree.
     lastGrid_ = grid;
     DrawPlot(*grid, levelCount);
     plotMenu->PlotDrawn();
+    return run.closeRequested;
 }
 
 void FrmZephyl::Refuse(const Refusal& refusal) {

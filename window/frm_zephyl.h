@@ -92,6 +92,9 @@ class FrmZephyl : public QWidget {
     // When set, the Calculate command's refusals go here instead of a message box: the command
     // line reports them itself. detail says more where there is more to say ("" otherwise).
     std::function<void(std::string_view message, std::string_view detail)> onRefusal;
+    // Stops a Calculate that is sampling, as Esc does: no new point starts, and the run leaves
+    // the plot, the z range, the last grid and the caption as they were. Nothing when none runs.
+    void StopCalculate();
 
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -124,10 +127,15 @@ class FrmZephyl : public QWidget {
     std::optional<Refusal> RefusalOfExpression(CExpression& engine, const std::string& text);
     GridSettings ReadGridSettings() const;
     int16_t ReadLevelCount() const;
+    bool SampleAndDraw(CExpression& engine, const GridSettings& settings, int16_t levelCount);
     void DrawPlot(const GridResult& grid, int16_t levelCount);
+    // True when a run is going: it is stopped, and the window closes once it has ended.
+    bool CloseAfterTheRun();
     void Refuse(const Refusal& refusal);
     std::optional<double> ProbeValue(float X, float Y);
 
+    struct CalculateRun;
+    CalculateRun* activeRun_ = nullptr;  // the Calculate that is sampling or drawing, if any
     // Shared, so that a handler still running at a yield keeps it alive across an unload.
     std::shared_ptr<CExpression> exprEngine;
     bool updatingFields = false;
