@@ -54,34 +54,37 @@ void PlotMenu::MnuCopyPlot_Click() {
 
 void PlotMenu::MnuSavePlotAs_Click() {
     const QString path =
-        ChooseTarget(QStringLiteral("Save Plot As"), ImageFilter(), QStringLiteral("png"));
+        ChooseTarget(QStringLiteral("Save Plot As"), ImageFilter(), QStringLiteral("plot.png"));
     if (path.isEmpty()) return;
-    if (const auto reason = SaveImageFile(form_.Picture1->Image(), path)) {
-        ReportFailure(path, *reason);
-    }
+    Conclude(path, SaveImageFile(form_.Picture1->Image(), path));
 }
 
 void PlotMenu::MnuExportGridValues_Click() {
     const GridResult* grid = form_.LastGrid();
     if (grid == nullptr) return;
-    const QString path =
-        ChooseTarget(QStringLiteral("Export Grid Values"),
-                     QStringLiteral("CSV files (*.csv);;All files (*)"), QStringLiteral("csv"));
+    const QString path = ChooseTarget(QStringLiteral("Export Grid Values"),
+                                      QStringLiteral("CSV files (*.csv);;All files (*)"),
+                                      QStringLiteral("grid.csv"));
     if (path.isEmpty()) return;
-    if (const auto reason = SaveGridCsvFile(*grid, path)) ReportFailure(path, *reason);
+    Conclude(path, SaveGridCsvFile(*grid, path));
 }
 
 QString PlotMenu::ChooseTarget(const QString& caption, const QString& filter,
-                               const QString& suffix) {
+                               const QString& suggestedName) {
     QFileDialog dialog(&form_, caption, folder_, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
+    dialog.setDefaultSuffix(QFileInfo(suggestedName).suffix());
+    dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    const QString path = dialog.selectedFiles().constFirst();
-    folder_ = QFileInfo(path).absolutePath();
-    return path;
+    return dialog.selectedFiles().constFirst();
 }
 
-void PlotMenu::ReportFailure(const QString& path, const QString& reason) {
-    ShowMessage(&form_, ToStdString(WriteFailureText(path, reason)));
+// A folder is remembered only once a file was written there: one where a write failed may be one
+// the next dialog cannot even look into (such as /proc).
+void PlotMenu::Conclude(const QString& path, const std::optional<QString>& failure) {
+    if (failure) {
+        ShowMessage(&form_, ToStdString(WriteFailureText(path, *failure)));
+        return;
+    }
+    folder_ = QFileInfo(path).absolutePath();
 }

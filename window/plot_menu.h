@@ -3,6 +3,7 @@
 // disabled until a Calculate has drawn a plot; a failed write is reported in a message box.
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class FrmZephyl;
 class QAction;
@@ -25,10 +26,13 @@ class PlotMenu : public QObject {
 
   private:
     QAction* AddItem(const QString& text, void (PlotMenu::*handler)());
-    // The file the user names in a save dialog; empty when cancelled.
-    QString ChooseTarget(const QString& caption, const QString& filter, const QString& suffix);
-    void ReportFailure(const QString& path, const QString& reason);
+    // The file the user names in a save dialog that offers `suggestedName`; empty when
+    // cancelled.
+    QString ChooseTarget(const QString& caption, const QString& filter,
+                         const QString& suggestedName);
+    // Reports a failure, or remembers the folder of a file written.
+    void Conclude(const QString& path, const std::optional<QString>& failure);
 
     FrmZephyl& form_;
-    QString folder_;  // where the last file went, so the next dialog opens there
+    QString folder_;  // where the last file was written, so the next dialog opens there
 };

@@ -34,6 +34,7 @@ class MenuUser {
     }
     std::map<QString, bool> enabled;  // the items the menu showed, and whether they were enabled
     bool dialogSeen = false;
+    QString dialogFolder, suggestedName;  // where the last dialog opened, and the name it offered
 
   private:
     void Look() {
@@ -61,6 +62,8 @@ class MenuUser {
     void TypeFileName(QFileDialog* dialog) {
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (edit == nullptr) return dialog->reject();
+        dialogFolder = dialog->directory().absolutePath();
+        suggestedName = edit->text();
         edit->clear();
         QTest::keyClicks(edit, fileName);
         QTest::keyClick(edit, Qt::Key_Return);
@@ -179,6 +182,41 @@ TEST_F(PlotMenuTest, AFileThatCannotBeWrittenIsNamedInAMessage) {
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               QStringList{QStringLiteral("regular")});
+}
+
+// A dialog opens where the last file was written, not where a write failed (such a folder may be
+// one the dialog cannot even look into), and offers a name.
+TEST_F(PlotMenuTest, DialogsOfferANameAndOpenWhereTheLastFileWasWritten) {
+    Calculate("x*y");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("kept")));
+    QFile regular(InDir("regular"));
+    ASSERT_TRUE(regular.open(QIODevice::WriteOnly));
+    regular.close();
+    const QString kept = QFileInfo(InDir("kept")).absoluteFilePath();
+    struct Step {
+        QString item;
+        QString typed;
+        QString offered;
+        QString folder;  // where the dialog opened; empty: not checked
+    };
+    const Step steps[] = {
+        {kSave, InDir("kept/plot.png"), QStringLiteral("plot.png"), {}},
+        {kSave, InDir("regular/plot.png"), QStringLiteral("plot.png"), kept},
+        {kExport, InDir("regular/grid.csv"), QStringLiteral("grid.csv"), kept},
+        {kExport, InDir("kept/grid.csv"), QStringLiteral("grid.csv"), kept},
+        {kSave, InDir("regular/plot.png"), QStringLiteral("plot.png"), kept},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.typed.toStdString());
+        RightClickPlot(step.item, step.typed);
+        EXPECT_EQ(user.suggestedName.toStdString(), step.offered.toStdString());
+        if (!step.folder.isEmpty()) {
+            EXPECT_EQ(user.dialogFolder.toStdString(), step.folder.toStdString());
+        }
+    }
+    EXPECT_EQ(messages.texts.size(), 3u);  // the writes into "regular" failed
+    EXPECT_TRUE(QFile::exists(InDir("kept/plot.png")));
+    EXPECT_TRUE(QFile::exists(InDir("kept/grid.csv")));
 }
 
 }  // namespace
