@@ -155,15 +155,24 @@ TEST_F(GridFieldsTest, KeyFilterLetsThroughOnlyWhatANumberNeeds) {
 }
 
 TEST_F(GridFieldsTest, ClipboardKeysHaveNoEffect) {
-    QGuiApplication::clipboard()->setText("99");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {Qt::Key_C, Qt::ControlModifier},      {Qt::Key_X, Qt::ControlModifier},
+        {Qt::Key_V, Qt::ControlModifier},      {Qt::Key_Insert, Qt::ShiftModifier},
+        {Qt::Key_Insert, Qt::ControlModifier}, {Qt::Key_Delete, Qt::ShiftModifier},
+    };
     TextBox* box = form->Text1[3];
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(Field(3), "21");
-    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Field(3), "21");
+    for (const auto& k : keys) {
+        QGuiApplication::clipboard()->setText("x!");
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, k.key, k.modifiers);
+        EXPECT_EQ(Field(3), "21") << QKeySequence(k.key | k.modifiers).toString().toStdString();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "x!")
+            << QKeySequence(k.key | k.modifiers).toString().toStdString();
+    }
 }
 
 TEST_F(GridFieldsTest, TypingStopsAtTwelveCharacters) {
