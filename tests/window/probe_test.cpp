@@ -32,6 +32,29 @@ TEST_F(ProbeTest, ShowsTheFunctionAtThePointer) {
     EXPECT_EQ(Readout(), "x = 1.5, y = 2, z = 0.9975");
 }
 
+struct ReadoutCase {
+    QPoint pixel;  // inside the frame
+    const char* readout;
+};
+
+// The pointer's position is a single-precision number and is written as one.
+TEST_F(ProbeTest, ThePositionIsWrittenInSinglePrecision) {
+    ASSERT_EQ(form->Picture1->Image().size(), QSize(309, 285));
+    SetGrid("0", "30.9", "310", "-5", "137.5", "286");  // x = px / 10, y = 138 - py / 2
+    Calculate("x");
+    const ReadoutCase cases[] = {
+        {{1, 272}, "x = 0.1, y = 2, z = 0.1000"},
+        {{7, 271}, "x = 0.7, y = 2.5, z = 0.7000"},
+        {{33, 0}, "x = 3.3, y = 138, z = 3.3000"},
+    };
+    const QPoint inside = form->Picture1->contentsRect().topLeft();
+    for (const ReadoutCase& c : cases) {
+        QTest::mouseMove(form->Picture1, inside + c.pixel + QPoint(1, 1));
+        QTest::mouseMove(form->Picture1, inside + c.pixel);
+        EXPECT_EQ(Readout(), c.readout);
+    }
+}
+
 TEST_F(ProbeTest, UndefinedWhereTheEngineFailsOrTheTextIsNoNumber) {
     SetHalfUnitGrid();
     Calculate("1/x");
@@ -110,6 +133,31 @@ TEST_F(ProbeTest, LegendReadsTheLevelFromTopToBottomEdge) {
     EXPECT_EQ(form->Label7->Caption(), "Level 20");
     QTest::mouseMove(form->Piccolor, QPoint(2 + legend.width() / 2, 1 + legend.height()));
     EXPECT_EQ(form->Label7->Caption(), "Level 0");
+}
+
+struct LevelCase {
+    double y;  // in the legend's user coordinates
+    const char* caption;
+};
+
+// The level under the pointer is its height rounded to the nearest level, a half to the even one.
+TEST_F(ProbeTest, LegendRoundsTheHeightHalfToEven) {
+    form->TxtLevels->SetText("7");
+    QTest::keyClick(form->TxtLevels, Qt::Key_Return);
+    const QRect inside = form->Piccolor->contentsRect();
+    // 33 pixels a level: a pointer between pixels then lands on exact halves.
+    ASSERT_EQ(inside.height(), 7 * 33);
+    const LevelCase cases[] = {
+        {4.7, "Level 5"}, {3.5, "Level 4"}, {2.5, "Level 2"},
+        {6.5, "Level 6"}, {0.5, "Level 0"}, {1.2, "Level 1"},
+    };
+    for (const LevelCase& c : cases) {
+        const QPointF at(inside.center().x(), inside.top() + (7 - c.y) * 33);
+        QMouseEvent move(QEvent::MouseMove, at, form->Piccolor->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->Piccolor, &move);
+        EXPECT_EQ(form->Label7->Caption(), c.caption) << c.y;
+    }
 }
 
 // The sunken frames are not part of the pictures: a pointer over them gets no readout (it is over
