@@ -82,7 +82,7 @@ void PictureBox::FixImageSize(QSize pixels) {
 
 void PictureBox::MakeColorBox() {
     colorBox_ = true;
-    // Tab only: a pointer click keeps the focus where it was, as before.
+    // Tab only: a pointer click leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
     DescribeColor();
 }
