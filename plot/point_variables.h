@@ -5,16 +5,13 @@
 
 #include "engine/expression.h"
 
-class PointVariables {
-  public:
-    // Looks the two variables up in the compiled engine; creates none.
+// The engine's variables named x and y, found without regard to letter case; null where the
+// engine has none, so that such a coordinate is not bound. None is created.
+struct PointVariables {
     explicit PointVariables(CExpression& engine);
-
-    // Sets x and y where the engine has them (every other variable keeps its value) and
-    // evaluates.
-    DynValue ValueAt(const DynValue& x, const DynValue& y);
-
-  private:
-    CExpression& engine_;
-    std::shared_ptr<CVariable> x_, y_;
+    std::shared_ptr<CVariable> x, y;
 };
+
+// Sets x and y where the engine has them (every other variable keeps its value) and evaluates.
+DynValue ValueAtPoint(CExpression& engine, const PointVariables& vars, const DynValue& x,
+                      const DynValue& y);

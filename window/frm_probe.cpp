@@ -15,7 +15,7 @@
 std::optional<double> FrmZephyl::ProbeValue(float X, float Y) {
     const std::shared_ptr<CExpression> engine = Engine();
     if (CompileExpression(*engine, TxtExpression->Text())) return std::nullopt;
-    const DynValue z = PointVariables(*engine).ValueAt(DynValue(X), DynValue(Y));
+    const DynValue z = ValueAtPoint(*engine, PointVariables(*engine), DynValue(X), DynValue(Y));
     if (engine->ErrorCode() != 0) return std::nullopt;
     const std::optional<double> value = z.ToDouble();
     if (!value || std::isnan(*value)) return std::nullopt;
