@@ -89,9 +89,16 @@ class FrmZephyl : public QWidget {
     const LevelTables& Levels() const { return levelTables_; }
     // The grid of the last Calculate that drew a plot; null before the first.
     const GridResult* LastGrid() const { return lastGrid_.get(); }
+    std::shared_ptr<const GridResult> LastGridShared() const { return lastGrid_; }
+    // The grid the fields describe now, as the Calculate command reads it.
+    GridSettings ReadGridSettings() const;
     // When set, the Calculate command's refusals go here instead of a message box: the command
     // line reports them itself. detail says more where there is more to say ("" otherwise).
     std::function<void(std::string_view message, std::string_view detail)> onRefusal;
+
+  Q_SIGNALS:
+    // The level colours or the hole colour changed (what a figure of the plot is painted in).
+    void ColorsChanged();
 
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -117,7 +124,6 @@ class FrmZephyl : public QWidget {
     std::shared_ptr<CExpression> Engine();
     bool CompileExpression(CExpression& engine, const std::string& text);
     std::optional<std::string> RefusalOfExpression(CExpression& engine, const std::string& text);
-    GridSettings ReadGridSettings() const;
     int16_t ReadLevelCount() const;
     void DrawPlot(const GridResult& grid, int16_t levelCount);
     void Refuse(std::string_view message);
