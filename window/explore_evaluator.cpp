@@ -67,7 +67,8 @@ void ExploreEvaluator::Run(const ExploreRequest& request, uint64_t generation,
             Qt::QueuedConnection);
     };
     auto grid = std::make_shared<const GridResult>(sampler_(engine, request.settings, control));
-    if (grid->stopped || stop->load()) return;
+    // A job that got to its end anyway hands its grid in; Deliver tells whether it is stale.
+    if (grid->stopped) return;
     auto result = std::make_shared<ExploreResult>();
     result->generation = generation;
     result->colorsVersion = request.colorsVersion;
