@@ -20,7 +20,7 @@ const QSize kSize(800, 600);
 const QString kTitle = QStringLiteral("((Y*Y <=1) + (X*X >1)) * SIN(X-Y)");
 
 FigureContent Content(bool logScale = false) {
-    const GridSettings s = Settings(120, 90, -5, 10.0 / 119, -5, 10.0 / 89, logScale);
+    const GridSettings s = Grid(120, 90, -5, 10.0 / 119, -5, 10.0 / 89, logScale);
     return MakeFigureContent(IndexGrid(s, {5}), DistinctColors(100), kTitle);
 }
 

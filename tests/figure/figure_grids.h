@@ -6,6 +6,7 @@
 
 #include "figure/figure_content.h"
 #include "plot/sampling.h"
+#include "tests/plot/test_grids.h"
 
 inline constexpr int32_t kTestHoleColor = 0x00FF00FF;  // magenta
 
@@ -34,17 +35,4 @@ inline GridResult IndexGrid(const GridSettings& s, const std::vector<size_t>& ho
     for (size_t k = 0; k < points; ++k) g.gridValues[k] = static_cast<double>(k);
     for (size_t k : holes) g.isHole[k] = 1;
     return g;
-}
-
-inline GridSettings Settings(int16_t xLines, int16_t yLines, double xMin, double xSpacing,
-                             double yMin, double ySpacing, bool logScale = false) {
-    GridSettings s;
-    s.xLines = xLines;
-    s.yLines = yLines;
-    s.xMin = xMin;
-    s.xSpacing = xSpacing;
-    s.yMin = yMin;
-    s.ySpacing = ySpacing;
-    s.logScale = logScale;
-    return s;
 }

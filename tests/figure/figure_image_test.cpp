@@ -62,9 +62,9 @@ TEST(FigureImage, MapShowsEachPointsValueAroundItsOwnXAndY) {
         GridSettings settings;
     };
     const Case cases[] = {
-        {"positive_spacings", Settings(6, 4, -5, 2, 0.5, 0.25)},
-        {"negative_x_spacing", Settings(6, 4, 5, -2, 0.5, 0.25)},
-        {"negative_y_spacing", Settings(6, 4, -5, 2, 1.25, -0.25)},
+        {"positive_spacings", Grid(6, 4, -5, 2, 0.5, 0.25)},
+        {"negative_x_spacing", Grid(6, 4, 5, -2, 0.5, 0.25)},
+        {"negative_y_spacing", Grid(6, 4, -5, 2, 1.25, -0.25)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,7 +91,7 @@ TEST(FigureImage, MapShowsEachPointsValueAroundItsOwnXAndY) {
 }
 
 TEST(FigureImage, AxesFrameTheMapWithTicksAtTheirValues) {
-    const GridSettings s = Settings(21, 21, -5, 0.5, -5, 0.5);
+    const GridSettings s = Grid(21, 21, -5, 0.5, -5, 0.5);
     const Painted p = Paint(IndexGrid(s), DistinctColors(100), QStringLiteral("axes"));
     const FigureLayout& l = p.layout;
     EXPECT_TRUE(IsInk(At(p.image, l.map.left() - 1, l.map.center().y())));
@@ -120,7 +120,7 @@ TEST(FigureImage, AxesFrameTheMapWithTicksAtTheirValues) {
 }
 
 TEST(FigureImage, TitleIsWrittenAboveTheMap) {
-    const GridSettings s = Settings(10, 10, 0, 1, 0, 1);
+    const GridSettings s = Grid(10, 10, 0, 1, 0, 1);
     const Painted titled = Paint(IndexGrid(s), DistinctColors(99), QStringLiteral("SIN(X*Y)"));
     const Painted untitled = Paint(IndexGrid(s), DistinctColors(99), QString());
     EXPECT_GT(InkPixels(titled.image, titled.layout.title), 20);
@@ -129,7 +129,7 @@ TEST(FigureImage, TitleIsWrittenAboveTheMap) {
 }
 
 TEST(FigureImage, ColorBarBandsAreTheColoursOfTheirValues) {
-    const GridSettings s = Settings(10, 10, 0, 1, 0, 1);
+    const GridSettings s = Grid(10, 10, 0, 1, 0, 1);
     const FigureColors colors = DistinctColors(20);
     GridResult grid = IndexGrid(s);
     const Painted p = Paint(grid, colors, QStringLiteral("bar"));
@@ -153,7 +153,7 @@ TEST(FigureImage, ColorBarBandsAreTheColoursOfTheirValues) {
 }
 
 TEST(FigureImage, NoValueSwatchOnlyWhenTheGridHasHoles) {
-    const GridSettings s = Settings(10, 10, 0, 1, 0, 1);
+    const GridSettings s = Grid(10, 10, 0, 1, 0, 1);
     const Painted holes = Paint(IndexGrid(s, {3, 50}), DistinctColors(99), QStringLiteral("h"));
     const Painted whole = Paint(IndexGrid(s), DistinctColors(99), QStringLiteral("h"));
     EXPECT_EQ(At(holes.image, holes.layout.swatch.center().x(), holes.layout.swatch.center().y()),
@@ -170,7 +170,7 @@ TEST(FigureImage, NoValueSwatchOnlyWhenTheGridHasHoles) {
 }
 
 TEST(FigureImage, GridOfOnlyHolesHasNoColorBar) {
-    const GridSettings s = Settings(4, 4, 0, 1, 0, 1);
+    const GridSettings s = Grid(4, 4, 0, 1, 0, 1);
     GridResult grid = IndexGrid(s);
     grid.isHole.assign(grid.isHole.size(), 1);
     grid.zMin = 1e20;
@@ -183,7 +183,7 @@ TEST(FigureImage, GridOfOnlyHolesHasNoColorBar) {
 }
 
 TEST(FigureImage, ConstantFunctionGetsOneBandAndOneTick) {
-    const GridSettings s = Settings(5, 5, 0, 1, 0, 1);
+    const GridSettings s = Grid(5, 5, 0, 1, 0, 1);
     GridResult grid = IndexGrid(s);
     grid.gridValues.assign(grid.gridValues.size(), 2.5);
     grid.zMin = grid.zMax = 2.5;
@@ -197,7 +197,7 @@ TEST(FigureImage, ConstantFunctionGetsOneBandAndOneTick) {
 }
 
 TEST(FigureImage, AnySizeFromTinyToLargeIsPainted) {
-    const GridSettings s = Settings(30, 20, -1, 0.1, -1, 0.1);
+    const GridSettings s = Grid(30, 20, -1, 0.1, -1, 0.1);
     const FigureContent content =
         MakeFigureContent(IndexGrid(s), DistinctColors(100), QStringLiteral("sizes"));
     for (QSize size : {QSize(1, 1), QSize(40, 30), QSize(300, 2000), QSize(3000, 2000)}) {
@@ -211,7 +211,7 @@ TEST(FigureImage, AnySizeFromTinyToLargeIsPainted) {
 }
 
 TEST(FigureImage, AxesOfAnotherViewMoveTheMapWithThem) {
-    const GridSettings s = Settings(10, 10, 0.5, 1, 0.5, 1);  // cells from 0 to 10
+    const GridSettings s = Grid(10, 10, 0.5, 1, 0.5, 1);  // cells from 0 to 10
     const FigureColors colors = DistinctColors(99);
     const FigureContent content = MakeFigureContent(IndexGrid(s), colors, QStringLiteral("v"));
     FigureOptions options;

@@ -15,13 +15,13 @@ void ExpectSpan(const AxisSpan& span, double low, double high) {
 }
 
 TEST(ViewRange, PointRangeSpansTheGridsPointsLowToHigh) {
-    const ViewRange range = PointRange(Settings(21, 11, -5, 0.5, 3, -0.25));
+    const ViewRange range = PointRange(Grid(21, 11, -5, 0.5, 3, -0.25));
     ExpectSpan(range.x, -5, 5);
     ExpectSpan(range.y, 0.5, 3);
 }
 
 TEST(ViewRange, PointRangeOfOneLineOrZeroSpacingIsWidenedAroundThePoint) {
-    const ViewRange range = PointRange(Settings(1, 40, 2, 0.5, 10, 0));
+    const ViewRange range = PointRange(Grid(1, 40, 2, 0.5, 10, 0));
     ExpectSpan(range.x, 1.8, 2.2);
     ExpectSpan(range.y, 9, 11);
 }
