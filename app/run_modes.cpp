@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "figure/figure_output.h"
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
+#include "window/plot_menu.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
 
@@ -36,6 +38,13 @@ bool Written(const std::optional<QString>& failure, const std::string& path) {
     return false;
 }
 
+bool WriteFigure(FrmZephyl& form, const CommandLineOptions& o) {
+    FigureContent figure = *form.plotMenu->PlotFigure();
+    if (o.title) figure.title = ToQString(*o.title);
+    const QSize size = o.size ? QSize(o.size->width, o.size->height) : kDefaultFigureSize;
+    return Written(SaveFigureFile(figure, size, ToQString(*o.figureFile)), *o.figureFile);
+}
+
 }  // namespace
 
 int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
@@ -52,11 +61,13 @@ int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
         !Written(SaveGridCsvFile(*form.LastGrid(), ToQString(*o.csvFile)), *o.csvFile)) {
         return 1;
     }
+    if (o.figureFile && !WriteFigure(form, o)) return 1;
     return 0;
 }
 
 int RunWindow(FrmZephyl& form, const CommandLineOptions& o) {
     form.show();
+    if (o.explore) form.plotMenu->MnuExplore_Click();
     if (o.calculate) {
         QTimer::singleShot(0, &form, [&form] {
             if (const auto refusal = PressCalculate(form)) {

@@ -2,11 +2,10 @@
 #include <cmath>
 
 #include "engine/expression.h"
-#include "engine/number_text.h"
 #include "plot/point_variables.h"
 #include "rules/grid_fields.h"
-#include "rules/num_string.h"
 #include "window/frm_zephyl.h"
+#include "window/probe_caption.h"
 #include "window/toolkit/caption_label.h"
 #include "window/toolkit/text_box.h"
 
@@ -23,9 +22,7 @@ std::optional<double> FrmZephyl::ProbeValue(float X, float Y) {
 }
 
 void FrmZephyl::Picture1_MouseMove(int, int, float X, float Y) {
-    const std::optional<double> z = ProbeValue(X, Y);
-    const std::string position = "x = " + NumberText(X) + ", y = " + NumberText(Y);
-    LblChart->SetCaption(position + ", z = " + (z ? NumString(*z, 0, 0) : "undefined"));
+    LblChart->SetCaption(ProbeCaption(X, Y, ProbeValue(X, Y)));
 }
 
 void FrmZephyl::Piccolor_MouseMove(int, int, float, float Y) {

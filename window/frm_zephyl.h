@@ -90,12 +90,19 @@ class FrmZephyl : public QWidget {
     const LevelTables& Levels() const { return levelTables_; }
     // The grid of the last Calculate that drew a plot; null before the first.
     const GridResult* LastGrid() const { return lastGrid_.get(); }
+    std::shared_ptr<const GridResult> LastGridShared() const { return lastGrid_; }
+    // The grid the fields describe now, as the Calculate command reads it.
+    GridSettings ReadGridSettings() const;
     // When set, the Calculate command's refusals go here instead of a message box: the command
     // line reports them itself. detail says more where there is more to say ("" otherwise).
     std::function<void(std::string_view message, std::string_view detail)> onRefusal;
     // Stops a Calculate that is sampling, as Esc does: no new point starts, and the run leaves
     // the plot, the z range, the last grid and the caption as they were. Nothing when none runs.
     void StopCalculate();
+
+  Q_SIGNALS:
+    // The level colours or the hole colour changed (what a figure of the plot is painted in).
+    void ColorsChanged();
 
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -126,7 +133,6 @@ class FrmZephyl : public QWidget {
     };
     std::optional<std::string> CompileExpression(CExpression& engine, const std::string& text);
     std::optional<Refusal> RefusalOfExpression(CExpression& engine, const std::string& text);
-    GridSettings ReadGridSettings() const;
     int16_t ReadLevelCount() const;
     bool SampleAndDraw(CExpression& engine, const GridSettings& settings, int16_t levelCount);
     void DrawPlot(const GridResult& grid, int16_t levelCount);
