@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <string>
+#include <utility>
 
+#include "rules/grid_fields.h"
 #include "window/frm_zephyl.h"
 #include "window/toolkit/drop_down_list.h"
 #include "window/toolkit/picture_box.h"
@@ -11,11 +13,12 @@
 namespace {
 
 // Minimum, maximum, then # of lines, as typed; the spacing follows from the fields' linkage.
-void SetAxis(FrmZephyl& form, int firstField, const AxisFields& axis) {
-    const std::string* texts[] = {&axis.minimum, &axis.maximum, nullptr, &axis.lines};
-    for (int k = 0; k < 4; ++k) {
-        if (texts[k] != nullptr && !texts[k]->empty())
-            form.Text1[firstField + k]->SetText(*texts[k]);
+void SetAxis(FrmZephyl& form, GridField minimum, GridField maximum, GridField lines,
+             const AxisFields& axis) {
+    const std::pair<GridField, const std::string*> texts[] = {
+        {minimum, &axis.minimum}, {maximum, &axis.maximum}, {lines, &axis.lines}};
+    for (const auto& [field, text] : texts) {
+        if (!text->empty()) form.Text1[field]->SetText(*text);
     }
 }
 
@@ -30,8 +33,8 @@ void ApplyOptions(FrmZephyl& form, const CommandLineOptions& o) {
     }
     if (o.equation) form.CmbEquations->SetListIndex(*o.equation);
     if (o.expression) form.TxtExpression->SetText(*o.expression);
-    if (o.x) SetAxis(form, 0, *o.x);
-    if (o.y) SetAxis(form, 4, *o.y);
+    if (o.x) SetAxis(form, kXMin, kXMax, kXLines, *o.x);
+    if (o.y) SetAxis(form, kYMin, kYMax, kYLines, *o.y);
     if (o.logScale) form.Chklogged->setChecked(true);
     // What the hole colour's handler does once the colour dialog has given its colour.
     if (o.holeColor) form.PicHoleColor->SetBackColor(*o.holeColor);

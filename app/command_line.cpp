@@ -105,6 +105,18 @@ const std::vector<OptionRule>& OptionRules() {
          }},
         {"csv", true,
          [](CommandLineOptions& o, std::string_view v) { return ReadFileName(o.csvFile, v); }},
+        {"figure", true,
+         [](CommandLineOptions& o, std::string_view v) { return ReadFileName(o.figureFile, v); }},
+        {"title", true,
+         [](CommandLineOptions& o, std::string_view v) -> Problem {
+             o.title = std::string(v);
+             return std::nullopt;
+         }},
+        {"explore", false,
+         [](CommandLineOptions& o, std::string_view) -> Problem {
+             o.explore = true;
+             return std::nullopt;
+         }},
         {"help", false,
          [](CommandLineOptions& o, std::string_view) -> Problem {
              o.help = true;
@@ -165,6 +177,11 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
         }
         if (o.help || o.version) return parsed;
     }
-    if (o.size && !o.renderFile) parsed.error = "--size needs --render";
+    if (o.size && !o.renderFile && !o.figureFile)
+        parsed.error = "--size needs --render or --figure";
+    if (o.title && !o.figureFile) parsed.error = "--title needs --figure";
+    if (o.explore && o.WithoutWindow()) {
+        parsed.error = "--explore opens a window, so it cannot go with --render, --csv or --figure";
+    }
     return parsed;
 }

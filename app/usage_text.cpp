@@ -13,7 +13,7 @@ std::string UsageText() {
     const std::string last = std::to_string(PredefinedEquations().size() - 1);
     std::string mixes;
     for (std::string_view name : MixingModeNames()) mixes += "\n\"" + std::string(name) + "\"";
-    const std::array<std::pair<std::string_view, std::string>, 15> rows{{
+    const std::array<std::pair<std::string_view, std::string>, 18> rows{{
         {"--equation N", "choose pre-defined equation N (0 to " + last + ")"},
         {"--expression TEXT", "the function f(x,y) to plot"},
         {"--x=MIN:MAX:LINES",
@@ -25,10 +25,17 @@ std::string UsageText() {
         {"--log", "tick Log Scale"},
         {"--hole-color #RRGGBB", "colour of the points without a value"},
         {"--calculate", "press Calculate once the window is shown"},
+        {"--explore", "open the exploring view with the window"},
         {"--render FILE",
          "calculate without showing a window and write the plot\nimage to FILE (format from its "
          "extension, PNG otherwise)"},
-        {"--size WIDTHxHEIGHT", "with --render: the plot's size in pixels"},
+        {"--figure FILE",
+         "calculate without showing a window and write the figure\n(map, axes, title, colour bar) "
+         "to FILE: SVG, PDF or an\nimage format, by its extension (PNG otherwise)"},
+        {"--title TEXT", "with --figure: the figure's title (the expression\notherwise)"},
+        {"--size WIDTHxHEIGHT",
+         "with --render: the plot's size in pixels; with --figure:\nthe figure's (800x600 "
+         "otherwise)"},
         {"--csv FILE",
          "calculate without showing a window and write the grid\nvalues to FILE as CSV (x,y,z; z "
          "empty for a hole)"},
@@ -38,7 +45,7 @@ std::string UsageText() {
     std::string text =
         "Usage: zephyl [OPTIONS]\n"
         "Plots a function f(x,y) as a coloured level map. The options set the window's controls;\n"
-        "without --render or --csv the window opens with them.\n\n";
+        "without --render, --csv or --figure the window opens with them.\n\n";
     constexpr size_t kTextColumn = 26;
     for (const auto& [option, description] : rows) {
         std::string left = "  " + std::string(option);

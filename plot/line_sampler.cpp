@@ -33,16 +33,9 @@ void TrackValue(double& entry, double& zMin, double& zMax) {
     }
 }
 
-PointVariables::PointVariables(CExpression& engine)
-    : x(engine.Variable(DynValue("x"), false)), y(engine.Variable(DynValue("y"), false)) {}
-
 std::optional<double> EvaluatePoint(CExpression& engine, const PointVariables& vars, double x,
                                     double y) {
-    if (engine.ErrorCode() == 0 && !engine.Expression().empty()) {
-        if (vars.x) vars.x->Value = DynValue(x);
-        if (vars.y) vars.y->Value = DynValue(y);
-    }
-    const DynValue result = engine.Value({});
+    const DynValue result = ValueAtPoint(engine, vars, DynValue(x), DynValue(y));
     if (engine.ErrorCode() != 0) {
         engine.ClearError();
         return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include "engine/block_evaluator.h"
 #include "engine/expression.h"
+#include "plot/point_variables.h"
 #include "plot/sampling.h"
 
 // The smallest and largest value of one x line, tracked as the whole grid is tracked.
@@ -17,16 +18,8 @@ struct LineRange {
 // so equal values (0 and -0) keep the first one seen.
 void TrackValue(double& entry, double& zMin, double& zMax);
 
-// The engine's variables named x and y, found without regard to letter case; null where the
-// engine has none, so that such a coordinate is not bound.
-struct PointVariables {
-    explicit PointVariables(CExpression& engine);
-    std::shared_ptr<CVariable> x, y;
-};
-
-// Binds the point's coordinates by name and evaluates it, as Value would for that point; nullopt
-// for a hole (the engine's error is then cleared). An engine in error evaluates nothing and so
-// binds nothing.
+// Binds the point's coordinates by name and evaluates it; nullopt for a hole (the engine's error
+// is then cleared).
 std::optional<double> EvaluatePoint(CExpression& engine, const PointVariables& vars, double x,
                                     double y);
 

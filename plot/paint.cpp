@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kTableLevels = 200;
-
 // The single-precision value the surface takes, or the previous one when it refuses it.
 float Applied(double value, float previous, bool zeroRefused) {
     auto single = static_cast<float>(value);
@@ -30,11 +28,11 @@ std::vector<PixelSpan> LineSpans(int lines, double spacing, double minimum, doub
     return spans;
 }
 
-using LevelPixels = std::array<uint32_t, kTableLevels + 1>;
+using LevelPixels = std::array<uint32_t, kMaxLevels + 1>;
 
 LevelPixels LevelPixelsOf(const LevelTables& t) {
     LevelPixels pixels{};
-    for (int16_t level = 1; level <= kTableLevels; ++level) {
+    for (int16_t level = 1; level <= kMaxLevels; ++level) {
         pixels[level] = ToPixel(LevelColor(t, level));
     }
     return pixels;
@@ -96,7 +94,7 @@ void PaintEveryCell(Raster& r, const GridResult& g, const std::vector<PixelSpan>
             uint32_t pixel;
             if (g.isHole[index]) {
                 pixel = holePixel;
-            } else if (level >= 1 && level <= kTableLevels) {
+            } else if (level >= 1 && level <= kMaxLevels) {
                 pixel = levelPixels[level];
             } else {
                 continue;
@@ -151,7 +149,7 @@ void PaintGrid(Raster& r, const UserScale& scale, const GridResult& g, const Lev
         LineSpans(s.yLines, s.ySpacing, s.yMin, scale.top, scale.height, r.height);
     const LevelPixels levelPixels = LevelPixelsOf(t);
     const uint32_t holePixel = ToPixel(holeColor);
-    if (levelCount >= 1 && levelCount <= kTableLevels) {
+    if (levelCount >= 1 && levelCount <= kMaxLevels) {
         PaintLastCells(r, g, columns, rows, levelPixels, holePixel, levelCount, onXLine);
     } else {
         PaintEveryCell(r, g, columns, rows, levelPixels, holePixel, levelCount, onXLine);

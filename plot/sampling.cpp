@@ -11,6 +11,7 @@
 
 #include "plot/line_sampler.h"
 #include "plot/number_reading.h"
+#include "plot/point_variables.h"
 
 namespace {
 
@@ -127,11 +128,9 @@ void SharedRun::Merge() {
 
 // Leaves in engine what evaluating the points in order would: the coordinates of the last point
 // evaluated bound by name, and no error.
-void LeaveEngineAsAfterTheLastPoint(CExpression& engine, const GridSettings& s, long lastPoint,
-                                    bool firstPointWasInError) {
+void LeaveEngineAsAfterTheLastPoint(CExpression& engine, const GridSettings& s, long lastPoint) {
     if (lastPoint < 0) return;
     engine.ClearError();
-    if ((lastPoint == 0 && firstPointWasInError) || engine.Expression().empty()) return;
     const long i = lastPoint / s.yLines, j = lastPoint % s.yLines;
     const PointVariables vars(engine);
     if (vars.x) vars.x->Value = DynValue(static_cast<int>(i) * s.xSpacing + s.xMin);
@@ -212,6 +211,6 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
 
     run.Merge();
     g.stopped = run.Stopped();
-    LeaveEngineAsAfterTheLastPoint(engine, s, run.LastPoint(), firstPointInError);
+    LeaveEngineAsAfterTheLastPoint(engine, s, run.LastPoint());
     return g;
 }

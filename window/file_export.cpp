@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include "figure/figure_output.h"
 #include "plot/grid_csv.h"
 
 namespace {
@@ -42,6 +43,21 @@ std::optional<QString> SaveGridCsvFile(const GridResult& grid, const QString& pa
         return file.write(piece.data(), size) == size;
     });
     if (!written) return file.errorString();
+    return Commit(file);
+}
+
+std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
+                                      const QString& path) {
+    const FigureFormat format = FigureFormatFor(path);
+    if (format == FigureFormat::Raster) return SaveImageFile(FigureImage(content, size), path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    const bool written = format == FigureFormat::Svg ? WriteFigureSvg(content, size, &file)
+                                                     : WriteFigurePdf(content, size, &file);
+    if (!written || file.error() != QFileDevice::NoError) {
+        return file.error() != QFileDevice::NoError ? file.errorString()
+                                                    : QStringLiteral("the figure was not drawn");
+    }
     return Commit(file);
 }
 

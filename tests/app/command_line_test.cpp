@@ -97,7 +97,14 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         {{"--hole-color", "#FF00"}, "--hole-color: expected a colour #RRGGBB, got '#FF00'"},
         {{"--hole-color", "#GG0000"}, "--hole-color: expected a colour #RRGGBB, got '#GG0000'"},
         {{"--render="}, "--render: expected a file name"},
-        {{"--size", "640x480"}, "--size needs --render"},
+        {{"--size", "640x480"}, "--size needs --render or --figure"},
+        {{"--figure="}, "--figure: expected a file name"},
+        {{"--title", "f"}, "--title needs --figure"},
+        {{"--explore", "--figure", "f.pdf"},
+         "--explore opens a window, so it cannot go with --render, --csv or --figure"},
+        {{"--csv", "g.csv", "--explore"},
+         "--explore opens a window, so it cannot go with --render, --csv or --figure"},
+        {{"--explore=yes"}, "--explore takes no value"},
         {{"--render", "a.png", "--size", "0x10"},
          "--size: expected WIDTHxHEIGHT in pixels, each from 1 to 8192, got '0x10'"},
         {{"--render", "a.png", "--size", "8193x10"},
@@ -110,6 +117,20 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         ASSERT_TRUE(parsed.error) << c.error;
         EXPECT_EQ(*parsed.error, c.error);
     }
+}
+
+TEST(CommandLine, FigureTitleSizeAndExploreAreRead) {
+    const ParsedCommandLine figure =
+        Parse({"--figure", "plot.pdf", "--title=A < B", "--size", "1024x768"});
+    ASSERT_FALSE(figure.error) << *figure.error;
+    EXPECT_EQ(figure.options.figureFile, "plot.pdf");
+    EXPECT_EQ(figure.options.title, "A < B");
+    EXPECT_EQ(figure.options.size->width, 1024);
+    EXPECT_TRUE(figure.options.WithoutWindow());
+    const ParsedCommandLine explore = Parse({"--explore", "--equation", "4"});
+    ASSERT_FALSE(explore.error) << *explore.error;
+    EXPECT_TRUE(explore.options.explore);
+    EXPECT_FALSE(explore.options.WithoutWindow());
 }
 
 TEST(CommandLine, AxisValuesMustBeNumbersAndAWholeCountOfLines) {
@@ -127,7 +148,8 @@ TEST(CommandLine, UsageNamesEveryOptionAndVersionTheProgram) {
     EXPECT_EQ(usage.rfind("Usage: zephyl [OPTIONS]\n", 0), 0u);
     for (const char* option :
          {"--equation", "--expression", "--x=", "--y=", "--levels", "--scheme", "--mix", "--log",
-          "--hole-color", "--calculate", "--render", "--size", "--csv", "--help", "--version"}) {
+          "--hole-color", "--calculate", "--render", "--size", "--csv", "--figure", "--title",
+          "--explore", "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(VersionText(), "zephyl " ZEPHYL_VERSION "\n");

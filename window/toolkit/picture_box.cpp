@@ -7,11 +7,9 @@
 
 #include "window/toolkit/accessibility_picture_box.h"
 #include "window/toolkit/accessibility_text.h"
+#include "window/toolkit/twips.h"
 
 namespace {
-
-// Until the code sets a scale the surface measures in twips, 15 to a pixel of the layout.
-constexpr float kTwipsPerPixel = 15.0f;
 
 bool UsableExtent(double v) {
     const auto f = static_cast<float>(v);
@@ -20,6 +18,12 @@ bool UsableExtent(double v) {
 
 bool UsableOrigin(double v) {
     return std::isfinite(static_cast<float>(v));
+}
+
+// Half-open, as pixels are: a position just past the last inside pixel is on the frame.
+bool OnPicture(const QRect& inside, QPointF p) {
+    return p.x() >= inside.left() && p.x() < inside.left() + inside.width() &&
+           p.y() >= inside.top() && p.y() < inside.top() + inside.height();
 }
 
 bool IsEnter(const QKeyEvent& event) {
@@ -84,7 +88,7 @@ void PictureBox::FixImageSize(QSize pixels) {
 
 void PictureBox::MakeColorBox() {
     colorBox_ = true;
-    // Tab only: a pointer click keeps the focus where it was, as before.
+    // Tab only: a pointer click leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
     DescribeColor();
 }
@@ -113,8 +117,9 @@ void PictureBox::FitImageToSurface() {
     }
     image_ = std::move(resized);
     if (!scaleSetByCode_) {
-        scale_ =
-            UserScale{0, 0, logical.width() * kTwipsPerPixel, logical.height() * kTwipsPerPixel};
+        // Until the code sets a scale the surface measures in twips.
+        scale_ = UserScale{0, 0, static_cast<float>(logical.width() * kTwipsPerPixel),
+                           static_cast<float>(logical.height() * kTwipsPerPixel)};
     }
 }
 
@@ -134,7 +139,13 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     }
 }
 
+// The frame is not part of the picture: a move over it goes on to the parent, as one beside the
+// box would.
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    if (!OnPicture(contentsRect(), event->position())) {
+        event->ignore();
+        return;
+    }
     if (!onMouseMove) return;
     FitImageToSurface();
     const QPointF p =
