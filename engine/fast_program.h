@@ -52,7 +52,7 @@ struct FastFrame {
     int stride = 0;
     int count = 0;
     int depth = 0;
-    const double* vars[kMaxVariables] = {};
+    const double* vars[kMaxVariables];  // set for every variable read; not cleared, for speed
     // Per point: a guard that does not hold while every value so far is finite (a domain error
     // of the general evaluator), and a value the double form cannot reproduce.
     uint8_t* domainError = nullptr;
