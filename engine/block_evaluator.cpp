@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/expression.h"
+#include "engine/expression_state.h"
 #include "engine/fast_program.h"
 
 struct CBlockEvaluator::State {
@@ -49,7 +50,7 @@ CBlockEvaluator::CBlockEvaluator(CExpression& engine, std::string_view xName,
                                  std::string_view yName)
     : state_(std::make_unique<State>()) {
     State& s = *state_;
-    const FastProgram& program = engine.fast_;
+    const FastProgram& program = engine.state_->fast;
     if (program.Empty() || engine.ErrorCode() != 0 || engine.Expression().empty()) return;
     s.program = &program;
     s.raiseErrors = engine.RaiseErrors;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/ascii_case.h"
 #include "engine/engine_error.h"
 #include "engine/op_table.h"
 #include "engine/scanner.h"
@@ -135,7 +136,7 @@ Next Compilation::OperandStep() {
 
 Next Compilation::NameOperand() {
     const std::string name = scan_.ReadName(pos_);
-    const int16_t code = FindFunction(UpperCase(name));
+    const int16_t code = FindFunction(AsciiUpperCase(name));
     if (code == op::Not) {
         PushOperator(op::Not);
         return Next::Continue;

@@ -4,7 +4,9 @@
 #include <new>
 #include <utility>
 
+#include "engine/ascii_case.h"
 #include "engine/number_text.h"
+#include "engine/numeric.h"
 #include "engine/variable.h"
 
 namespace {
@@ -12,33 +14,10 @@ namespace {
 // Deep enough for any sensible chain of references, small enough to stop a circular one quickly.
 constexpr int kMaxReferenceDepth = 64;
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
-}
-
-DynStatus ParseStatus(NumberParse parse) {
-    switch (parse) {
-        case NumberParse::Ok:
-            return DynStatus::Ok;
-        case NumberParse::Overflow:
-            return DynStatus::Overflow;
-        case NumberParse::NotNumber:
-            break;
-    }
-    return DynStatus::TypeMismatch;
 }
 
 }  // namespace
@@ -112,33 +91,10 @@ DynStatus RoundToInt32(double value, int32_t& out) {
 }
 
 DynStatus DynValue::ToDouble(double& out) const {
-    const DynValue* v = Resolve();
-    if (v == nullptr) return DynStatus::TypeMismatch;
-    switch (v->kind_) {
-        case DynKind::Empty:
-            out = 0;
-            return DynStatus::Ok;
-        case DynKind::Int16:
-            out = v->AsInt16();
-            return DynStatus::Ok;
-        case DynKind::Int32:
-            out = v->AsInt32();
-            return DynStatus::Ok;
-        case DynKind::Single:
-            out = v->AsSingle();
-            return DynStatus::Ok;
-        case DynKind::Double:
-            out = v->AsDouble();
-            return DynStatus::Ok;
-        case DynKind::Boolean:
-            out = v->AsBoolean() ? -1 : 0;
-            return DynStatus::Ok;
-        case DynKind::String:
-            return ParseStatus(ParseNumber(*v->str_, out));
-        case DynKind::Reference:
-            break;
-    }
-    return DynStatus::TypeMismatch;
+    Num n;
+    const DynStatus status = Classify(*this, n);
+    if (status == DynStatus::Ok) out = n.AsDouble();
+    return status;
 }
 
 DynStatus DynValue::ToInt32(int32_t& out) const {
@@ -200,11 +156,11 @@ DynStatus DynValue::ToBool(bool& out) const {
     }
     if (v->kind_ == DynKind::String) {
         const std::string_view text = TrimBlanks(*v->str_);
-        if (EqualsIgnoringCase(text, "True")) {
+        if (EqualsIgnoringAsciiCase(text, "True")) {
             out = true;
             return DynStatus::Ok;
         }
-        if (EqualsIgnoringCase(text, "False")) {
+        if (EqualsIgnoringAsciiCase(text, "False")) {
             out = false;
             return DynStatus::Ok;
         }

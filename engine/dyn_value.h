@@ -1,5 +1,6 @@
 #pragma once
-// DynValue: the dynamically typed value the engine computes with.
+// Part of the engine's public interface. DynValue: the dynamically typed value the engine computes
+// with.
 #include <bit>
 #include <concepts>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
-// The errors that compiling raises to the caller of SetExpression instead of reporting them as
-// state.
+// Part of the engine's public interface: the errors that compiling raises to the caller of
+// SetExpression instead of reporting them as state.
 #include <stdexcept>
 
 enum class EngineErrorKind { ConversionFailure, Overflow, IndexOutOfRange };

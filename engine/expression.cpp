@@ -3,13 +3,23 @@
 #include <algorithm>
 
 #include "engine/evaluator.h"
+#include "engine/expression_state.h"
 #include "engine/listing.h"
+
+CExpression::CExpression() : state_(std::make_unique<ExpressionState>()) {}
+CExpression::~CExpression() = default;
+CExpression::CExpression(CExpression&&) noexcept = default;
+CExpression& CExpression::operator=(CExpression&&) noexcept = default;
+
+int32_t CExpression::VariablesCount() const {
+    return state_->variables.Count();
+}
 
 void CExpression::SetExpression(std::string_view newValue) {
     expression_.assign(newValue);
-    fast_.Clear();
-    Compile(expression_, AutoCreateVariables, variables_, program_, error_);
-    if (error_.code == 0) fast_.Build(program_);
+    state_->fast.Clear();
+    Compile(expression_, AutoCreateVariables, state_->variables, state_->program, error_);
+    if (error_.code == 0) state_->fast.Build(state_->program);
 }
 
 void CExpression::ClearError() {
@@ -19,19 +29,19 @@ void CExpression::ClearError() {
 }
 
 std::shared_ptr<CVariable> CExpression::Variable(const DynValue& varName, bool createIfNeeded) {
-    return variables_.Variable(varName, createIfNeeded);
+    return state_->variables.Variable(varName, createIfNeeded);
 }
 
 int32_t CExpression::AddVariable(std::shared_ptr<CVariable> newVar) {
-    return variables_.AddVariable(std::move(newVar));
+    return state_->variables.AddVariable(std::move(newVar));
 }
 
 void CExpression::BindValues(std::span<const DynValue> vars) {
-    const size_t count = std::min(vars.size(), static_cast<size_t>(variables_.Count()));
+    const size_t count = std::min(vars.size(), static_cast<size_t>(state_->variables.Count()));
     for (size_t k = 0; k < count; ++k) {
         // A value given by reference is read now; one that cannot be read is skipped.
         const DynValue* value = vars[k].Resolve();
-        if (value != nullptr) variables_.At(static_cast<int32_t>(k + 1)).Value = *value;
+        if (value != nullptr) state_->variables.At(static_cast<int32_t>(k + 1)).Value = *value;
     }
 }
 
@@ -43,9 +53,9 @@ DynValue CExpression::Value(std::span<const DynValue> vars) {
 
 DynValue CExpression::Run() {
     double fast = 0;
-    if (fast_.Run(fast)) return DynValue(fast);
+    if (state_->fast.Run(fast)) return DynValue(fast);
     DynValue result;
-    const EvalOutcome outcome = RunProgram(program_, result);
+    const EvalOutcome outcome = RunProgram(state_->program, result);
     if (outcome.Succeeded()) return result;
     if (outcome.domainError != nullptr) {
         error_.code = 5;
@@ -68,25 +78,27 @@ DynValue CExpression::Evaluate(std::string_view expr, std::span<const DynValue> 
 
 std::string CExpression::RPNExpression() const {
     if (expression_.empty() || error_.code != 0) return "";
-    return ProgramListing(program_);
+    return ProgramListing(state_->program);
 }
 
 CExpression CExpression::Clone() const {
+    const ExpressionState& from = *state_;
     CExpression clone;
+    ExpressionState& to = *clone.state_;
     clone.RaiseErrors = RaiseErrors;
     clone.AutoCreateVariables = AutoCreateVariables;
     clone.expression_ = expression_;
     clone.error_.code = error_.code;
     clone.error_.description.assign(error_.description);  // keeps the reserved room
     clone.error_.pos = error_.pos;
-    clone.variables_ = variables_.CopyWithNewRecords();
-    clone.DefaultValue = variables_.WithCounterpart(DefaultValue, clone.variables_);
-    clone.program_.rpnOp = program_.rpnOp;
-    clone.program_.rpnCount = program_.rpnCount;
-    clone.program_.rpnArg.reserve(program_.rpnArg.size());
-    for (const DynValue& operand : program_.rpnArg) {
-        clone.program_.rpnArg.push_back(variables_.WithCounterpart(operand, clone.variables_));
+    to.variables = from.variables.CopyWithNewRecords();
+    clone.DefaultValue = from.variables.WithCounterpart(DefaultValue, to.variables);
+    to.program.rpnOp = from.program.rpnOp;
+    to.program.rpnCount = from.program.rpnCount;
+    to.program.rpnArg.reserve(from.program.rpnArg.size());
+    for (const DynValue& operand : from.program.rpnArg) {
+        to.program.rpnArg.push_back(from.variables.WithCounterpart(operand, to.variables));
     }
-    if (!fast_.Empty()) clone.fast_.Build(clone.program_);
+    if (!from.fast.Empty()) to.fast.Build(to.program);
     return clone;
 }

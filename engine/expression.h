@@ -1,7 +1,8 @@
 #pragma once
-// CExpression: compiles an expression text into a postfix program and evaluates it with values for
-// its variables. Errors are reported as state (ErrorCode, ErrorDescription, ErrorPos); only the
-// compiler's capacity and literal failures are raised, as EngineError.
+// Part of the engine's public interface. CExpression: compiles an expression text into a postfix
+// program and evaluates it with values for its variables. Errors are reported as state (ErrorCode,
+// ErrorDescription, ErrorPos); only the compiler's capacity and literal failures are raised, as
+// EngineError. Its program, compiler and variable list are the engine's own (ExpressionState).
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -11,17 +12,20 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/compiler.h"
 #include "engine/dyn_value.h"
 #include "engine/engine_error.h"
-#include "engine/fast_program.h"
-#include "engine/program.h"
+#include "engine/error_state.h"
 #include "engine/variable.h"
-#include "engine/variable_list.h"
+
+struct ExpressionState;
 
 class CExpression {
   public:
-    CExpression() = default;
+    CExpression();
+    ~CExpression();
+    // A moved-from object may only be assigned to or destroyed.
+    CExpression(CExpression&&) noexcept;
+    CExpression& operator=(CExpression&&) noexcept;
 
     DynValue DefaultValue;    // the result of an evaluation that fails
     bool RaiseErrors = true;  // a failing step also sets ErrorCode 5 and names the failure
@@ -38,7 +42,7 @@ class CExpression {
 
     std::shared_ptr<CVariable> Variable(const DynValue& varName, bool createIfNeeded);
     int32_t AddVariable(std::shared_ptr<CVariable> newVar);
-    int32_t VariablesCount() const { return variables_.Count(); }
+    int32_t VariablesCount() const;
 
     // Binds the values to the variables in name order, then evaluates. Never raises.
     DynValue Value(std::span<const DynValue> vars);
@@ -76,7 +80,5 @@ class CExpression {
 
     std::string expression_;
     ErrorState error_;
-    CVariableList variables_;
-    CompiledProgram program_;
-    FastProgram fast_;
+    std::unique_ptr<ExpressionState> state_;
 };

@@ -31,8 +31,8 @@ bool IsBlank(char c) {
 struct Numeral {
     bool negative = false;
     std::string digits;  // mantissa digits and point, ready for from_chars
-    int64_t leadingExponent =
-        0;  // decimal exponent of the first non-zero digit, without the E part
+    // Decimal exponent of the first non-zero digit, without the E part.
+    int64_t leadingExponent = 0;
     bool allZero = true;
     int64_t exponent = 0;  // the E part, saturated
     bool hasExponent = false;

@@ -1,5 +1,6 @@
 #include "engine/scanner.h"
 
+#include "engine/ascii_case.h"
 #include "engine/engine_error.h"
 #include "engine/number_text.h"
 #include "engine/op_table.h"
@@ -8,10 +9,6 @@ namespace {
 
 bool IsExponentLetter(char c) {
     return c == 'E' || c == 'e' || c == 'D' || c == 'd';
-}
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 [[noreturn]] void RaiseFor(NumberParse parse) {
@@ -93,7 +90,7 @@ int16_t Scanner::MatchOperator(int64_t& pos) const {
     for (int16_t code = op::kFirstOperator; code <= op::kLastOperator; ++code) {
         const std::string& symbol = table.Symbol(code);
         size_t k = 0;
-        while (k < symbol.size() && Upper(At(pos + static_cast<int64_t>(k))) == symbol[k]) ++k;
+        while (k < symbol.size() && AsciiUpper(At(pos + static_cast<int64_t>(k))) == symbol[k]) ++k;
         if (k == symbol.size() && pos + static_cast<int64_t>(k) <= EndMarkerPos() + 1) {
             pos += static_cast<int64_t>(k);
             return code;

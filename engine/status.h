@@ -1,5 +1,6 @@
 #pragma once
-// Outcome of one operation on values. Failures carry their kind so that a caller can name them.
+// Part of the engine's public interface: the outcome of one operation on values (DynValue's
+// conversions report it). Failures carry their kind so that a caller can name them.
 #include <cstdint>
 #include <string_view>
 

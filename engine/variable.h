@@ -1,5 +1,6 @@
 #pragma once
-// CVariable: a named value shared between the variable list, compiled programs and callers.
+// Part of the engine's public interface. CVariable: a named value shared between the variable
+// list, compiled programs and callers.
 #include <cstdint>
 #include <string>
 

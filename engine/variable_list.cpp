@@ -1,15 +1,9 @@
 #include "engine/variable_list.h"
 
+#include "engine/ascii_case.h"
+
 #include <algorithm>
 #include <limits>
-
-std::string UpperCase(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
 
 namespace {
 
@@ -23,7 +17,7 @@ bool KeyGreater(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::shared_ptr<CVariable> CVariableList::FindKey(const std::string& key) const {
-    const std::string upper = UpperCase(key);
+    const std::string upper = AsciiUpperCase(key);
     for (const Entry& entry : entries_) {
         if (entry.key == upper) return entry.variable;
     }
@@ -57,11 +51,12 @@ std::shared_ptr<CVariable> CVariableList::Variable(const DynValue& varName, bool
 
 int32_t CVariableList::AddVariable(std::shared_ptr<CVariable> newVar) {
     if (!newVar) return 0;
-    std::string key = UpperCase(newVar->Name);
+    std::string key = AsciiUpperCase(newVar->Name);
     std::erase_if(entries_, [&](const Entry& e) { return e.key == key; });
     // The walk compares current names, which a caller may have changed since they were added.
     size_t at = 0;
-    while (at < entries_.size() && !KeyGreater(UpperCase(entries_[at].variable->Name), key)) ++at;
+    while (at < entries_.size() && !KeyGreater(AsciiUpperCase(entries_[at].variable->Name), key))
+        ++at;
     entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at),
                     Entry{std::move(key), std::move(newVar)});
     return static_cast<int32_t>(at + 1);

@@ -40,6 +40,3 @@ class CVariableList {
 
     std::vector<Entry> entries_;
 };
-
-// ASCII upper case; other characters are kept as they are.
-std::string UpperCase(std::string_view text);
