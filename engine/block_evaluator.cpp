@@ -86,12 +86,34 @@ bool CBlockEvaluator::Usable() const {
     return state_->usable;
 }
 
-void CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* values,
+namespace {
+
+inline bool NotFinite(double x) {
+    return !std::isfinite(x);
+}
+
+constexpr uint64_t kExponentBits = 0x7FF0000000000000;
+constexpr uint64_t kExponentOne = 0x0010000000000000;
+constexpr uint64_t kSignBit = 0x8000000000000000;
+
+// The sign bit is set when some value is no finite double: only an exponent of all ones carries
+// into it when one is added. Integer operations only, so that the loop vectorises.
+uint64_t NotFiniteBits(const double* values, int count) {
+    uint64_t any = 0;
+    for (int k = 0; k < count; ++k) {
+        any |= (std::bit_cast<uint64_t>(values[k]) & kExponentBits) + kExponentOne;
+    }
+    return any;
+}
+
+}  // namespace
+
+bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* values,
                                BlockOutcome* outcomes) {
     State& s = *state_;
     if (!s.usable || !std::isfinite(x)) {
         std::fill_n(outcomes, count, BlockOutcome::Exact);
-        return;
+        return false;
     }
     if (s.xIndex != State::kNone && (!s.xFilled || std::bit_cast<uint64_t>(x) != s.xBits)) {
         std::fill_n(s.xValues.data(), kMaxPoints, x);
@@ -105,14 +127,22 @@ void CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* va
     s.program->RunFrame(s.frame);
     const double* result = s.frame.Level(1);
     std::copy_n(result, count, values);
+    // A y that is no finite double takes the evaluator, as a variable holding it would.
+    const bool readsY = s.yIndex != State::kNone;
+    unsigned marks = 0;
+    for (int k = 0; k < count; ++k) marks |= s.domainError[k] | s.declined[k];
+    uint64_t exponents = NotFiniteBits(result, count);
+    if (readsY) exponents |= NotFiniteBits(ys, count);
+    if (marks == 0 && (exponents & kSignBit) == 0) {
+        std::fill_n(outcomes, count, BlockOutcome::Value);
+        return true;
+    }
     const BlockOutcome failed = s.raiseErrors ? BlockOutcome::Hole : BlockOutcome::Exact;
     for (int k = 0; k < count; ++k) {
-        outcomes[k] = OutcomeOf(std::isfinite(result[k]), s.domainError[k], s.declined[k], failed);
+        outcomes[k] =
+            readsY && NotFinite(ys[k])
+                ? BlockOutcome::Exact
+                : OutcomeOf(!NotFinite(result[k]), s.domainError[k], s.declined[k], failed);
     }
-    // A y that is no finite double takes the evaluator, as a variable holding it would.
-    if (s.yIndex != State::kNone) {
-        for (int k = 0; k < count; ++k) {
-            if (!std::isfinite(ys[k])) outcomes[k] = BlockOutcome::Exact;
-        }
-    }
+    return false;
 }

@@ -31,8 +31,10 @@ class CBlockEvaluator {
     bool Usable() const;
 
     // The points (x, ys[k]) for k < count, count at most kMaxPoints. Each value and hole is the one
-    // Value gives for that point, bit for bit. Binds nothing into the engine's variables.
-    void Evaluate(double x, const double* ys, int count, double* values, BlockOutcome* outcomes);
+    // Value gives for that point, bit for bit; values[k] is written for every point, but means
+    // something only for a Value. Binds nothing into the engine's variables. True when every
+    // outcome is Value.
+    bool Evaluate(double x, const double* ys, int count, double* values, BlockOutcome* outcomes);
 
   private:
     struct State;

@@ -1,6 +1,7 @@
 #include "plot/line_sampler.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -70,26 +71,45 @@ void LineSampler::Store(size_t index, std::optional<double> z, double* values, u
     isHole[index] = 0;
 }
 
+namespace {
+
+// The range of a block whose points all hold values, tracked in order as TrackValue does; false,
+// with the range untouched, when a value lies beyond the bound and has to be clamped.
+bool TrackBlock(const double* values, int count, LineRange& range) {
+    double lo = range.zMin, hi = range.zMax;
+    for (int k = 0; k < count; ++k) {
+        const double e = values[k];
+        lo = e < lo ? e : lo;
+        hi = e > hi ? e : hi;
+    }
+    if (lo < -kClampBound || hi > kClampBound) return false;
+    range = LineRange{lo, hi};
+    return true;
+}
+
+}  // namespace
+
 bool LineSampler::SampleBlock(double x, int first, int count, size_t lineStart, double* values,
                               uint8_t* isHole, LineRange& range, const std::atomic<bool>* stop) {
     double* ys = ys_;
-    for (int k = 0; k < count; ++k) ys[k] = (first + k - 1) * settings_.ySpacing + settings_.yMin;
-    block_.Evaluate(x, ys, count, results_, outcomes_);
+    const double ySpacing = settings_.ySpacing, yMin = settings_.yMin;
+    for (int k = 0; k < count; ++k) ys[k] = (first + k - 1) * ySpacing + yMin;
     const size_t blockStart = lineStart + static_cast<size_t>(first - 1);
-    if (blockStart == 0 && firstPointIsHole_) outcomes_[0] = BlockOutcome::Hole;
+    double* blockValues = values + blockStart;
+    const bool allValues = block_.Evaluate(x, ys, count, blockValues, outcomes_);
+    const bool firstIsHole = blockStart == 0 && firstPointIsHole_;
+    if (allValues && !firstIsHole && !settings_.logScale && TrackBlock(blockValues, count, range)) {
+        std::memset(isHole + blockStart, 0, static_cast<size_t>(count));
+        lastPoint_ = static_cast<long>(blockStart) + count - 1;
+        return true;
+    }
+    if (firstIsHole) outcomes_[0] = BlockOutcome::Hole;
     LineRange tracked = range;  // in registers: the grid's storage could alias it
     for (int k = 0; k < count; ++k) {
         const size_t index = blockStart + static_cast<size_t>(k);
-        if (outcomes_[k] == BlockOutcome::Value && !settings_.logScale) {
-            double entry = results_[k];
-            TrackValue(entry, tracked.zMin, tracked.zMax);
-            values[index] = entry;
-            isHole[index] = 0;
-            continue;
-        }
         std::optional<double> z;
         if (outcomes_[k] == BlockOutcome::Value) {
-            z = results_[k];
+            z = values[index];
         } else if (outcomes_[k] == BlockOutcome::Exact) {
             if (Stopped(stop)) {
                 range = tracked;

@@ -51,6 +51,5 @@ class alignas(64) LineSampler {
     bool firstPointIsHole_;
     long lastPoint_ = -1;
     double ys_[CBlockEvaluator::kMaxPoints] = {};
-    double results_[CBlockEvaluator::kMaxPoints] = {};
     BlockOutcome outcomes_[CBlockEvaluator::kMaxPoints] = {};
 };
