@@ -9,10 +9,6 @@ namespace {
 
 constexpr int kBlock = CBlockEvaluator::kMaxPoints;
 
-bool Stopped(const std::atomic<bool>* stop) {
-    return stop != nullptr && stop->load(std::memory_order_relaxed);
-}
-
 }  // namespace
 
 void TrackValue(double& entry, double& zMin, double& zMax) {
@@ -90,7 +86,7 @@ bool TrackBlock(const double* values, int count, LineRange& range) {
 }  // namespace
 
 bool LineSampler::SampleBlock(double x, int first, int count, size_t lineStart, double* values,
-                              uint8_t* isHole, LineRange& range, const std::atomic<bool>* stop) {
+                              uint8_t* isHole, LineRange& range, const StopFlags& stop) {
     double* ys = ys_;
     const double ySpacing = settings_.ySpacing, yMin = settings_.yMin;
     for (int k = 0; k < count; ++k) ys[k] = (first + k - 1) * ySpacing + yMin;
@@ -111,7 +107,7 @@ bool LineSampler::SampleBlock(double x, int first, int count, size_t lineStart, 
         if (outcomes_[k] == BlockOutcome::Value) {
             z = values[index];
         } else if (outcomes_[k] == BlockOutcome::Exact) {
-            if (Stopped(stop)) {
+            if (stop.Any()) {
                 range = tracked;
                 lastPoint_ = static_cast<long>(index) - 1;
                 return false;
@@ -126,7 +122,7 @@ bool LineSampler::SampleBlock(double x, int first, int count, size_t lineStart, 
 }
 
 bool LineSampler::Sample(int line, double* values, uint8_t* isHole, LineRange& range,
-                         const std::atomic<bool>* stop) {
+                         const StopFlags& stop) {
     const GridSettings& s = settings_;
     const double x = (line - 1) * s.xSpacing + s.xMin;
     const size_t lineStart = static_cast<size_t>(line - 1) * static_cast<size_t>(s.yLines);
@@ -134,8 +130,8 @@ bool LineSampler::Sample(int line, double* values, uint8_t* isHole, LineRange& r
     LineRange tracked;
     bool done = true;
     for (int first = 1; first <= s.yLines && done; first += kBlock) {
-        done = !Stopped(stop) && SampleBlock(x, first, std::min(kBlock, s.yLines - first + 1),
-                                             lineStart, values, isHole, tracked, stop);
+        done = !stop.Any() && SampleBlock(x, first, std::min(kBlock, s.yLines - first + 1),
+                                          lineStart, values, isHole, tracked, stop);
     }
     range = tracked;
     return done;

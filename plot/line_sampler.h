@@ -9,6 +9,16 @@
 #include "plot/point_variables.h"
 #include "plot/sampling.h"
 
+// What stops a line: the caller's flag, or the run's own when another thread failed.
+struct StopFlags {
+    const std::atomic<bool>* caller = nullptr;
+    const std::atomic<bool>* run = nullptr;
+    bool Any() const {
+        return (caller != nullptr && caller->load(std::memory_order_relaxed)) ||
+               (run != nullptr && run->load(std::memory_order_relaxed));
+    }
+};
+
 // The smallest and largest value of one x line, tracked as the whole grid is tracked.
 struct LineRange {
     double zMin = kClampBound, zMax = -kClampBound;
@@ -32,8 +42,7 @@ class alignas(64) LineSampler {
 
     // Samples x line `line` (counted from 1) into the grid's storage; false when stop was set
     // before the line was done.
-    bool Sample(int line, double* values, uint8_t* isHole, LineRange& range,
-                const std::atomic<bool>* stop);
+    bool Sample(int line, double* values, uint8_t* isHole, LineRange& range, const StopFlags& stop);
 
     // The highest point index this sampler evaluated, or -1.
     long LastPoint() const { return lastPoint_; }
@@ -42,7 +51,7 @@ class alignas(64) LineSampler {
     void Store(size_t index, std::optional<double> z, double* values, uint8_t* isHole,
                LineRange& range) const;
     bool SampleBlock(double x, int first, int count, size_t lineStart, double* values,
-                     uint8_t* isHole, LineRange& range, const std::atomic<bool>* stop);
+                     uint8_t* isHole, LineRange& range, const StopFlags& stop);
 
     CExpression engine_;
     PointVariables vars_;

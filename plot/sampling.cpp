@@ -37,6 +37,8 @@ class SharedRun {
         if (failure_) std::rethrow_exception(failure_);
     }
     bool Stopped() const { return stopped_; }
+    // The workers stop at their next point, as after a failure.
+    void Abandon() { abandon_ = true; }
     long LastPoint() const { return lastPoint_; }
 
   private:
@@ -45,7 +47,7 @@ class SharedRun {
     GridResult& grid_;
     const SamplingControl& control_;
     std::atomic<int> nextLine_{1};
-    std::atomic<bool> abandon_{false};  // a worker failed: the others stop too
+    std::atomic<bool> abandon_{false};  // a thread failed: the others stop too
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<uint8_t> lineDone_;
@@ -61,9 +63,8 @@ void SharedRun::Work(LineSampler& sampler) {
     bool stopped = false;
     try {
         for (int line = nextLine_++; line <= lines; line = nextLine_++) {
-            const std::atomic<bool>* stop = abandon_ ? &abandon_ : control_.stop;
             if (!sampler.Sample(line, grid_.gridValues.data(), grid_.isHole.data(),
-                                ranges_[line - 1], stop)) {
+                                ranges_[line - 1], StopFlags{control_.stop, &abandon_})) {
                 stopped = true;
                 break;
             }
@@ -205,7 +206,14 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
         // The threads that did start share all the lines; without any, this thread samples.
         if (workers.empty()) run.Work(samplers.front());
     }
-    run.WaitAndReport(std::max<int>(1, static_cast<int>(workers.size())));
+    try {
+        run.WaitAndReport(std::max<int>(1, static_cast<int>(workers.size())));
+    } catch (...) {
+        // A callback failed: the workers must end before their shared state does.
+        run.Abandon();
+        for (std::thread& worker : workers) worker.join();
+        throw;
+    }
     for (std::thread& worker : workers) worker.join();
     run.RethrowFailure();
 

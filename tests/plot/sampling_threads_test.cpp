@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -195,6 +196,17 @@ TEST(SamplingThreads, AStopStartsNoNewPoint) {
     stop = true;  // set before the run: nothing is sampled
     const GridResult none = SampleGrid(engine, Grid(4, 4, 0, 1), control);
     EXPECT_TRUE(none.stopped);
+}
+
+TEST(SamplingThreads, ACallbackThatThrowsEndsTheRunWithItsError) {
+    CExpression engine;
+    engine.SetExpression("SIN(x) * y");
+    SamplingControl control;
+    control.threads = kManyThreads;
+    control.onXLine = [](int percent) {
+        if (percent >= 10) throw std::runtime_error("caption");
+    };
+    EXPECT_THROW(SampleGrid(engine, Grid(300, 300, 0, 1), control), std::runtime_error);
 }
 
 TEST(DefaultSamplingThreads, ReadsACountFromTheEnvironment) {
