@@ -17,23 +17,30 @@ constexpr double kLargestInt32 = 2147483647.0;
 // step after it that uses that value: a row whose kernel could turn such a value back into a
 // finite one (exp(-inf) is 0) gets NaN instead. So a point whose values all stayed finite has
 // failed nowhere.
+// a - a is 0 for a finite a and NaN otherwise; a select on it vectorises, a branch does not.
+inline bool Finite(double a) {
+    return a - a == 0;
+}
+
 template <int code>
 inline double Value1(double a) {
     constexpr OperatorRow row = Row(code);
+    const double r = row.kernel1(a);
     if constexpr (row.needsFiniteArguments) {
-        return std::isfinite(a) ? row.kernel1(a) : kNaN;
+        return Finite(a) ? r : kNaN;
     } else {
-        return row.kernel1(a);
+        return r;
     }
 }
 
 template <int code>
 inline double Value2(double a, double b) {
     constexpr OperatorRow row = Row(code);
+    const double r = row.kernel2(a, b);
     if constexpr (row.needsFiniteArguments) {
-        return std::isfinite(a) && std::isfinite(b) ? row.kernel2(a, b) : kNaN;
+        return Finite(a) & Finite(b) ? r : kNaN;
     } else {
-        return row.kernel2(a, b);
+        return r;
     }
 }
 
@@ -139,59 +146,113 @@ constexpr bool HasKernel() {
     return Row(code).form != DoubleForm::None && Row(code).shape == shape;
 }
 
+// One point: a guard that does not hold, or a value the form does not follow, leaves the point to
+// the general evaluator.
 template <int code>
-constexpr FastStep Apply1For() {
+double Apply1Point(const FastOp&, double t, PointFrame& f) {
+    f.sure &= GuardHolds<code>(t, t);
+    return Value1<code>(t);
+}
+
+template <int code, Operands form>
+double Apply2Point(const FastOp& op, double t, PointFrame& f) {
+    double a = t, b = t;
+    if constexpr (form == Operands::StackTop) {
+        a = f.below[--f.depth];
+    } else if constexpr (form == Operands::TopVariable) {
+        b = f.vars[op.var];
+    } else if constexpr (form == Operands::TopConstant) {
+        b = op.k;
+    } else if constexpr (form == Operands::ConstantTop) {
+        a = op.k;
+    } else if constexpr (form == Operands::VariableVariable) {
+        f.below[f.depth++] = t;
+        a = f.vars[op.var];
+        b = f.vars[op.var2];
+    }
+    f.sure &= GuardHolds<code>(a, b);
+    return Value2<code>(a, b);
+}
+
+double PushVariablePoint(const FastOp& op, double t, PointFrame& f) {
+    f.below[f.depth++] = t;
+    return f.vars[op.var];
+}
+
+double WholePoint(const FastOp&, double t, PointFrame& f) {
+    t = t + 0.0;
+    f.sure &= !(Finite(t) && std::fabs(t) > kLargestInt32);
+    return t;
+}
+
+// The step functions of one row: over a frame of points and over one point.
+struct Steps {
+    FastStep frame = nullptr;
+    PointStep point = nullptr;
+};
+
+template <int code>
+constexpr Steps Apply1For() {
     if constexpr (HasKernel<code, Shape::One>()) {
-        return &Apply1Step<code>;
+        return {&Apply1Step<code>, &Apply1Point<code>};
     } else {
-        return nullptr;
+        return {};
     }
 }
 
 template <int code, size_t form>
-constexpr FastStep Apply2For() {
+constexpr Steps Apply2For() {
     if constexpr (HasKernel<code, Shape::Two>()) {
-        return &Apply2Step<code, static_cast<Operands>(form)>;
+        constexpr auto operands = static_cast<Operands>(form);
+        return {&Apply2Step<code, operands>, &Apply2Point<code, operands>};
     } else {
-        return nullptr;
+        return {};
     }
 }
 
 template <int code, size_t... forms>
-constexpr std::array<FastStep, kOperandForms> Apply2Forms(std::index_sequence<forms...>) {
+constexpr std::array<Steps, kOperandForms> Apply2Forms(std::index_sequence<forms...>) {
     return {Apply2For<code, forms>()...};
 }
 
 template <size_t... codes>
 constexpr auto MakeApply1Table(std::index_sequence<codes...>) {
-    return std::array<FastStep, op::kCount>{Apply1For<static_cast<int>(codes)>()...};
+    return std::array<Steps, op::kCount>{Apply1For<static_cast<int>(codes)>()...};
 }
 
 template <size_t... codes>
 constexpr auto MakeApply2Table(std::index_sequence<codes...>) {
-    return std::array<std::array<FastStep, kOperandForms>, op::kCount>{
+    return std::array<std::array<Steps, kOperandForms>, op::kCount>{
         Apply2Forms<static_cast<int>(codes)>(std::make_index_sequence<kOperandForms>())...};
 }
 
 constexpr auto kApply1Steps = MakeApply1Table(std::make_index_sequence<op::kCount>());
 constexpr auto kApply2Steps = MakeApply2Table(std::make_index_sequence<op::kCount>());
 
-}  // namespace
-
-FastStep StepFor(FastKind kind, int16_t code, Operands operands) {
+Steps StepsFor(FastKind kind, int16_t code, Operands operands) {
     switch (kind) {
         case FastKind::PushVariable:
-            return &PushVariableStep;
+            return {&PushVariableStep, &PushVariablePoint};
         case FastKind::Whole:
-            return &WholeStep;
+            return {&WholeStep, &WholePoint};
         case FastKind::Apply1:
             return code >= 0 && code < op::kCount ? kApply1Steps[static_cast<size_t>(code)]
-                                                  : nullptr;
+                                                  : Steps{};
         case FastKind::Apply2:
             break;
     }
-    if (code < 0 || code >= op::kCount) return nullptr;
+    if (code < 0 || code >= op::kCount) return {};
     return kApply2Steps[static_cast<size_t>(code)][static_cast<size_t>(operands)];
+}
+
+}  // namespace
+
+FastStep StepFor(FastKind kind, int16_t code, Operands operands) {
+    return StepsFor(kind, code, operands).frame;
+}
+
+PointStep PointStepFor(FastKind kind, int16_t code, Operands operands) {
+    return StepsFor(kind, code, operands).point;
 }
 
 void FastProgram::Clear() {
@@ -207,23 +268,16 @@ void FastProgram::RunFrame(FastFrame& frame) const {
 bool FastProgram::Run(double& result) const {
     if (ops_.empty()) return false;
     double values[kMaxVariables];
-    FastFrame frame;
     for (size_t k = 0; k < variables_.size(); ++k) {
         const DynValue& value = variables_[k]->Value;
         if (value.Kind() != DynKind::Double || !std::isfinite(value.AsDouble())) return false;
         values[k] = value.AsDouble();
-        frame.vars[k] = &values[k];
     }
-    double levels[kLevels];
-    uint8_t domainError = 0, declined = 0;
-    frame.levels = levels;
-    frame.stride = 1;
-    frame.count = 1;
-    frame.domainError = &domainError;
-    frame.declined = &declined;
-    RunFrame(frame);
-    const double t = *frame.Level(1);
-    if (domainError != 0 || declined != 0 || !std::isfinite(t)) return false;
+    PointFrame frame;
+    frame.vars = values;
+    double t = 0;
+    for (const FastOp& op : ops_) t = op.runPoint(op, t, frame);
+    if (!frame.sure || !std::isfinite(t)) return false;
     result = t;
     return true;
 }

@@ -13,7 +13,12 @@ class CVariable;
 struct FastFrame;
 struct FastOp;
 
+struct PointFrame;
+
 using FastStep = void (*)(const FastOp& op, FastFrame& frame);
+// The same step over one point, on plain values: Value's own fast path. The top value t travels in
+// a register; the frame holds the values below it.
+using PointStep = double (*)(const FastOp& op, double t, PointFrame& frame);
 
 enum class FastKind : uint8_t {
     PushVariable,
@@ -41,6 +46,7 @@ struct FastOp {
     uint8_t var = 0, var2 = 0;  // indexes into the variables read
     double k = 0;
     FastStep run = nullptr;
+    PointStep runPoint = nullptr;
 };
 
 // The machine state of one run over count points: value level d (1 = bottom) of point i is
@@ -87,5 +93,15 @@ class FastProgram {
     std::vector<const CVariable*> variables_;
 };
 
-// The step function of an operator row in a given form; null when the row has no double kernel.
+// One point: the values below the top, and whether every step so far stayed inside its domain and
+// within what the double form follows.
+struct PointFrame {
+    double below[FastProgram::kLevels];
+    int depth = 0;  // values in below
+    const double* vars = nullptr;
+    bool sure = true;
+};
+
+// The step functions of an operator row in a given form; null when the row has no double kernel.
 FastStep StepFor(FastKind kind, int16_t code, Operands operands);
+PointStep PointStepFor(FastKind kind, int16_t code, Operands operands);

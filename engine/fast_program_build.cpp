@@ -93,7 +93,8 @@ bool Builder::Emit(FastKind kind, int16_t code, Operands operands, uint8_t var, 
     op.var = var;
     op.k = k;
     op.run = StepFor(kind, code, operands);
-    if (op.run == nullptr) return false;
+    op.runPoint = PointStepFor(kind, code, operands);
+    if (op.run == nullptr || op.runPoint == nullptr) return false;
     ops_.push_back(op);
     return true;
 }
@@ -215,6 +216,7 @@ std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
             fused.pop_back();
         }
         op.run = StepFor(op.kind, op.code, op.operands);
+        op.runPoint = PointStepFor(op.kind, op.code, op.operands);
         fused.push_back(op);
     }
     return fused;

@@ -120,9 +120,24 @@ DynStatus Compared(const DynValue& a, const DynValue& b, DynValue& out) {
     return DynStatus::Ok;
 }
 
+// On two numbers that are no NaN, the comparison itself holds exactly when Holds does.
 template <Relation r>
 double ComparedDoubles(double a, double b) {
-    return kernel::Truth(Holds(r, kernel::Order(a, b)));
+    switch (r) {
+        case Relation::Equal:
+            return kernel::Truth(a == b);
+        case Relation::NotEqual:
+            return kernel::Truth(a != b);
+        case Relation::LessEqual:
+            return kernel::Truth(a <= b);
+        case Relation::Less:
+            return kernel::Truth(a < b);
+        case Relation::GreaterEqual:
+            return kernel::Truth(a >= b);
+        case Relation::Greater:
+            break;
+    }
+    return kernel::Truth(a > b);
 }
 
 }  // namespace operation
