@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
     if (parsed.error) {
-        std::fprintf(stderr, "zephyl: %s\n\n%s", parsed.error->c_str(), UsageText().c_str());
+        std::fprintf(stderr, "zephyl: %s\nTry 'zephyl --help'.\n", parsed.error->c_str());
         return 2;
     }
     const CommandLineOptions& options = parsed.options;

@@ -1,6 +1,6 @@
 #include "window/file_export.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -8,6 +8,16 @@
 #include "plot/grid_csv.h"
 
 namespace {
+
+const QByteArray kPng = QByteArrayLiteral("png");
+
+// After the last "." of the name's last part; empty when there is none or the part only begins
+// with one (".profile").
+QByteArray ExtensionOf(const QByteArray& fileName) {
+    const QByteArray base = fileName.mid(fileName.lastIndexOf('/') + 1);
+    const qsizetype dot = base.lastIndexOf('.');
+    return dot > 0 ? base.mid(dot + 1) : QByteArray();
+}
 
 // The reason of the first failing step, or nullopt once the file has replaced the target.
 std::optional<QString> Commit(QSaveFile& file) {
@@ -18,9 +28,19 @@ std::optional<QString> Commit(QSaveFile& file) {
 }  // namespace
 
 QByteArray ImageFormatFor(const QString& path) {
-    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-    if (!suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix)) return suffix;
-    return QByteArrayLiteral("png");
+    return WritableImageFormat(QFile::encodeName(path)).value_or(kPng);
+}
+
+std::optional<QByteArray> WritableImageFormat(const QByteArray& fileName) {
+    const QByteArray extension = ExtensionOf(fileName).toLower();
+    // PNG is built in: asking for the list would load every image plugin.
+    if (extension.isEmpty() || extension == kPng) return kPng;
+    if (QImageWriter::supportedImageFormats().contains(extension)) return extension;
+    return std::nullopt;
+}
+
+std::string WritableImageExtensions() {
+    return QImageWriter::supportedImageFormats().join(", ").toStdString();
 }
 
 std::optional<QString> SaveImageFile(const QImage& image, const QString& path) {

@@ -3,12 +3,20 @@
 // temporary file in the same folder, which replaces the target only once everything is written.
 #include <QString>
 #include <optional>
+#include <string>
 
 class QImage;
 struct GridResult;
 
 // The format QImageWriter offers for the file name's extension; PNG for any other name.
 QByteArray ImageFormatFor(const QString& path);
+
+// The format named by the extension of the file name (its bytes), PNG for a name without one;
+// nullopt for an extension that no image writer takes.
+std::optional<QByteArray> WritableImageFormat(const QByteArray& fileName);
+
+// "bmp, jpg, png, ...": the extensions WritableImageFormat takes, lower case.
+std::string WritableImageExtensions();
 
 // nullopt when written, else the reason it was not.
 std::optional<QString> SaveImageFile(const QImage& image, const QString& path);

@@ -44,20 +44,40 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.err, "");
 }
 
-TEST(Program, ABadOptionGivesOneLineAndTheUsageWithStatusTwo) {
-    for (const QStringList& arguments :
-         {QStringList{QStringLiteral("--bogus")},
-          QStringList{QStringLiteral("--levels"), QStringLiteral("500"), QStringLiteral("--csv"),
-                      QStringLiteral("never.csv")}}) {
-        const ProgramRun run = RunZephyl(arguments);
+TEST(Program, ABadOptionGivesOneLineAndAPointerToTheHelpWithStatusTwo) {
+    struct Case {
+        QStringList arguments;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--bogus")}, "unknown option '--bogus'"},
+        {{QStringLiteral("--levels"), QStringLiteral("500"), QStringLiteral("--csv"),
+          QStringLiteral("never.csv")},
+         "--levels: expected a whole number from 2 to 200, got '500'"},
+        {{QStringLiteral("--csv"), QStringLiteral("--log")},
+         "--csv needs a value, and '--log' is an option; write --csv=--log if it is the value"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = RunZephyl(c.arguments);
         EXPECT_EQ(run.status, 2) << run.err;
-        const size_t lineEnd = run.err.find('\n');
-        ASSERT_NE(lineEnd, std::string::npos);
-        EXPECT_EQ(run.err.rfind("zephyl: ", 0), 0u) << run.err;
-        EXPECT_EQ(run.err.find("\nUsage: zephyl [OPTIONS]\n", lineEnd), lineEnd + 1) << run.err;
+        EXPECT_EQ(run.err, "zephyl: " + c.line + "\nTry 'zephyl --help'.\n");
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(QFile::exists(QStringLiteral("never.csv")));
+        EXPECT_FALSE(QFile::exists(QStringLiteral("--log")));
     }
+}
+
+TEST(Program, AnImageExtensionWithoutAWriterIsRefusedBeforeAnythingIsWritten) {
+    QTemporaryDir dir;
+    const QString xyz = dir.filePath(QStringLiteral("plot.xyz"));
+    const QString csv = dir.filePath(QStringLiteral("grid.csv"));
+    const ProgramRun run =
+        RunZephyl({QStringLiteral("--csv"), csv, QStringLiteral("--render"), xyz});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("zephyl: --render: no image writer for the extension of '", 0), 0u)
+        << run.err;
+    EXPECT_NE(run.err.find("png"), std::string::npos) << run.err;
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 TEST(Program, RefusalsOfCalculateGoToStandardErrorWithStatusOne) {
