@@ -9,8 +9,10 @@
 
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
+#include "window/refusal_texts.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
+#include "window/toolkit/text_box.h"
 
 namespace {
 
@@ -18,8 +20,15 @@ void ReportError(const std::string& line) {
     std::fprintf(stderr, "zephyl: %s\n", line.c_str());
 }
 
+// The text box keeps only its first maxLength characters of a longer text; what it cut must not
+// pass for a shorter expression.
+bool CutByTheTextBox(const FrmZephyl& form, const CommandLineOptions& o) {
+    return o.expression && ToQString(*o.expression).size() > form.TxtExpression->maxLength();
+}
+
 // Presses the real button; a refusal comes back as its text instead of a message box.
-std::optional<std::string> PressCalculate(FrmZephyl& form) {
+std::optional<std::string> PressCalculate(FrmZephyl& form, const CommandLineOptions& o) {
+    if (CutByTheTextBox(form, o)) return std::string(kExpressionTooLongText);
     std::optional<std::string> refusal;
     form.onRefusal = [&refusal](std::string_view message, std::string_view) {
         refusal = std::string(message);
@@ -39,7 +48,7 @@ bool Written(const std::optional<QString>& failure, const std::string& path) {
 
 int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
     if (o.size) form.Picture1->FixImageSize(QSize(o.size->width, o.size->height));
-    if (const auto refusal = PressCalculate(form)) {
+    if (const auto refusal = PressCalculate(form, o)) {
         ReportError(*refusal);
         return 1;
     }
@@ -57,8 +66,8 @@ int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
 int RunWindow(FrmZephyl& form, const CommandLineOptions& o) {
     form.show();
     if (o.calculate) {
-        QTimer::singleShot(0, &form, [&form] {
-            if (const auto refusal = PressCalculate(form)) {
+        QTimer::singleShot(0, &form, [&form, &o] {
+            if (const auto refusal = PressCalculate(form, o)) {
                 ReportError(*refusal);
                 QApplication::exit(1);
             }

@@ -10,6 +10,7 @@
 #include "rules/num_string.h"
 #include "window/frm_zephyl.h"
 #include "window/plot_menu.h"
+#include "window/refusal_texts.h"
 #include "window/toolkit/caption_label.h"
 #include "window/toolkit/event_pump.h"
 #include "window/toolkit/message_box.h"
@@ -57,7 +58,7 @@ std::optional<std::string> FrmZephyl::RefusalOfExpression(CExpression& engine,
                                                           const std::string& text) {
     const bool compiled = CompileExpression(engine, text);
     if (TxtExpression->text().size() > kMaxExpressionLength) {
-        return "Expression cannot have more than 200 characters";
+        return std::string(kExpressionTooLongText);
     }
     if (!compiled || engine.ErrorCode() != 0) return "Error in expression";
     return std::nullopt;

@@ -91,6 +91,9 @@ TEST(Program, RefusalsOfCalculateGoToStandardErrorWithStatusOne) {
         {{QStringLiteral("--expression"), QStringLiteral("sin(")}, "Error in expression"},
         {{QStringLiteral("--expression"), QString(201, QLatin1Char('1'))},
          "Expression cannot have more than 200 characters"},
+        // More than the text box holds: what it keeps, all blanks, must not count as the text.
+        {{QStringLiteral("--expression"), QString(40000, QLatin1Char(' ')) + QStringLiteral("x")},
+         "Expression cannot have more than 200 characters"},
         {{QStringLiteral("--x=::1001"), QStringLiteral("--y=::1000")},
          "too many data points.  The total number of points cannot exceed 1,000,000 points.  "
          "Please reduce the number of rows or columns."},
