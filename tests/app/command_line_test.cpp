@@ -78,12 +78,15 @@ TEST(CommandLine, TheLowestAndHighestValueOfEachRangeIsAccepted) {
     EXPECT_EQ(Options({"--equation", "11"}).equation, 11);
     EXPECT_EQ(Options({"--levels", "2"}).levels, 2);
     EXPECT_EQ(Options({"--levels", "200"}).levels, 200);
-    EXPECT_EQ(Options({"--x=::1"}).x->lines, "1");
-    EXPECT_EQ(Options({"--y=::32767"}).y->lines, "32767");
-    const PixelSize smallest = *Options({"--render", "a.png", "--size", "1x1"}).size;
+    EXPECT_EQ(Options({"--x=::1"}).x.value_or(AxisFields{}).lines, "1");
+    EXPECT_EQ(Options({"--y=::32767"}).y.value_or(AxisFields{}).lines, "32767");
+    const PixelSize smallest =
+        Options({"--render", "a.png", "--size", "1x1"}).size.value_or(PixelSize{});
     EXPECT_EQ(smallest.width, 1);
     EXPECT_EQ(smallest.height, 1);
-    EXPECT_EQ(Options({"--render", "a.png", "--size", "8192x8192"}).size->width, 8192);
+    EXPECT_EQ(
+        Options({"--render", "a.png", "--size", "8192x8192"}).size.value_or(PixelSize{}).width,
+        8192);
 }
 
 TEST(CommandLine, AValueWrittenLikeAnOptionIsTakenOnlyAfterEquals) {
