@@ -1,9 +1,14 @@
 // zephyl: reads its options, then either opens the window FrmZephyl and runs the event loop until
 // it is closed, or calculates without a window and writes the files asked for.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QIcon>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +16,7 @@
 #include "app/apply_options.h"
 #include "app/command_line.h"
 #include "app/run_modes.h"
+#include "window/file_export.h"
 #include "window/frm_zephyl.h"
 
 namespace {
@@ -33,9 +39,28 @@ void PassOnlyErrors(QtMsgType type, const QMessageLogContext&, const QString& me
     }
 }
 
+// A closed standard stream gets a descriptor open the other way, on which every use fails as on
+// a closed one, so that no file opened later takes its number and gets what was meant for it.
+void HoldClosedStandardStreams() {
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free number: this one, as the ones below it are open or held already.
+        open("/dev/null", stream == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    }
+}
+
+int PrintOut(const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    std::fprintf(stderr, "zephyl: %s\n",
+                 WriteFailureText(OutputFile::StandardOutput(), reason).c_str());
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    HoldClosedStandardStreams();
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
     if (parsed.error) {
@@ -43,10 +68,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const CommandLineOptions& options = parsed.options;
-    if (options.help || options.version) {
-        std::fputs((options.help ? UsageText() : VersionText()).c_str(), stdout);
-        return 0;
-    }
+    if (options.help || options.version)
+        return PrintOut(options.help ? UsageText() : VersionText());
     if (options.WithoutWindow()) {
         // No window is shown, so no display is needed.
         if (!IsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -38,9 +38,14 @@ std::optional<std::string> PressCalculate(FrmZephyl& form, const CommandLineOpti
     return refusal;
 }
 
-bool Written(const std::optional<QString>& failure, const std::string& path) {
+// "-" is standard output.
+OutputFile OutputFor(const std::string& name) {
+    return name == "-" ? OutputFile::StandardOutput() : OutputFile{name};
+}
+
+bool Written(const std::optional<QString>& failure, const OutputFile& target) {
     if (!failure) return true;
-    ReportError(ToStdString(WriteFailureText(ToQString(path), *failure)));
+    ReportError(WriteFailureText(target, *failure));
     return false;
 }
 
@@ -52,13 +57,13 @@ int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
         ReportError(*refusal);
         return 1;
     }
-    if (o.renderFile &&
-        !Written(SaveImageFile(form.Picture1->Image(), ToQString(*o.renderFile)), *o.renderFile)) {
-        return 1;
+    if (o.renderFile) {
+        const OutputFile target = OutputFor(*o.renderFile);
+        if (!Written(SaveImageFile(form.Picture1->Image(), target), target)) return 1;
     }
-    if (o.csvFile &&
-        !Written(SaveGridCsvFile(*form.LastGrid(), ToQString(*o.csvFile)), *o.csvFile)) {
-        return 1;
+    if (o.csvFile) {
+        const OutputFile target = OutputFor(*o.csvFile);
+        if (!Written(SaveGridCsvFile(*form.LastGrid(), target), target)) return 1;
     }
     return 0;
 }

@@ -1,11 +1,12 @@
 #include "window/file_export.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include "plot/grid_csv.h"
+#include "window/file_target.h"
 
 namespace {
 
@@ -19,13 +20,22 @@ QByteArray ExtensionOf(const QByteArray& fileName) {
     return dot > 0 ? base.mid(dot + 1) : QByteArray();
 }
 
-// The reason of the first failing step, or nullopt once the file has replaced the target.
-std::optional<QString> Commit(QSaveFile& file) {
-    if (file.commit()) return std::nullopt;
-    return file.errorString();
+FileTarget OpenTarget(const OutputFile& target) {
+    return target.standardOutput ? FileTarget() : FileTarget(target.name);
+}
+
+std::optional<QString> Finished(FileTarget& file) {
+    if (const std::optional<std::string> reason = file.Finish()) {
+        return QString::fromLocal8Bit(reason->c_str());
+    }
+    return std::nullopt;
 }
 
 }  // namespace
+
+OutputFile OutputFile::Named(const QString& path) {
+    return {QFile::encodeName(path).toStdString(), false};
+}
 
 QByteArray ImageFormatFor(const QString& path) {
     return WritableImageFormat(QFile::encodeName(path)).value_or(kPng);
@@ -43,28 +53,39 @@ std::string WritableImageExtensions() {
     return QImageWriter::supportedImageFormats().join(", ").toStdString();
 }
 
+// Encoded in memory first, so that a failing file reports the system's reason and the encoder
+// never meets a failing device.
+std::optional<QString> SaveImageFile(const QImage& image, const OutputFile& target) {
+    const QByteArray name = QByteArray::fromStdString(target.name);
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, WritableImageFormat(name).value_or(kPng));
+    if (!writer.write(image)) return writer.errorString();
+    FileTarget file = OpenTarget(target);
+    file.Write(std::string_view(encoded.constData(), static_cast<size_t>(encoded.size())));
+    return Finished(file);
+}
+
+std::optional<QString> SaveGridCsvFile(const GridResult& grid, const OutputFile& target) {
+    FileTarget file = OpenTarget(target);
+    WriteGridCsv(grid, [&file](std::string_view piece) { return file.Write(piece); });
+    return Finished(file);
+}
+
 std::optional<QString> SaveImageFile(const QImage& image, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    QImageWriter writer(&file, ImageFormatFor(path));
-    if (!writer.write(image)) {
-        // A failing device says more (a full disk) than the writer's own message.
-        return file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-    }
-    return Commit(file);
+    return SaveImageFile(image, OutputFile::Named(path));
 }
 
 std::optional<QString> SaveGridCsvFile(const GridResult& grid, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    const bool written = WriteGridCsv(grid, [&file](std::string_view piece) {
-        const auto size = static_cast<qint64>(piece.size());
-        return file.write(piece.data(), size) == size;
-    });
-    if (!written) return file.errorString();
-    return Commit(file);
+    return SaveGridCsvFile(grid, OutputFile::Named(path));
 }
 
 QString WriteFailureText(const QString& path, const QString& reason) {
     return QStringLiteral("Could not write \"%1\": %2").arg(path, reason);
+}
+
+std::string WriteFailureText(const OutputFile& target, const QString& reason) {
+    if (target.standardOutput) return "Could not write to standard output: " + reason.toStdString();
+    return "Could not write \"" + target.name + "\": " + reason.toStdString();
 }

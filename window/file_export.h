@@ -1,12 +1,23 @@
 #pragma once
-// Writing the plot image and the grid values to files, whole or not at all: the text goes to a
-// temporary file in the same folder, which replaces the target only once everything is written.
+// Writing the plot image and the grid values to a file or to standard output. A file is written
+// whole or not at all, a device or a FIFO in place (see FileTarget).
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <string>
 
 class QImage;
 struct GridResult;
+
+// Where to write: a file name as the system takes it (its bytes, in whatever encoding), or
+// standard output.
+struct OutputFile {
+    std::string name;
+    bool standardOutput = false;
+
+    static OutputFile Named(const QString& path);
+    static OutputFile StandardOutput() { return {"-", true}; }
+};
 
 // The format QImageWriter offers for the file name's extension; PNG for any other name.
 QByteArray ImageFormatFor(const QString& path);
@@ -18,9 +29,13 @@ std::optional<QByteArray> WritableImageFormat(const QByteArray& fileName);
 // "bmp, jpg, png, ...": the extensions WritableImageFormat takes, lower case.
 std::string WritableImageExtensions();
 
-// nullopt when written, else the reason it was not.
+// nullopt when written, else the reason it was not. The image format follows the name.
+std::optional<QString> SaveImageFile(const QImage& image, const OutputFile& target);
+std::optional<QString> SaveGridCsvFile(const GridResult& grid, const OutputFile& target);
 std::optional<QString> SaveImageFile(const QImage& image, const QString& path);
 std::optional<QString> SaveGridCsvFile(const GridResult& grid, const QString& path);
 
 // The one-line report of a failed write, naming the file and the reason.
 QString WriteFailureText(const QString& path, const QString& reason);
+// The same with the name's own bytes, or for standard output.
+std::string WriteFailureText(const OutputFile& target, const QString& reason);
