@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "plot/sampling.h"
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
 #include "window/refusal_texts.h"
@@ -57,6 +58,8 @@ int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
         ReportError(*refusal);
         return 1;
     }
+    // Still written, as asked, but a plot of holes alone is rarely what was meant.
+    if (!HasAnyValue(*form.LastGrid())) ReportError("no point of the grid has a value");
     if (o.renderFile) {
         const OutputFile target = OutputFor(*o.renderFile);
         if (!Written(SaveImageFile(form.Picture1->Image(), target), target)) return 1;

@@ -130,6 +130,22 @@ TEST(Program, CsvWithoutADisplayHoldsEveryPointAndEmptyHoles) {
     EXPECT_EQ(file.readAll().toStdString(), "x,y,z\n-1,0,-1\n-1,1,-1\n0,0,\n0,1,\n1,0,1\n1,1,1\n");
 }
 
+TEST(Program, AGridWithoutAnyValueIsStillWrittenWithAWarning) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("grid.csv"));
+    const QString png = dir.filePath(QStringLiteral("plot.png"));
+    const ProgramRun run =
+        RunZephyl({QStringLiteral("--expression"), QStringLiteral("ln(-1-x*x)"),
+                   QStringLiteral("--x=-1:1:3"), QStringLiteral("--y=0:1:2"),
+                   QStringLiteral("--csv"), csv, QStringLiteral("--render"), png});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "zephyl: no point of the grid has a value\n");
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), "x,y,z\n-1,0,\n-1,1,\n0,0,\n0,1,\n1,0,\n1,1,\n");
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
 TEST(Program, AFailedWriteNamesTheFileAndLeavesNothingBehind) {
     QTemporaryDir dir;
     QFile regular(dir.filePath(QStringLiteral("regular")));
