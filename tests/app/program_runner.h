@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <string>
+#include <utility>
 
 struct ProgramRun {
     bool finished = false;
@@ -33,9 +34,14 @@ inline ProgramRun WaitForProgram(QProcess& process) {
     return run;
 }
 
-inline ProgramRun RunZephyl(const QStringList& arguments, Platform platform = Platform::None) {
+using EnvironmentSetting = std::pair<QString, QString>;  // a variable's name and value
+
+inline ProgramRun RunZephyl(const QStringList& arguments, Platform platform = Platform::None,
+                            const QList<EnvironmentSetting>& settings = {}) {
+    QProcessEnvironment environment = ProgramEnvironment(platform);
+    for (const auto& [name, value] : settings) environment.insert(name, value);
     QProcess process;
-    process.setProcessEnvironment(ProgramEnvironment(platform));
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ZEPHYL_PROGRAM), arguments);
     return WaitForProgram(process);
 }

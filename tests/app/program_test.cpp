@@ -80,6 +80,35 @@ TEST(Program, AnImageExtensionWithoutAWriterIsRefusedBeforeAnythingIsWritten) {
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
+TEST(Program, WithoutADisplayTheWindowRefusesInOneLineWhileFilesAreWritten) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("grid.csv"));
+    // None of these reaches a display here: a platform named without one, a display without a
+    // server, a platform that is not there at all.
+    const QList<EnvironmentSetting> settings[] = {
+        {},
+        {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}},
+        {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")}},
+        {{QStringLiteral("DISPLAY"), QStringLiteral(":4321")}},
+        {{QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("no-such-wayland")}},
+    };
+    for (const QList<EnvironmentSetting>& setting : settings) {
+        const std::string named = setting.isEmpty() ? "nothing" : setting[0].second.toStdString();
+        const ProgramRun window = RunZephyl({}, Platform::None, setting);
+        EXPECT_EQ(window.status, 1) << named;
+        EXPECT_EQ(std::count(window.err.begin(), window.err.end(), '\n'), 1) << window.err;
+        EXPECT_NE(window.err.find("use --render or --csv to write files without one.\n"),
+                  std::string::npos)
+            << window.err;
+        const ProgramRun files = RunZephyl(
+            {QStringLiteral("--x=::3"), QStringLiteral("--y=::3"), QStringLiteral("--csv"), csv},
+            Platform::None, setting);
+        EXPECT_EQ(files.status, 0) << named << ": " << files.err;
+        EXPECT_EQ(files.err, "") << named;
+        EXPECT_TRUE(QFile::remove(csv)) << named;
+    }
+}
+
 TEST(Program, RefusalsOfCalculateGoToStandardErrorWithStatusOne) {
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("plot.png"));
