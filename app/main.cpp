@@ -48,5 +48,9 @@ int main(int argc, char** argv) {
         StartApplication(argv[0], !options.WithoutWindow());
     FrmZephyl window;
     ApplyOptions(window, options);
+    if (const auto problem = GridProblem(window)) {
+        std::fprintf(stderr, "zephyl: %s\n", problem->c_str());
+        return 2;
+    }
     return options.WithoutWindow() ? RenderToFiles(window, options) : RunWindow(window, options);
 }

@@ -89,6 +89,8 @@ class FrmZephyl : public QWidget {
     const LevelTables& Levels() const { return levelTables_; }
     // The grid of the last Calculate that drew a plot; null before the first.
     const GridResult* LastGrid() const { return lastGrid_.get(); }
+    // The grid as Calculate reads it from the fields.
+    GridSettings ReadGridSettings() const;
     // When set, the Calculate command's refusals go here instead of a message box: the command
     // line reports them itself. detail says more where there is more to say ("" otherwise).
     std::function<void(std::string_view message, std::string_view detail)> onRefusal;
@@ -117,7 +119,6 @@ class FrmZephyl : public QWidget {
     std::shared_ptr<CExpression> Engine();
     bool CompileExpression(CExpression& engine, const std::string& text);
     std::optional<std::string> RefusalOfExpression(CExpression& engine, const std::string& text);
-    GridSettings ReadGridSettings() const;
     int16_t ReadLevelCount() const;
     void DrawPlot(const GridResult& grid, int16_t levelCount);
     void Refuse(std::string_view message);

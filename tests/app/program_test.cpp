@@ -67,6 +67,18 @@ TEST(Program, ABadOptionGivesOneLineAndAPointerToTheHelpWithStatusTwo) {
     }
 }
 
+TEST(Program, AGridThatCannotBeSampledIsRefusedWithStatusTwo) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("grid.csv"));
+    for (const char* x : {"--x=0:1:30000", "--x=0:1e-300:10", "--x=-1e308:1e308:10"}) {
+        const ProgramRun run = RunZephyl({QString::fromLatin1(x), QStringLiteral("--csv"), csv});
+        EXPECT_EQ(run.status, 2) << x;
+        EXPECT_EQ(run.err.rfind("zephyl: --x: ", 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_FALSE(QFile::exists(csv)) << x;
+    }
+}
+
 TEST(Program, AnImageExtensionWithoutAWriterIsRefusedBeforeAnythingIsWritten) {
     QTemporaryDir dir;
     const QString xyz = dir.filePath(QStringLiteral("plot.xyz"));
