@@ -3,9 +3,11 @@
 #include <QCheckBox>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "plot/number_reading.h"
 #include "plot/sampling.h"
+#include "rules/grid_fields.h"
 #include "window/frm_zephyl.h"
 #include "window/toolkit/drop_down_list.h"
 #include "window/toolkit/picture_box.h"
@@ -14,11 +16,12 @@
 namespace {
 
 // Minimum, maximum, then # of lines, as typed; the spacing follows from the fields' linkage.
-void SetAxis(FrmZephyl& form, int firstField, const AxisFields& axis) {
-    const std::string* texts[] = {&axis.minimum, &axis.maximum, nullptr, &axis.lines};
-    for (int k = 0; k < 4; ++k) {
-        if (texts[k] != nullptr && !texts[k]->empty())
-            form.Text1[firstField + k]->SetText(*texts[k]);
+void SetAxis(FrmZephyl& form, GridField minimum, GridField maximum, GridField lines,
+             const AxisFields& axis) {
+    const std::pair<GridField, const std::string*> texts[] = {
+        {minimum, &axis.minimum}, {maximum, &axis.maximum}, {lines, &axis.lines}};
+    for (const auto& [field, text] : texts) {
+        if (!text->empty()) form.Text1[field]->SetText(*text);
     }
 }
 
@@ -30,16 +33,26 @@ struct AxisGrid {
     std::string minimumText, maximumText, spacingText;
 };
 
-AxisGrid ReadAxis(const FrmZephyl& form, const char* option, int firstField) {
+AxisGrid ReadXAxis(const FrmZephyl& form) {
     const GridSettings s = form.ReadGridSettings();
-    const bool x = firstField == 0;
-    return {option,
-            x ? s.xLines : s.yLines,
-            x ? s.xMin : s.yMin,
-            x ? s.xSpacing : s.ySpacing,
-            form.Text1[firstField]->Text(),
-            form.Text1[firstField + 1]->Text(),
-            form.Text1[firstField + 2]->Text()};
+    return {"--x",
+            s.xLines,
+            s.xMin,
+            s.xSpacing,
+            form.Text1[kXMin]->Text(),
+            form.Text1[kXMax]->Text(),
+            form.Text1[kXSpacing]->Text()};
+}
+
+AxisGrid ReadYAxis(const FrmZephyl& form) {
+    const GridSettings s = form.ReadGridSettings();
+    return {"--y",
+            s.yLines,
+            s.yMin,
+            s.ySpacing,
+            form.Text1[kYMin]->Text(),
+            form.Text1[kYMax]->Text(),
+            form.Text1[kYSpacing]->Text()};
 }
 
 // A spacing the fields' linkage could not compute shows as a text that is no number ("inf").
@@ -77,14 +90,14 @@ void ApplyOptions(FrmZephyl& form, const CommandLineOptions& o) {
     }
     if (o.equation) form.CmbEquations->SetListIndex(*o.equation);
     if (o.expression) form.TxtExpression->SetText(*o.expression);
-    if (o.x) SetAxis(form, 0, *o.x);
-    if (o.y) SetAxis(form, 4, *o.y);
+    if (o.x) SetAxis(form, kXMin, kXMax, kXLines, *o.x);
+    if (o.y) SetAxis(form, kYMin, kYMax, kYLines, *o.y);
     if (o.logScale) form.Chklogged->setChecked(true);
     // What the hole colour's handler does once the colour dialog has given its colour.
     if (o.holeColor) form.PicHoleColor->SetBackColor(*o.holeColor);
 }
 
 std::optional<std::string> GridProblem(const FrmZephyl& form) {
-    if (auto problem = AxisProblem(ReadAxis(form, "--x", 0))) return problem;
-    return AxisProblem(ReadAxis(form, "--y", 4));
+    if (auto problem = AxisProblem(ReadXAxis(form))) return problem;
+    return AxisProblem(ReadYAxis(form));
 }

@@ -13,19 +13,22 @@ constexpr std::array<bool, 5> kAllFive = {true, true, true, true, true};
 
 const std::array<ColorPreset, 4>& ColorPresets() {
     static constexpr std::array<ColorPreset, 4> kPresets = {{
-        {"Rainbow", 2, {Color(0, 0, 255), Color(0, 255, 0), Color(255, 0, 0), 0, 0}, kFirstThree},
+        {"Rainbow",
+         ListIndexOf(MixMode::ThreeColorAutomatic),
+         {Color(0, 0, 255), Color(0, 255, 0), Color(255, 0, 0), 0, 0},
+         kFirstThree},
         {"Fiery",
-         3,
+         ListIndexOf(MixMode::ThreeColorManual),
          {Color(255, 255, 0), Color(255, 0, 255), Color(0, 255, 255), Color(255, 0, 0),
           Color(0, 0, 255)},
          kAllFive},
         {"Earth",
-         3,
+         ListIndexOf(MixMode::ThreeColorManual),
          {Color(0, 0, 128), Color(0, 128, 0), Color(255, 255, 0), Color(0, 255, 255),
           Color(128, 64, 64)},
          kAllFive},
         {"Marine",
-         1,
+         ListIndexOf(MixMode::ThreeColorLinear),
          {Color(128, 128, 255), Color(0, 100, 100), Color(255, 255, 128), 0, 0},
          kFirstThree},
     }};
@@ -38,13 +41,18 @@ const std::array<std::string_view, 4>& MixingModeNames() {
     return kNames;
 }
 
-std::array<bool, 5> AnchorVisibility(int mixMode) {
-    switch (mixMode) {
-        case 0:
-            return {true, false, true, false, false};
-        case 3:
-            return kAllFive;
-        default:
-            return kFirstThree;
+std::array<bool, 5> AnchorVisibility(int mixListIndex) {
+    if (mixListIndex < 0 || mixListIndex >= static_cast<int>(MixingModeNames().size())) {
+        return kFirstThree;
     }
+    switch (static_cast<MixMode>(mixListIndex)) {
+        case MixMode::TwoColorLinear:
+            return {true, false, true, false, false};
+        case MixMode::ThreeColorManual:
+            return kAllFive;
+        case MixMode::ThreeColorLinear:
+        case MixMode::ThreeColorAutomatic:
+            break;
+    }
+    return kFirstThree;
 }

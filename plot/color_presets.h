@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-// anchors[k] is the colour of anchor button k, applied only where setsAnchor[k].
+#include "plot/color_scale.h"
+
+// anchors[k] is the colour of anchor button k, applied only where setsAnchor[k]; mixMode is the
+// list index of the mixing mode the preset selects.
 struct ColorPreset {
     std::string_view name;
     int16_t mixMode;
@@ -18,6 +21,6 @@ const std::array<ColorPreset, 4>& ColorPresets();
 // "2 Color Linear", "3 Color Linear", "3 Color Automatic Mix", "3 Color Manual Mix".
 const std::array<std::string_view, 4>& MixingModeNames();
 
-// Shown/hidden of anchor buttons 0..4 for a mixing mode. For an unknown mode: buttons 0..2 shown,
-// 3 and 4 reported hidden (the handler leaves those two as they are).
-std::array<bool, 5> AnchorVisibility(int mixMode);
+// Shown/hidden of anchor buttons 0..4 for the mixing mode at a list index. For an index outside the
+// list: buttons 0..2 shown, 3 and 4 reported hidden (the handler leaves those two as they are).
+std::array<bool, 5> AnchorVisibility(int mixListIndex);

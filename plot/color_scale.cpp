@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int16_t kMinLevels = 2;
-constexpr int16_t kMaxLevels = 200;
 constexpr int16_t kDefaultLevels = 100;
 
 // Anchor entries, numbered as the scale places them.
@@ -90,13 +89,25 @@ LevelCountChoice ChooseLevelCount(std::string_view levelsText) {
     return {*count, false};
 }
 
-void FillLevelTables(LevelTables& tables, int16_t n, int mixMode,
+std::optional<MixMode> MixModeAt(int listIndex) {
+    if (listIndex < 0) return std::nullopt;
+    if (listIndex > ListIndexOf(MixMode::ThreeColorManual)) return MixMode::ThreeColorManual;
+    return static_cast<MixMode>(listIndex);
+}
+
+void FillLevelTables(LevelTables& tables, int16_t n, int mixListIndex,
                      const std::array<int32_t, 5>& anchorColors) {
-    if (mixMode < 0 || n < 1 || n > kMaxLevels) return;
-    if (mixMode <= 1) {
-        FillThreeAnchors(tables, n, mixMode == 0, anchorColors);
-    } else {
-        FillFiveAnchors(tables, n, mixMode == 2, anchorColors);
+    const std::optional<MixMode> mode = MixModeAt(mixListIndex);
+    if (!mode || n < 1 || n > kMaxLevels) return;
+    switch (*mode) {
+        case MixMode::TwoColorLinear:
+        case MixMode::ThreeColorLinear:
+            FillThreeAnchors(tables, n, *mode == MixMode::TwoColorLinear, anchorColors);
+            return;
+        case MixMode::ThreeColorAutomatic:
+        case MixMode::ThreeColorManual:
+            FillFiveAnchors(tables, n, *mode == MixMode::ThreeColorAutomatic, anchorColors);
+            return;
     }
 }
 

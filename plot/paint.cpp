@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kTableLevels = 200;
-
 // The single-precision value the surface takes, or the previous one when it refuses it.
 float Applied(double value, float previous, bool zeroRefused) {
     auto single = static_cast<float>(value);
@@ -29,9 +27,9 @@ std::vector<PixelSpan> LineSpans(int lines, double spacing, double minimum, doub
     return spans;
 }
 
-std::array<uint32_t, kTableLevels + 1> LevelPixels(const LevelTables& t) {
-    std::array<uint32_t, kTableLevels + 1> pixels{};
-    for (int16_t level = 1; level <= kTableLevels; ++level) {
+std::array<uint32_t, kMaxLevels + 1> LevelPixels(const LevelTables& t) {
+    std::array<uint32_t, kMaxLevels + 1> pixels{};
+    for (int16_t level = 1; level <= kMaxLevels; ++level) {
         pixels[level] = ToPixel(LevelColor(t, level));
     }
     return pixels;
@@ -74,7 +72,7 @@ void PaintGrid(Raster& r, const UserScale& scale, const GridResult& g, const Lev
         LineSpans(s.xLines, s.xSpacing, s.xMin, scale.left, scale.width, r.width);
     std::vector<PixelSpan> rows =
         LineSpans(s.yLines, s.ySpacing, s.yMin, scale.top, scale.height, r.height);
-    const std::array<uint32_t, kTableLevels + 1> levelPixels = LevelPixels(t);
+    const std::array<uint32_t, kMaxLevels + 1> levelPixels = LevelPixels(t);
     const uint32_t holePixel = ToPixel(holeColor);
 
     int16_t level = 0;
@@ -91,7 +89,7 @@ void PaintGrid(Raster& r, const UserScale& scale, const GridResult& g, const Lev
             uint32_t pixel;
             if (g.isHole[index]) {
                 pixel = holePixel;
-            } else if (level >= 1 && level <= kTableLevels) {
+            } else if (level >= 1 && level <= kMaxLevels) {
                 pixel = levelPixels[level];
             } else {
                 continue;

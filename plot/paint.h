@@ -14,8 +14,8 @@
 UserScale PlotScale(const GridSettings& s, const UserScale& previous);
 
 // One filled box per point, in sampling order, over the cell (x, y)-(x + xSpacing, y + ySpacing):
-// holes in holeColor, other points in the colour of their level; a level outside 1..200 draws
-// nothing. The raster is not cleared first.
+// holes in holeColor, other points in the colour of their level; a level outside 1..kMaxLevels
+// draws nothing. The raster is not cleared first.
 void PaintGrid(Raster& r, const UserScale& scale, const GridResult& g, const LevelTables& t,
                int16_t levelCount, int32_t holeColor);
 

@@ -6,6 +6,20 @@
 #include <string>
 #include <string_view>
 
+// The eight grid fields, by their index in the field array: minimum, maximum, spacing and # of
+// lines of the X direction, then of the Y direction.
+enum GridField : int {
+    kXMin,
+    kXMax,
+    kXSpacing,
+    kXLines,
+    kYMin,
+    kYMax,
+    kYSpacing,
+    kYLines,
+    kGridFieldCount
+};
+
 // The number the text begins with, after leading blanks: sign, digits with at most one ".",
 // optional E[sign]digits. 0 when the text begins with no number, and also when the number is too
 // large for a double (the reading fails, so what it would set keeps its initial 0).

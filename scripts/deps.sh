@@ -3,8 +3,9 @@
 # Usage: scripts/deps.sh [extra-package ...]
 set -euo pipefail
 
-# dpkg-dev and file: cpack -G DEB works out the package's dependencies with dpkg-shlibdeps.
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+# help2man: the manual page is made from --help. dpkg-dev and file: cpack -G DEB works out the
+# package's dependencies with dpkg-shlibdeps.
+packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev help2man
           qt6-base-dev fonts-liberation2 dpkg-dev file "$@")
 
 missing=()

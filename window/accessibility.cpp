@@ -49,16 +49,16 @@ void NameGridFields(FrmZephyl& f) {
                                          QStringLiteral("Spacing"), QStringLiteral("# of lines")};
     for (size_t row = 0; row < rows.size(); ++row) {
         for (size_t column = 0; column < columns.size(); ++column) {
-            f.Text1[row * columns.size() + column]->setAccessibleName(rows[row] + QLatin1Char(' ') +
-                                                                      columns[column]);
+            f.Text1[kXMin + row * columns.size() + column]->setAccessibleName(
+                rows[row] + QLatin1Char(' ') + columns[column]);
         }
     }
     // A label has one buddy: each row label takes its row's first field, each column heading
     // the X-direction field under it.
-    f.Label1[0]->setBuddy(f.Text1[0]);
-    f.Label1[2]->setBuddy(f.Text1[4]);
+    f.Label1[0]->setBuddy(f.Text1[kXMin]);
+    f.Label1[2]->setBuddy(f.Text1[kYMin]);
     for (size_t column = 0; column < columns.size(); ++column) {
-        f.Label1[3 + column]->setBuddy(f.Text1[column]);
+        f.Label1[3 + column]->setBuddy(f.Text1[kXMin + column]);
     }
 }
 

@@ -66,12 +66,12 @@ std::optional<std::string> FrmZephyl::RefusalOfExpression(CExpression& engine,
 
 GridSettings FrmZephyl::ReadGridSettings() const {
     GridSettings s;
-    s.xLines = CountOrZero(LeadingNumber(Text1[3]->Text()));
-    s.yLines = CountOrZero(LeadingNumber(Text1[7]->Text()));
-    s.xSpacing = LeadingNumber(Text1[2]->Text());
-    s.ySpacing = LeadingNumber(Text1[6]->Text());
-    s.xMin = LeadingNumber(Text1[0]->Text());
-    s.yMin = LeadingNumber(Text1[4]->Text());
+    s.xLines = CountOrZero(LeadingNumber(Text1[kXLines]->Text()));
+    s.yLines = CountOrZero(LeadingNumber(Text1[kYLines]->Text()));
+    s.xSpacing = LeadingNumber(Text1[kXSpacing]->Text());
+    s.ySpacing = LeadingNumber(Text1[kYSpacing]->Text());
+    s.xMin = LeadingNumber(Text1[kXMin]->Text());
+    s.yMin = LeadingNumber(Text1[kYMin]->Text());
     s.logScale = Chklogged->isChecked();
     return s;
 }

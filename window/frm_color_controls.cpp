@@ -5,12 +5,6 @@
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/text_box.h"
 
-namespace {
-
-constexpr int kManualMix = 3;
-
-}  // namespace
-
 void FrmZephyl::SetAnchors(const ColorPreset& preset) {
     for (size_t k = 0; k < pic1.size(); ++k) {
         if (preset.setsAnchor[k]) pic1[k]->SetBackColor(preset.anchors[k]);
@@ -42,7 +36,7 @@ void FrmZephyl::CmbMix_Click() {
         const std::array<bool, 5> shown = AnchorVisibility(mode);
         for (size_t k = 0; k < pic1.size(); ++k) pic1[k]->setVisible(shown[k]);
     }
-    if (mode == kManualMix) {
+    if (mode == ListIndexOf(MixMode::ThreeColorManual)) {
         pic1[3]->SetBackColor(LargerComponents(pic1[0]->BackColor(), pic1[1]->BackColor()));
         pic1[4]->SetBackColor(LargerComponents(pic1[1]->BackColor(), pic1[2]->BackColor()));
     }

@@ -49,8 +49,8 @@ void FrmZephyl::Text1_Change(int Index) {
     if (hasExponent) {
         if (const auto expanded = ExpandExponent(text)) field.SetText(*expanded);
     }
-    const float xRange = RangeOf(FieldNumber(0), FieldNumber(1));
-    const float yRange = RangeOf(FieldNumber(4), FieldNumber(5));
+    const float xRange = RangeOf(FieldNumber(kXMin), FieldNumber(kXMax));
+    const float yRange = RangeOf(FieldNumber(kYMin), FieldNumber(kYMax));
     updatingFields = true;
     UpdateLinkedFields(Index, xRange, yRange);
     if (hasExponent) field.SetText(text);
@@ -60,27 +60,31 @@ void FrmZephyl::Text1_Change(int Index) {
 
 void FrmZephyl::UpdateLinkedFields(int index, float xRange, float yRange) {
     switch (index) {
-        case 0:
-        case 1:
-            if (FieldNumber(1) > FieldNumber(0)) return WriteSpacing(2, xRange, 3);
-            return Text1[2]->SetText("");
-        case 4:
-        case 5:
-            if (FieldNumber(5) > FieldNumber(4)) return WriteSpacing(6, yRange, 7);
-            return Text1[6]->SetText("");
-        case 2:
-            if (FieldNumber(2) <= 0) return Text1[3]->SetText("");
-            if (const auto s = WholeTextNumber(Text1[2]->Text())) {
-                WriteLinesFromSpacing(3, xRange, *s);
+        case kXMin:
+        case kXMax:
+            if (FieldNumber(kXMax) > FieldNumber(kXMin)) {
+                return WriteSpacing(kXSpacing, xRange, kXLines);
+            }
+            return Text1[kXSpacing]->SetText("");
+        case kYMin:
+        case kYMax:
+            if (FieldNumber(kYMax) > FieldNumber(kYMin)) {
+                return WriteSpacing(kYSpacing, yRange, kYLines);
+            }
+            return Text1[kYSpacing]->SetText("");
+        case kXSpacing:
+            if (FieldNumber(kXSpacing) <= 0) return Text1[kXLines]->SetText("");
+            if (const auto s = WholeTextNumber(Text1[kXSpacing]->Text())) {
+                WriteLinesFromSpacing(kXLines, xRange, *s);
             }
             return;
-        case 6:
-            if (FieldNumber(6) <= 0) return Text1[7]->SetText("");
-            return WriteLinesFromSpacing(7, yRange, FieldNumber(6));
-        case 3:
-            return RewriteLines(3, 2, xRange);
-        case 7:
-            return RewriteLines(7, 6, yRange);
+        case kYSpacing:
+            if (FieldNumber(kYSpacing) <= 0) return Text1[kYLines]->SetText("");
+            return WriteLinesFromSpacing(kYLines, yRange, FieldNumber(kYSpacing));
+        case kXLines:
+            return RewriteLines(kXLines, kXSpacing, xRange);
+        case kYLines:
+            return RewriteLines(kYLines, kYSpacing, yRange);
         default:
             return;
     }

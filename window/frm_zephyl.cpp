@@ -7,11 +7,13 @@
 
 #include "engine/expression.h"
 #include "plot/color_presets.h"
+#include "rules/grid_fields.h"
 #include "rules/predefined_equations.h"
 #include "window/plot_menu.h"
 #include "window/toolkit/caption_label.h"
 #include "window/toolkit/drop_down_list.h"
 #include "window/toolkit/text_box.h"
+#include "window/toolkit/twips.h"
 
 namespace {
 
@@ -38,24 +40,24 @@ void FrmZephyl::Form_Load() {
         CmbEquations->AddItem(equation.text);
     }
     CmbEquations->SetListIndex(kStartEquation);
-    Text1[3]->SetText("100");
-    Text1[7]->SetText("100");
+    Text1[kXLines]->SetText("100");
+    Text1[kYLines]->SetText("100");
 }
 
 void FrmZephyl::CmbEquations_Click() {
     const int index = CmbEquations->ListIndex();
     if (index < 0) return;
     TxtExpression->SetText(CmbEquations->ItemText(index));
-    Text1[0]->SetText("-5");
-    Text1[1]->SetText("5");
-    Text1[4]->SetText("-5");
-    Text1[5]->SetText("5");
+    Text1[kXMin]->SetText("-5");
+    Text1[kXMax]->SetText("5");
+    Text1[kYMin]->SetText("-5");
+    Text1[kYMax]->SetText("5");
     const auto& range = PredefinedEquations().at(index).range;
     if (!range) return;
-    Text1[0]->SetText(range->xMin);
-    Text1[1]->SetText(range->xMax);
-    Text1[4]->SetText(range->yMin);
-    Text1[5]->SetText(range->yMax);
+    Text1[kXMin]->SetText(range->xMin);
+    Text1[kXMax]->SetText(range->xMax);
+    Text1[kYMin]->SetText(range->yMin);
+    Text1[kYMax]->SetText(range->yMax);
 }
 
 void FrmZephyl::TxtLevels_KeyPress(int16_t& KeyAscii) {
@@ -80,7 +82,7 @@ void FrmZephyl::Form_Unload() {
 }
 
 void FrmZephyl::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF p = event->position() * 15;
+    const QPointF p = event->position() * kTwipsPerPixel;
     Form_MouseMove(0, 0, static_cast<float>(p.x()), static_cast<float>(p.y()));
     QWidget::mouseMoveEvent(event);
 }

@@ -12,6 +12,7 @@
 
 #include "plot/color_presets.h"
 #include "plot/color_scale.h"
+#include "rules/grid_fields.h"
 #include "window/toolkit/color_dialog.h"
 
 class CExpression;
@@ -47,7 +48,7 @@ class FrmZephyl : public QWidget {
     CaptionLabel* Label5;
     DropDownList* CmbEquations;
     QGroupBox* Frame1;
-    std::array<TextBox*, 8> Text1{};
+    std::array<TextBox*, kGridFieldCount> Text1{};
     CaptionLabel* LblZinfo;
     CaptionLabel* Label6;
     PictureBox* PicHoleColor;

@@ -100,7 +100,7 @@ void FrmZephyl::CreateGridInfoFrame() {
         const char* text;
         int left, top, width, height;
     };
-    static constexpr std::array<Field, 8> fields{{
+    static constexpr std::array<Field, kGridFieldCount> fields{{
         {"-5", 1035, 555, 855, 285},
         {"5", 2055, 555, 855, 315},
         {"0.5", 3075, 555, 1035, 315},

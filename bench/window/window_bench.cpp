@@ -26,12 +26,12 @@ GridSettings MillionPoints() {
 void BM_WholeCalculate(benchmark::State& state) {
     FrmZephyl form;
     form.TxtExpression->SetText(kExpression);
-    form.Text1[0]->SetText("-5");
-    form.Text1[1]->SetText("5");
-    form.Text1[3]->SetText("1000");
-    form.Text1[4]->SetText("-5");
-    form.Text1[5]->SetText("5");
-    form.Text1[7]->SetText("1000");
+    form.Text1[kXMin]->SetText("-5");
+    form.Text1[kXMax]->SetText("5");
+    form.Text1[kXLines]->SetText("1000");
+    form.Text1[kYMin]->SetText("-5");
+    form.Text1[kYMax]->SetText("5");
+    form.Text1[kYLines]->SetText("1000");
     for (auto _ : state) form.Command1_Click();
     state.SetItemsProcessed(state.iterations() * 1'000'000);
 }

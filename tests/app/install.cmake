@@ -1,6 +1,8 @@
 cmake_policy(VERSION 3.25)
-# Installs the build into a fresh prefix: the program, its desktop entry and its icon must land
-# where desktops look for them, and the entry must start the program with that icon.
+# Installs the build into a fresh prefix: the program, its manual page, its desktop entry and its
+# icon must land where desktops look for them, and the entry must start the program with that icon;
+# the engine's library, headers and CMake package where find_package looks; each package's
+# licence and changelog where Debian looks.
 set(prefix ${WORK}/install-check)
 file(REMOVE_RECURSE ${prefix})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
@@ -8,11 +10,56 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${err}")
 endif()
-foreach(path bin/zephyl share/applications/zephyl.desktop share/icons/hicolor/64x64/apps/zephyl.png)
+set(docs share/doc/zephyl share/doc/libzephyl-dev)
+foreach(path bin/zephyl share/man/man1/zephyl.1.gz share/applications/zephyl.desktop
+             share/icons/hicolor/64x64/apps/zephyl.png
+             lib/libzephyl_engine.a include/zephyl/engine/expression.h
+             lib/cmake/Zephyl/ZephylConfig.cmake lib/cmake/Zephyl/ZephylConfigVersion.cmake
+             ${docs})
     if(NOT EXISTS ${prefix}/${path})
         message(FATAL_ERROR "not installed: ${path}")
     endif()
 endforeach()
+
+file(READ ${SOURCE}/LICENSE license)
+foreach(doc ${docs})
+    file(READ ${prefix}/${doc}/copyright copyright)
+    if(NOT copyright STREQUAL license)
+        message(FATAL_ERROR "${doc}/copyright is not the LICENSE")
+    endif()
+endforeach()
+
+# Debian wants gzip -9n: the header carries no file name and no time stamp, and says "best".
+set(gzip_header_9n "1f8b08000000000002")
+foreach(gz share/man/man1/zephyl.1.gz share/doc/zephyl/changelog.Debian.gz
+           share/doc/libzephyl-dev/changelog.Debian.gz)
+    file(READ ${prefix}/${gz} header HEX LIMIT 9)
+    if(NOT header STREQUAL gzip_header_9n)
+        message(FATAL_ERROR "${gz} is not compressed with gzip -9n (header ${header})")
+    endif()
+endforeach()
+
+# The manual page is section 1 and lists every option --help lists.
+find_program(GZIP gzip REQUIRED)
+execute_process(COMMAND ${GZIP} -dc ${prefix}/share/man/man1/zephyl.1.gz OUTPUT_VARIABLE man)
+execute_process(COMMAND ${prefix}/bin/zephyl --help OUTPUT_VARIABLE help)
+if(NOT man MATCHES "\n\\.TH ZEPHYL \"1\"")
+    message(FATAL_ERROR "the manual page is not titled for section 1")
+endif()
+string(REGEX MATCHALL "\n  --[a-z-]+" options "${help}")
+foreach(option ${options})
+    string(STRIP "${option}" option)
+    string(REPLACE "-" "\\-" man_option "${option}")
+    string(FIND "${man}" "${man_option}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the manual page lacks ${option}")
+    endif()
+endforeach()
+list(LENGTH options option_count)
+if(option_count LESS 10)
+    message(FATAL_ERROR "found only ${option_count} options in --help: '${help}'")
+endif()
+
 file(STRINGS ${prefix}/share/applications/zephyl.desktop entry)
 foreach(line "Exec=zephyl" "Icon=zephyl" "Type=Application")
     if(NOT line IN_LIST entry)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -117,9 +120,25 @@ TEST(FillBox, BandsCoverTheWholeRaster) {
     EXPECT_EQ(t.At(0, 19), ToPixel(Color(1, 0, 0)));
 }
 
-TEST(FillBox, NullRasterIsIgnored) {
-    Raster none = {nullptr, 10, 10, 10};
-    FillBox(none, kUpward, 0, 0, 10, 10, 0);
+// A picture box not yet laid out has no pixels, or none along one side: painting into it returns
+// without touching memory.
+TEST(FillBox, RasterWithoutPixelsIsLeftAlone) {
+    const auto paintWithoutPixels = [] {
+        Raster none = {nullptr, 10, 10, 10};
+        FillBox(none, kUpward, 0, 0, 10, 10, Color(255, 0, 0));
+        std::exit(0);
+    };
+    EXPECT_EXIT(paintWithoutPixels(), ::testing::ExitedWithCode(0), "");
+
+    const uint32_t guard = 0x11111111;
+    TestRaster t(10, 10, 10);
+    std::fill(t.pixels.begin(), t.pixels.end(), guard);
+    for (auto [width, height] : {std::pair{0, 10}, std::pair{10, 0}, std::pair{-3, 10}}) {
+        Raster flat = {t.pixels.data(), width, height, 10};
+        FillBox(flat, kUpward, 0, 0, 10, 10, Color(255, 0, 0));
+        EXPECT_EQ(std::count(t.pixels.begin(), t.pixels.end(), guard), 100)
+            << width << " x " << height;
+    }
 }
 
 TEST(ToUser, PixelsToUserCoordinates) {

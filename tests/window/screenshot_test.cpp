@@ -1,23 +1,47 @@
-// Saves pictures of the whole window into the build tree, for anyone to look at.
+// Saves pictures of the whole window into the build tree, for anyone to look at, and checks that
+// each file shows the page it is named after.
 #include <QDir>
+#include <QImage>
 #include <QPushButton>
 
 #include "window_fixture.h"
 
 namespace {
 
-void Save(QWidget* window, const char* name) {
-    const QString path = QDir(QStringLiteral(ZEPHYL_SCREENSHOT_DIR)).filePath(name);
-    ASSERT_TRUE(window->grab().save(path)) << path.toStdString();
-}
+class ScreenshotTest : public WindowTest {
+  protected:
+    // The window as saved to the file, read back.
+    QImage Save(const char* name) {
+        const QString path = QDir(QStringLiteral(ZEPHYL_SCREENSHOT_DIR)).filePath(name);
+        EXPECT_TRUE(form->grab().save(path)) << path.toStdString();
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
 
-TEST_F(WindowTest, ScreenshotsOfBothPages) {
-    Save(form.get(), "zephyl_window_colors.png");
+    // What the shot shows inside the box, where its backing image is drawn.
+    QImage ShownIn(const QImage& shot, PictureBox* box) const {
+        const QRect contents = box->contentsRect();
+        return shot.copy(contents.translated(box->mapTo(form.get(), QPoint(0, 0))));
+    }
+
+    static QImage Painted(PictureBox* box) {
+        return box->Image().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+TEST_F(ScreenshotTest, EachShotShowsItsPage) {
+    const QImage colors = Save("zephyl_window_colors.png");
+    ASSERT_EQ(colors.size(), form->size());
+    EXPECT_EQ(ShownIn(colors, form->Piccolor), Painted(form->Piccolor));
+
     ShowPage(0);
-    Save(form.get(), "zephyl_window_function.png");
+    const QImage function = Save("zephyl_window_function.png");
+    EXPECT_NE(function, colors);
+
     QTest::mouseClick(form->Command1, Qt::LeftButton);
     QTest::mouseMove(form->Picture1, QPoint(100, 80));
-    Save(form.get(), "zephyl_window_plot.png");
+    const QImage plot = Save("zephyl_window_plot.png");
+    EXPECT_EQ(ShownIn(plot, form->Picture1), Painted(form->Picture1));
+    EXPECT_NE(ShownIn(plot, form->Picture1), ShownIn(function, form->Picture1));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "plot/color_scale.h"
 #include "window/toolkit/qt_text.h"
 
 namespace {
@@ -15,10 +16,8 @@ QString AsOneLine(std::string_view caption) {
 }  // namespace
 
 QString ColorDescription(int32_t colorValue) {
-    return QStringLiteral("red %1, green %2, blue %3")
-        .arg(colorValue & 0xFF)
-        .arg((colorValue >> 8) & 0xFF)
-        .arg((colorValue >> 16) & 0xFF);
+    const Rgb c = SplitColor(colorValue);
+    return QStringLiteral("red %1, green %2, blue %3").arg(c.red).arg(c.green).arg(c.blue);
 }
 
 QString ReadoutDescription(std::string_view readout, std::string_view zRange) {

@@ -3,10 +3,13 @@
 #include <QColor>
 #include <cstdint>
 
+#include "plot/color_scale.h"
+
 inline QColor ToQColor(int32_t colorValue) {
-    return QColor(colorValue & 0xFF, (colorValue >> 8) & 0xFF, (colorValue >> 16) & 0xFF);
+    const Rgb c = SplitColor(colorValue);
+    return QColor(c.red, c.green, c.blue);
 }
 
 inline int32_t ToColorValue(const QColor& color) {
-    return color.red() + 256 * color.green() + 65536 * color.blue();
+    return MakeColor(color.red(), color.green(), color.blue());
 }

@@ -7,11 +7,9 @@
 
 #include "window/toolkit/accessibility_picture_box.h"
 #include "window/toolkit/accessibility_text.h"
+#include "window/toolkit/twips.h"
 
 namespace {
-
-// Until the code sets a scale the surface measures in twips, 15 to a pixel of the layout.
-constexpr float kTwipsPerPixel = 15.0f;
 
 bool UsableExtent(double v) {
     const auto f = static_cast<float>(v);
@@ -84,7 +82,7 @@ void PictureBox::FixImageSize(QSize pixels) {
 
 void PictureBox::MakeColorBox() {
     colorBox_ = true;
-    // Tab only: a pointer click keeps the focus where it was, as before.
+    // Tab only: a pointer click leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
     DescribeColor();
 }
@@ -113,8 +111,9 @@ void PictureBox::FitImageToSurface() {
     }
     image_ = std::move(resized);
     if (!scaleSetByCode_) {
-        scale_ =
-            UserScale{0, 0, logical.width() * kTwipsPerPixel, logical.height() * kTwipsPerPixel};
+        // Until the code sets a scale the surface measures in twips.
+        scale_ = UserScale{0, 0, static_cast<float>(logical.width() * kTwipsPerPixel),
+                           static_cast<float>(logical.height() * kTwipsPerPixel)};
     }
 }
 

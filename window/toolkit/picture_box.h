@@ -17,7 +17,7 @@ class PictureBox : public QFrame {
     explicit PictureBox(QWidget* parent);
 
     int32_t BackColor() const { return backColor_; }
-    // Like the classic control, a new back colour clears the surface to it.
+    // A new back colour also clears the surface to it.
     void SetBackColor(int32_t colorValue);
 
     // A zero or non-finite extent is refused and the previous one kept.

@@ -5,6 +5,8 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
+#include "window/toolkit/twips.h"
+
 TabContainer::TabContainer(QWidget* parent, const QStringList& captions)
     : QWidget(parent), tabBar_(new QTabBar(this)) {
     tabBar_->setExpanding(true);
@@ -40,8 +42,8 @@ bool TabContainer::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove && onMouseMove) {
         auto* move = static_cast<QMouseEvent*>(event);
         const QPointF p = static_cast<QWidget*>(watched)->mapTo(this, move->position());
-        onMouseMove(ButtonMask(*move), ShiftMask(*move), static_cast<float>(p.x() * 15),
-                    static_cast<float>(p.y() * 15));
+        onMouseMove(ButtonMask(*move), ShiftMask(*move), static_cast<float>(p.x() * kTwipsPerPixel),
+                    static_cast<float>(p.y() * kTwipsPerPixel));
     }
     return QWidget::eventFilter(watched, event);
 }

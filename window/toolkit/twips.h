@@ -4,8 +4,10 @@
 #include <QFont>
 #include <QWidget>
 
+inline constexpr int kTwipsPerPixel = 15;
+
 inline int TwipsToPixels(int twips) {
-    return (twips + 7) / 15;
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
 }
 
 inline void PlaceInTwips(QWidget* widget, int left, int top, int width, int height) {
