@@ -92,6 +92,7 @@ std::unique_ptr<QApplication> StartApplication(char* programName, bool withWindo
     }
     QApplication::setApplicationName(QStringLiteral("Zephyl"));
     QApplication::setApplicationVersion(QStringLiteral(ZEPHYL_VERSION));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zephyl/zephyl.png")));
+    // Decoding the icon costs a start-up without a window about a twentieth of its time.
+    if (withWindow) QApplication::setWindowIcon(QIcon(QStringLiteral(":/zephyl/zephyl.png")));
     return application;
 }

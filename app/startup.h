@@ -14,6 +14,7 @@ void ChooseOffscreenPlatform();
 // For a run with the window: false, after one line on standard error, when no display is named.
 bool DisplayNamed();
 
-// The application, with the program's name, version and icon. When its platform cannot start
-// (a display that does not answer, say), prints one line and ends the program with status 1.
+// The application, with the program's name and version, and its icon for a window. When its
+// platform cannot start (a display that does not answer, say), prints one line and ends the
+// program with status 1.
 std::unique_ptr<QApplication> StartApplication(char* programName, bool withWindow);

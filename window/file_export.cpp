@@ -12,6 +12,11 @@ namespace {
 
 const QByteArray kPng = QByteArrayLiteral("png");
 
+// QImageWriter turns a PNG quality q into zlib level (100 - q) * 9 / 91: 80 gives level 1, the
+// fastest that still compresses. Against the default level 6 a plot is written about three
+// times as fast and comes out about half as large again.
+constexpr int kPngQualityForFastestCompression = 80;
+
 // After the last "." of the name's last part; empty when there is none or the part only begins
 // with one (".profile").
 QByteArray ExtensionOf(const QByteArray& fileName) {
@@ -60,7 +65,9 @@ std::optional<QString> SaveImageFile(const QImage& image, const OutputFile& targ
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, WritableImageFormat(name).value_or(kPng));
+    const QByteArray format = WritableImageFormat(name).value_or(kPng);
+    QImageWriter writer(&buffer, format);
+    if (format == kPng) writer.setQuality(kPngQualityForFastestCompression);
     if (!writer.write(image)) return writer.errorString();
     FileTarget file = OpenTarget(target);
     file.Write(std::string_view(encoded.constData(), static_cast<size_t>(encoded.size())));

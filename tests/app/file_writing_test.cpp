@@ -160,6 +160,20 @@ TEST_F(FileWritingTest, DashIsStandardOutput) {
     EXPECT_EQ(Names(), std::vector<std::string>{"plot.png"});
 }
 
+TEST_F(FileWritingTest, APngIsCompressedAtZlibsFastestLevel) {
+    const std::string png = Path("plot.png");
+    const ProgramRun run = RunZephyl(kSmallGrid + QStringList{QStringLiteral("--render"), Q(png)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string bytes = Text(png);
+    const size_t data = bytes.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    // The zlib header opening the image data: deflate, and in its level bits "fastest" (0x01),
+    // where the default level gives 0x9C.
+    ASSERT_GE(bytes.size(), data + 6);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[data + 4]), 0x78);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[data + 5]), 0x01);
+}
+
 TEST_F(FileWritingTest, AFullOrClosedStandardOutputEndsWithStatusOne) {
     const QString full = Q(FullDevice());
     struct Case {
