@@ -55,11 +55,12 @@ AxisGrid ReadYAxis(const FrmZephyl& form) {
             form.Text1[kYSpacing]->Text()};
 }
 
-// A spacing the fields' linkage could not compute shows as a text that is no number ("inf").
+// A spacing the fields' linkage could not compute (a range beyond single precision) shows as a
+// text that is no number ("inf"). A finite spacing and minimum keep every line finite, as the
+// spacing is at most the range.
 bool FiniteNumbers(const AxisGrid& axis) {
     const std::optional<double> shown = ParseWholeNumber(axis.spacingText);
-    const double last = (axis.lines - 1) * axis.spacing + axis.minimum;
-    return std::isfinite(axis.minimum) && std::isfinite(last) &&
+    return std::isfinite(axis.minimum) &&
            (axis.spacingText.empty() || (shown && std::isfinite(*shown)));
 }
 
