@@ -48,8 +48,7 @@ QByteArray ImageFormatFor(const QString& path) {
 
 std::optional<QByteArray> WritableImageFormat(const QByteArray& fileName) {
     const QByteArray extension = ExtensionOf(fileName).toLower();
-    // PNG is built in: asking for the list would load every image plugin.
-    if (extension.isEmpty() || extension == kPng) return kPng;
+    if (extension.isEmpty()) return kPng;
     if (QImageWriter::supportedImageFormats().contains(extension)) return extension;
     return std::nullopt;
 }
