@@ -66,6 +66,21 @@ TEST_F(FileWritingTest, AFullDeviceIsWrittenInPlaceAndTheSystemsReasonGiven) {
     }
 }
 
+TEST_F(FileWritingTest, AFileThatCannotGrowGetsTheSystemsReasonInOneLineAndIsNotLeft) {
+    // A file size limit (4 KB here) fails a write as a full disk does, without needing one.
+    const QString limited =
+        "cd '" + dir.path() + "' && trap '' XFSZ && ulimit -f 8 && \"$ZEPHYL\" ";
+    const QString csv = "--x=::100 --y=::100 --csv grid.csv";
+    const QString png = "--render plot.png --size 2000x2000";
+    for (const auto& [arguments, name] : {std::pair{csv, "grid.csv"}, std::pair{png, "plot.png"}}) {
+        const ProgramRun run = RunInShell(limited + arguments);
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_EQ(run.err,
+                  std::string("zephyl: Could not write \"") + name + "\": File too large\n");
+        EXPECT_TRUE(Names().empty()) << name;
+    }
+}
+
 TEST_F(FileWritingTest, AFifoIsWrittenInPlace) {
     const std::string fifo = Path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
