@@ -123,6 +123,18 @@ std::optional<std::string> ReadValues(const QCommandLineParser& parser, CommandL
     return std::nullopt;
 }
 
+// Options that only mean something beside another, or that cannot go together.
+std::optional<std::string> ProblemOfCombination(const CommandLineOptions& o) {
+    if (o.size && !o.renderFile && !o.figureFile) return "--size needs --render or --figure";
+    if (o.title && !o.figureFile) return "--title needs --figure";
+    if (o.explore && o.WithoutWindow()) {
+        return "--explore opens a window, so it cannot go with --render, --csv or --figure";
+    }
+    const int toStandardOutput = (o.renderFile == "-") + (o.csvFile == "-") + (o.figureFile == "-");
+    if (toStandardOutput > 1) return "only one of --render, --csv and --figure can write to -";
+    return std::nullopt;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
@@ -147,9 +159,6 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
     CommandLineOptions& o = parsed.options;
     parsed.error = ReadValues(parser, o);
     if (parsed.error || o.help || o.version) return parsed;
-    if (o.size && !o.renderFile) parsed.error = "--size needs --render";
-    if (o.renderFile == "-" && o.csvFile == "-") {
-        parsed.error = "--render and --csv cannot both write to standard output";
-    }
+    parsed.error = ProblemOfCombination(o);
     return parsed;
 }

@@ -27,12 +27,16 @@ struct CommandLineOptions {
     bool logScale = false;
     std::optional<int32_t> holeColor;  // colour value: red + 256 * green + 65536 * blue
     bool calculate = false;
-    std::optional<std::string> renderFile, csvFile;
+    std::optional<std::string> renderFile, csvFile, figureFile;
     std::optional<PixelSize> size;
+    std::optional<std::string> title;  // of the figure; the expression when not given
+    bool explore = false;              // open the exploring view with the window
     bool help = false, version = false;
 
     // The program calculates, writes its files and ends without showing a window.
-    bool WithoutWindow() const { return renderFile.has_value() || csvFile.has_value(); }
+    bool WithoutWindow() const {
+        return renderFile.has_value() || csvFile.has_value() || figureFile.has_value();
+    }
 };
 
 struct ParsedCommandLine {

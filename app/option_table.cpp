@@ -1,9 +1,11 @@
 #include "app/option_table.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <vector>
 
 #include "app/option_values.h"
+#include "figure/figure_output.h"
 #include "plot/color_presets.h"
 #include "plot/number_reading.h"
 #include "rules/predefined_equations.h"
@@ -42,6 +44,18 @@ OptionProblem ReadImageFileName(std::optional<std::string>& target, std::string_
     target.reset();
     return "no image writer for the extension of " + Quoted(value) +
            "; the extensions written are " + WritableImageExtensions() +
+           " (a name without one is written as PNG)";
+}
+
+// SVG and PDF besides the image formats.
+OptionProblem ReadFigureFileName(std::optional<std::string>& target, std::string_view value) {
+    if (OptionProblem problem = ReadFileName(target, value)) return problem;
+    const QByteArray name(value.data(), static_cast<qsizetype>(value.size()));
+    if (FigureFormatFor(QFile::decodeName(name)) != FigureFormat::Raster) return std::nullopt;
+    if (WritableImageFormat(name)) return std::nullopt;
+    target.reset();
+    return "no figure writer for the extension of " + Quoted(value) +
+           "; the extensions written are svg, pdf, " + WritableImageExtensions() +
            " (a name without one is written as PNG)";
 }
 
@@ -107,14 +121,29 @@ std::vector<OptionRule> MakeOptionRules() {
          }},
         {"calculate", '\0', "", ValueShown::Spaced, "press Calculate once the window is shown",
          SetFlag(&CommandLineOptions::calculate)},
+        {"explore", '\0', "", ValueShown::Spaced, "open the exploring view with the window",
+         SetFlag(&CommandLineOptions::explore)},
         {"render", '\0', "FILE", ValueShown::Spaced,
          "calculate without showing a window and write the plot\nimage to FILE (format from its "
          "extension, PNG without one;\n- for standard output)",
          [](CommandLineOptions& o, std::string_view v) {
              return ReadImageFileName(o.renderFile, v);
          }},
+        {"figure", '\0', "FILE", ValueShown::Spaced,
+         "calculate without showing a window and write the figure\n(map, axes, title, colour bar) "
+         "to FILE: SVG, PDF or an\nimage format, by its extension (PNG without one)",
+         [](CommandLineOptions& o, std::string_view v) {
+             return ReadFigureFileName(o.figureFile, v);
+         }},
+        {"title", '\0', "TEXT", ValueShown::Spaced,
+         "with --figure: the figure's title (the expression\notherwise)",
+         [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
+             o.title = std::string(v);
+             return std::nullopt;
+         }},
         {"size", '\0', "WIDTHxHEIGHT", ValueShown::Spaced,
-         "with --render: the plot's size in pixels",
+         "with --render: the plot's size in pixels; with --figure:\nthe figure's (800x600 "
+         "otherwise)",
          [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
              o.size = SizeValue(v);
              if (o.size) return std::nullopt;

@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "figure/figure_output.h"
 #include "plot/sampling.h"
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
+#include "window/plot_menu.h"
 #include "window/refusal_texts.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
@@ -31,8 +33,9 @@ bool CutByTheTextBox(const FrmZephyl& form, const CommandLineOptions& o) {
 std::optional<std::string> PressCalculate(FrmZephyl& form, const CommandLineOptions& o) {
     if (CutByTheTextBox(form, o)) return std::string(kExpressionTooLongText);
     std::optional<std::string> refusal;
-    form.onRefusal = [&refusal](std::string_view message, std::string_view) {
+    form.onRefusal = [&refusal](std::string_view message, std::string_view detail) {
         refusal = std::string(message);
+        if (!detail.empty()) *refusal += ": " + std::string(detail);
     };
     form.Command1->click();
     form.onRefusal = nullptr;
@@ -48,6 +51,14 @@ bool Written(const std::optional<QString>& failure, const OutputFile& target) {
     if (!failure) return true;
     ReportError(WriteFailureText(target, *failure));
     return false;
+}
+
+bool WriteFigure(FrmZephyl& form, const CommandLineOptions& o) {
+    FigureContent figure = *form.plotMenu->PlotFigure();
+    if (o.title) figure.title = ToQString(*o.title);
+    const QSize size = o.size ? QSize(o.size->width, o.size->height) : kDefaultFigureSize;
+    const OutputFile target = OutputFor(*o.figureFile);
+    return Written(SaveFigureFile(figure, size, target), target);
 }
 
 }  // namespace
@@ -68,11 +79,13 @@ int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
         const OutputFile target = OutputFor(*o.csvFile);
         if (!Written(SaveGridCsvFile(*form.LastGrid(), target), target)) return 1;
     }
+    if (o.figureFile && !WriteFigure(form, o)) return 1;
     return 0;
 }
 
 int RunWindow(FrmZephyl& form, const CommandLineOptions& o) {
     form.show();
+    if (o.explore) form.plotMenu->MnuExplore_Click();
     if (o.calculate) {
         QTimer::singleShot(0, &form, [&form, &o] {
             if (const auto refusal = PressCalculate(form, o)) {

@@ -25,7 +25,7 @@ std::string UsageText() {
     std::string text =
         "Usage: zephyl [OPTIONS]\n"
         "Plots a function f(x,y) as a coloured level map. The options set the window's controls;\n"
-        "without --render or --csv the window opens with them.\n\n";
+        "without --render, --csv or --figure the window opens with them.\n\n";
     for (const OptionRule& rule : OptionRules()) {
         std::string left = "  " + OptionLabel(rule);
         for (std::string_view line : SplitAt(rule.help, '\n')) {

@@ -6,13 +6,14 @@
 #include <optional>
 
 #include "plot/number_reading.h"
+#include "plot/point_variables.h"
 
 namespace {
 
 // The value a point stores, or nullopt for a hole.
-std::optional<double> PointValue(CExpression& engine, double x, double y, bool logScale) {
-    const DynValue position[] = {DynValue(x), DynValue(y)};
-    DynValue result = engine.Value(position);
+std::optional<double> PointValue(CExpression& engine, const PointVariables& vars, double x,
+                                 double y, bool logScale) {
+    DynValue result = ValueAtPoint(engine, vars, DynValue(x), DynValue(y));
     if (engine.ErrorCode() != 0) {
         engine.ClearError();
         return std::nullopt;
@@ -82,6 +83,7 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
     size_t points = static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines);
     g.gridValues.resize(points);
     g.isHole.resize(points);
+    const PointVariables vars(engine);
     size_t index = 0;
     for (int i = 1; i <= s.xLines; ++i) {
         double x = (i - 1) * s.xSpacing + s.xMin;
@@ -96,7 +98,7 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
                 return g;
             }
             double y = (j - 1) * s.ySpacing + s.yMin;
-            std::optional<double> value = PointValue(engine, x, y, s.logScale);
+            std::optional<double> value = PointValue(engine, vars, x, y, s.logScale);
             if (!value) {
                 g.gridValues[index] = std::numeric_limits<double>::quiet_NaN();
                 g.isHole[index] = 1;

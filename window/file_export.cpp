@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include "figure/figure_output.h"
 #include "plot/grid_csv.h"
 #include "window/file_target.h"
 
@@ -36,6 +37,14 @@ std::optional<QString> Finished(FileTarget& file) {
     return std::nullopt;
 }
 
+// What was made in memory, so that a failing file reports the system's reason and the encoder
+// never meets a failing device.
+std::optional<QString> WriteBytes(const QByteArray& bytes, const OutputFile& target) {
+    FileTarget file = OpenTarget(target);
+    file.Write(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    return Finished(file);
+}
+
 }  // namespace
 
 OutputFile OutputFile::Named(const QString& path) {
@@ -57,8 +66,6 @@ std::string WritableImageExtensions() {
     return QImageWriter::supportedImageFormats().join(", ").toStdString();
 }
 
-// Encoded in memory first, so that a failing file reports the system's reason and the encoder
-// never meets a failing device.
 std::optional<QString> SaveImageFile(const QImage& image, const OutputFile& target) {
     const QByteArray name = QByteArray::fromStdString(target.name);
     QByteArray encoded;
@@ -68,9 +75,7 @@ std::optional<QString> SaveImageFile(const QImage& image, const OutputFile& targ
     QImageWriter writer(&buffer, format);
     if (format == kPng) writer.setQuality(kPngQualityForFastestCompression);
     if (!writer.write(image)) return writer.errorString();
-    FileTarget file = OpenTarget(target);
-    file.Write(std::string_view(encoded.constData(), static_cast<size_t>(encoded.size())));
-    return Finished(file);
+    return WriteBytes(encoded, target);
 }
 
 std::optional<QString> SaveGridCsvFile(const GridResult& grid, const OutputFile& target) {
@@ -85,6 +90,24 @@ std::optional<QString> SaveImageFile(const QImage& image, const QString& path) {
 
 std::optional<QString> SaveGridCsvFile(const GridResult& grid, const QString& path) {
     return SaveGridCsvFile(grid, OutputFile::Named(path));
+}
+
+std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
+                                      const OutputFile& target) {
+    const FigureFormat format = FigureFormatFor(QFile::decodeName(target.name.c_str()));
+    if (format == FigureFormat::Raster) return SaveImageFile(FigureImage(content, size), target);
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    const bool drawn = format == FigureFormat::Svg ? WriteFigureSvg(content, size, &buffer)
+                                                   : WriteFigurePdf(content, size, &buffer);
+    if (!drawn) return QStringLiteral("the figure was not drawn");
+    return WriteBytes(encoded, target);
+}
+
+std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
+                                      const QString& path) {
+    return SaveFigureFile(content, size, OutputFile::Named(path));
 }
 
 QString WriteFailureText(const QString& path, const QString& reason) {

@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 
+#include <QSize>
+
 class QImage;
+struct FigureContent;
 struct GridResult;
 
 // Where to write: a file name as the system takes it (its bytes, in whatever encoding), or
@@ -34,6 +37,11 @@ std::optional<QString> SaveImageFile(const QImage& image, const OutputFile& targ
 std::optional<QString> SaveGridCsvFile(const GridResult& grid, const OutputFile& target);
 std::optional<QString> SaveImageFile(const QImage& image, const QString& path);
 std::optional<QString> SaveGridCsvFile(const GridResult& grid, const QString& path);
+// The figure as SVG, PDF or, for any other extension, the image format ImageFormatFor chooses.
+std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
+                                      const OutputFile& target);
+std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
+                                      const QString& path);
 
 // The one-line report of a failed write, naming the file and the reason.
 QString WriteFailureText(const QString& path, const QString& reason);

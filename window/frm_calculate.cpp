@@ -2,10 +2,12 @@
 // grid, and paints the level map with the z range under it.
 #include <QCheckBox>
 #include <QString>
+#include <atomic>
 
 #include "engine/expression.h"
 #include "plot/paint.h"
 #include "plot/sampling.h"
+#include "rules/expression_refusal.h"
 #include "rules/grid_fields.h"
 #include "rules/num_string.h"
 #include "window/frm_zephyl.h"
@@ -13,6 +15,7 @@
 #include "window/refusal_texts.h"
 #include "window/toolkit/caption_label.h"
 #include "window/toolkit/event_pump.h"
+#include "window/toolkit/input_gate.h"
 #include "window/toolkit/message_box.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/text_box.h"
@@ -36,6 +39,13 @@ QString ProgressCaption(const char* what, int percent) {
     return QStringLiteral("%1 %2 % Done").arg(QLatin1String(what)).arg(percent);
 }
 
+// An empty grid or one of holes only has no range to show.
+std::string RangeText(const GridResult& grid) {
+    if (!HasAnyValue(grid)) return "No point has a value";
+    return "Z Maximum = " + NumString(grid.zMax, 0, 0) + "\r\n" +
+           "Z Minimum = " + NumString(grid.zMin, 0, 0);
+}
+
 }  // namespace
 
 std::shared_ptr<CExpression> FrmZephyl::Engine() {
@@ -43,24 +53,27 @@ std::shared_ptr<CExpression> FrmZephyl::Engine() {
     return exprEngine;
 }
 
-// False when the compiler gives up outright (a literal out of range, too long a program, too
-// deep a nesting) instead of reporting an error code.
-bool FrmZephyl::CompileExpression(CExpression& engine, const std::string& text) {
+// Why the text does not compile, in the engine's words; none when it compiles. The compiler
+// reports most faults as its error state and gives up outright on a few (a literal out of range,
+// too long a program, too deep a nesting).
+std::optional<std::string> FrmZephyl::CompileExpression(CExpression& engine,
+                                                        const std::string& text) {
     try {
         engine.SetExpression(text);
-        return true;
-    } catch (const EngineError&) {
-        return false;
+    } catch (const EngineError& error) {
+        return RaisedCompileErrorDetail(error);
     }
+    if (engine.ErrorCode() != 0) return CompileErrorDetail(engine);
+    return std::nullopt;
 }
 
-std::optional<std::string> FrmZephyl::RefusalOfExpression(CExpression& engine,
-                                                          const std::string& text) {
-    const bool compiled = CompileExpression(engine, text);
+std::optional<FrmZephyl::Refusal> FrmZephyl::RefusalOfExpression(CExpression& engine,
+                                                                 const std::string& text) {
+    const std::optional<std::string> fault = CompileExpression(engine, text);
     if (TxtExpression->text().size() > kMaxExpressionLength) {
-        return std::string(kExpressionTooLongText);
+        return Refusal{std::string(kExpressionTooLongText)};
     }
-    if (!compiled || engine.ErrorCode() != 0) return "Error in expression";
+    if (fault) return Refusal{"Error in expression", *fault, engine.ErrorPos()};
     return std::nullopt;
 }
 
@@ -81,11 +94,45 @@ int16_t FrmZephyl::ReadLevelCount() const {
     return number ? CountOrZero(*number) : 0;
 }
 
+// One Calculate from the start of its sampling to the end of its drawing. Meanwhile the window
+// takes no input (what is clicked or typed is dropped) but keeps painting; Esc or the close
+// button stops the sampling.
+struct FrmZephyl::CalculateRun {
+    explicit CalculateRun(FrmZephyl& form)
+        : form(form), gate(form, [&form] { form.StopCalculate(); }) {
+        form.activeRun_ = this;
+    }
+    ~CalculateRun() { form.activeRun_ = nullptr; }
+    CalculateRun(const CalculateRun&) = delete;
+    CalculateRun& operator=(const CalculateRun&) = delete;
+
+    FrmZephyl& form;
+    InputGate gate;
+    std::atomic<bool> stop{false};
+    bool closeRequested = false;
+};
+
+void FrmZephyl::StopCalculate() {
+    if (activeRun_) activeRun_->stop = true;
+}
+
+bool FrmZephyl::CloseAfterTheRun() {
+    if (!activeRun_) return false;
+    activeRun_->closeRequested = true;
+    StopCalculate();
+    return true;
+}
+
 void FrmZephyl::Command1_Click() {
+    if (activeRun_) return;  // pressed by code while a run goes on: dropped, as a click would be
     TxtExpression->SetText(TrimSpaces(TxtExpression->Text()));
     const std::shared_ptr<CExpression> engine = Engine();
     if (const auto refusal = RefusalOfExpression(*engine, TxtExpression->Text())) {
         Refuse(*refusal);
+        if (refusal->errorPos > 0) {
+            TxtExpression->setFocus();
+            TxtExpression->SetSelStartAtByte(refusal->errorPos);
+        }
         return;
     }
     ColorScale();
@@ -93,24 +140,41 @@ void FrmZephyl::Command1_Click() {
     const int16_t levelCount = ReadLevelCount();
     if (ExceedsPointLimit(settings.xLines, settings.yLines)) {
         Refuse(
-            "too many data points.  The total number of points cannot exceed 1,000,000 "
-            "points.  Please reduce the number of rows or columns.");
+            {"too many data points.  The total number of points cannot exceed 1,000,000 "
+             "points.  Please reduce the number of rows or columns."});
         return;
     }
+    if (SampleAndDraw(*engine, settings, levelCount)) close();
+}
+
+// True when the window was asked to close meanwhile.
+bool FrmZephyl::SampleAndDraw(CExpression& engine, const GridSettings& settings,
+                              int16_t levelCount) {
+    const QString captionBefore = windowTitle();
+    CalculateRun run(*this);
     setWindowTitle(QStringLiteral("Calculating Grid..."));
-    auto grid =
-        std::make_shared<const GridResult>(SampleGrid(*engine, settings, [this](int percent) {
-            setWindowTitle(ProgressCaption("Calculating Grid...", percent));
-        }));
+    SamplingControl control;
+    control.onXLine = [this](int percent) {
+        setWindowTitle(ProgressCaption("Calculating Grid...", percent));
+    };
+    control.onWait = [] { ProcessPendingEvents(); };
+    control.stop = &run.stop;
+    auto grid = std::make_shared<const GridResult>(SampleGrid(engine, settings, control));
+    if (grid->stopped) {
+        setWindowTitle(captionBefore);
+        return run.closeRequested;
+    }
+    run.gate.LetPointerMovesThrough();
     // Kept before the drawing yields, so that what the plot shows and what is exported agree.
     lastGrid_ = grid;
     DrawPlot(*grid, levelCount);
     plotMenu->PlotDrawn();
+    return run.closeRequested;
 }
 
-void FrmZephyl::Refuse(std::string_view message) {
-    if (onRefusal) return onRefusal(message, {});
-    ShowMessage(this, message);
+void FrmZephyl::Refuse(const Refusal& refusal) {
+    if (onRefusal) return onRefusal(refusal.message, refusal.detail);
+    ShowMessage(this, refusal.message, refusal.detail);
 }
 
 void FrmZephyl::DrawPlot(const GridResult& grid, int16_t levelCount) {
@@ -123,8 +187,7 @@ void FrmZephyl::DrawPlot(const GridResult& grid, int16_t levelCount) {
               [this](int percent) { setWindowTitle(ProgressCaption("Drawing plot...", percent)); });
     Picture1->update();
     ProcessPendingEvents();
-    LblZinfo->SetCaption("Z Maximum = " + NumString(grid.zMax, 0, 0) + "\r\n" +
-                         "Z Minimum = " + NumString(grid.zMin, 0, 0));
+    LblZinfo->SetCaption(RangeText(grid));
     repaint();
     setWindowTitle(QStringLiteral("Create Grid from Math Function"));
 }

@@ -78,4 +78,5 @@ void FrmZephyl::PicHoleColor_Click() {
     int32_t color = PicHoleColor->BackColor();
     if (!ChooseColor(color)) return;
     PicHoleColor->SetBackColor(color);
+    Q_EMIT ColorsChanged();
 }

@@ -14,6 +14,7 @@ void FrmZephyl::ColorScale() {
     for (size_t k = 0; k < anchors.size(); ++k) anchors[k] = pic1[k]->BackColor();
     FillLevelTables(levelTables_, choice.count, mixMode, anchors);
     PaintLegend(choice.count);
+    Q_EMIT ColorsChanged();
 }
 
 // Level 1 is the bottom band, level n the top one; a band painted later covers the shared edge.

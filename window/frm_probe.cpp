@@ -2,10 +2,10 @@
 #include <cmath>
 
 #include "engine/expression.h"
-#include "engine/number_text.h"
+#include "plot/point_variables.h"
 #include "rules/grid_fields.h"
-#include "rules/num_string.h"
 #include "window/frm_zephyl.h"
+#include "window/probe_caption.h"
 #include "window/toolkit/caption_label.h"
 #include "window/toolkit/text_box.h"
 
@@ -13,8 +13,8 @@
 // when it does not compile, the engine reports an error, or the result is not a number.
 std::optional<double> FrmZephyl::ProbeValue(float X, float Y) {
     const std::shared_ptr<CExpression> engine = Engine();
-    if (!CompileExpression(*engine, TxtExpression->Text())) return std::nullopt;
-    const DynValue z = engine->Value({DynValue(X), DynValue(Y)});
+    if (CompileExpression(*engine, TxtExpression->Text())) return std::nullopt;
+    const DynValue z = ValueAtPoint(*engine, PointVariables(*engine), DynValue(X), DynValue(Y));
     if (engine->ErrorCode() != 0) return std::nullopt;
     const std::optional<double> value = z.ToDouble();
     if (!value || std::isnan(*value)) return std::nullopt;
@@ -22,9 +22,7 @@ std::optional<double> FrmZephyl::ProbeValue(float X, float Y) {
 }
 
 void FrmZephyl::Picture1_MouseMove(int, int, float X, float Y) {
-    const std::optional<double> z = ProbeValue(X, Y);
-    const std::string position = "x = " + NumberText(X) + ", y = " + NumberText(Y);
-    LblChart->SetCaption(position + ", z = " + (z ? NumString(*z, 0, 0) : "undefined"));
+    LblChart->SetCaption(ProbeCaption(X, Y, ProbeValue(X, Y)));
 }
 
 void FrmZephyl::Piccolor_MouseMove(int, int, float, float Y) {

@@ -88,6 +88,10 @@ void FrmZephyl::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void FrmZephyl::closeEvent(QCloseEvent* event) {
+    if (CloseAfterTheRun()) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
 }

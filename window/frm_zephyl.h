@@ -90,11 +90,19 @@ class FrmZephyl : public QWidget {
     const LevelTables& Levels() const { return levelTables_; }
     // The grid of the last Calculate that drew a plot; null before the first.
     const GridResult* LastGrid() const { return lastGrid_.get(); }
-    // The grid as Calculate reads it from the fields.
+    std::shared_ptr<const GridResult> LastGridShared() const { return lastGrid_; }
+    // The grid the fields describe now, as the Calculate command reads it.
     GridSettings ReadGridSettings() const;
     // When set, the Calculate command's refusals go here instead of a message box: the command
     // line reports them itself. detail says more where there is more to say ("" otherwise).
     std::function<void(std::string_view message, std::string_view detail)> onRefusal;
+    // Stops a Calculate that is sampling, as Esc does: no new point starts, and the run leaves
+    // the plot, the z range, the last grid and the caption as they were. Nothing when none runs.
+    void StopCalculate();
+
+  Q_SIGNALS:
+    // The level colours or the hole colour changed (what a figure of the plot is painted in).
+    void ColorsChanged();
 
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -118,13 +126,23 @@ class FrmZephyl : public QWidget {
     void PaintLegend(int16_t n);
     bool ChooseColor(int32_t& colorValue);
     std::shared_ptr<CExpression> Engine();
-    bool CompileExpression(CExpression& engine, const std::string& text);
-    std::optional<std::string> RefusalOfExpression(CExpression& engine, const std::string& text);
+    struct Refusal {
+        std::string message;
+        std::string detail = {};  // "" where there is nothing more to say
+        int32_t errorPos = 0;     // where the engine found the fault, 0 for nowhere
+    };
+    std::optional<std::string> CompileExpression(CExpression& engine, const std::string& text);
+    std::optional<Refusal> RefusalOfExpression(CExpression& engine, const std::string& text);
     int16_t ReadLevelCount() const;
+    bool SampleAndDraw(CExpression& engine, const GridSettings& settings, int16_t levelCount);
     void DrawPlot(const GridResult& grid, int16_t levelCount);
-    void Refuse(std::string_view message);
+    // True when a run is going: it is stopped, and the window closes once it has ended.
+    bool CloseAfterTheRun();
+    void Refuse(const Refusal& refusal);
     std::optional<double> ProbeValue(float X, float Y);
 
+    struct CalculateRun;
+    CalculateRun* activeRun_ = nullptr;  // the Calculate that is sampling or drawing, if any
     // Shared, so that a handler still running at a yield keeps it alive across an unload.
     std::shared_ptr<CExpression> exprEngine;
     bool updatingFields = false;

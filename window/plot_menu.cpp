@@ -8,11 +8,15 @@
 #include <QImageWriter>
 #include <QStringList>
 
+#include "figure/figure_output.h"
+#include "plot/color_scale.h"
+#include "window/explore_view.h"
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
 #include "window/toolkit/message_box.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
+#include "window/toolkit/text_box.h"
 
 namespace {
 
@@ -24,6 +28,10 @@ QString ImageFilter() {
     return QStringLiteral("Images (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
 }
 
+QString FigureFilter() {
+    return QStringLiteral("Figures (*.png *.svg *.pdf);;") + ImageFilter();
+}
+
 }  // namespace
 
 PlotMenu::PlotMenu(FrmZephyl& form) : QObject(&form), form_(form) {
@@ -32,6 +40,18 @@ PlotMenu::PlotMenu(FrmZephyl& form) : QObject(&form), form_(form) {
     MnuSavePlotAs = AddItem(QStringLiteral("Save Plot As…"), &PlotMenu::MnuSavePlotAs_Click);
     MnuExportGridValues =
         AddItem(QStringLiteral("Export Grid Values…"), &PlotMenu::MnuExportGridValues_Click);
+    AddSeparator();
+    MnuCopyFigure = AddItem(QStringLiteral("Copy Figure"), &PlotMenu::MnuCopyFigure_Click);
+    MnuSaveFigureAs = AddItem(QStringLiteral("Save Figure As…"), &PlotMenu::MnuSaveFigureAs_Click);
+    AddSeparator();
+    MnuExplore = AddItem(QStringLiteral("Explore…"), &PlotMenu::MnuExplore_Click);
+    MnuExplore->setEnabled(true);
+}
+
+void PlotMenu::AddSeparator() {
+    auto* separator = new QAction(form_.Picture1);
+    separator->setSeparator(true);
+    form_.Picture1->addAction(separator);
 }
 
 QAction* PlotMenu::AddItem(const QString& text, void (PlotMenu::*handler)()) {
@@ -43,9 +63,24 @@ QAction* PlotMenu::AddItem(const QString& text, void (PlotMenu::*handler)()) {
 }
 
 void PlotMenu::PlotDrawn() {
-    for (QAction* action : {MnuCopyPlot, MnuSavePlotAs, MnuExportGridValues}) {
+    for (QAction* action :
+         {MnuCopyPlot, MnuSavePlotAs, MnuExportGridValues, MnuCopyFigure, MnuSaveFigureAs}) {
         action->setEnabled(true);
     }
+    plotGrid_ = form_.LastGridShared();
+    plotColors_.levels = form_.Levels();
+    plotColors_.levelCount = ChooseLevelCount(form_.TxtLevels->Text()).count;
+    plotColors_.holeColor = form_.PicHoleColor->BackColor();
+    plotTitle_ = form_.TxtExpression->text();
+    plotFigure_.reset();
+}
+
+std::shared_ptr<const FigureContent> PlotMenu::PlotFigure() {
+    if (!plotFigure_ && plotGrid_) {
+        plotFigure_ = std::make_shared<const FigureContent>(
+            MakeFigureContent(*plotGrid_, plotColors_, plotTitle_));
+    }
+    return plotFigure_;
 }
 
 void PlotMenu::MnuCopyPlot_Click() {
@@ -54,34 +89,63 @@ void PlotMenu::MnuCopyPlot_Click() {
 
 void PlotMenu::MnuSavePlotAs_Click() {
     const QString path =
-        ChooseTarget(QStringLiteral("Save Plot As"), ImageFilter(), QStringLiteral("png"));
+        ChooseTarget(QStringLiteral("Save Plot As"), ImageFilter(), QStringLiteral("plot.png"));
     if (path.isEmpty()) return;
-    if (const auto reason = SaveImageFile(form_.Picture1->Image(), path)) {
-        ReportFailure(path, *reason);
-    }
+    Conclude(path, SaveImageFile(form_.Picture1->Image(), path));
 }
 
 void PlotMenu::MnuExportGridValues_Click() {
     const GridResult* grid = form_.LastGrid();
     if (grid == nullptr) return;
-    const QString path =
-        ChooseTarget(QStringLiteral("Export Grid Values"),
-                     QStringLiteral("CSV files (*.csv);;All files (*)"), QStringLiteral("csv"));
+    const QString path = ChooseTarget(QStringLiteral("Export Grid Values"),
+                                      QStringLiteral("CSV files (*.csv);;All files (*)"),
+                                      QStringLiteral("grid.csv"));
     if (path.isEmpty()) return;
-    if (const auto reason = SaveGridCsvFile(*grid, path)) ReportFailure(path, *reason);
+    Conclude(path, SaveGridCsvFile(*grid, path));
+}
+
+void PlotMenu::MnuCopyFigure_Click() {
+    if (const auto figure = PlotFigure()) {
+        QGuiApplication::clipboard()->setImage(FigureImage(*figure, kDefaultFigureSize));
+    }
+}
+
+void PlotMenu::MnuSaveFigureAs_Click() {
+    const auto figure = PlotFigure();
+    if (!figure) return;
+    const QString path = ChooseTarget(QStringLiteral("Save Figure As"), FigureFilter(),
+                                      QStringLiteral("figure.png"));
+    if (path.isEmpty()) return;
+    Conclude(path, SaveFigureFile(*figure, kDefaultFigureSize, path));
+}
+
+ExploreView* PlotMenu::Explorer() const {
+    return explorer_.data();
+}
+
+void PlotMenu::MnuExplore_Click() {
+    if (!explorer_) explorer_ = new ExploreView(form_);
+    explorer_->show();
+    explorer_->raise();
+    explorer_->activateWindow();
 }
 
 QString PlotMenu::ChooseTarget(const QString& caption, const QString& filter,
-                               const QString& suffix) {
+                               const QString& suggestedName) {
     QFileDialog dialog(&form_, caption, folder_, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
+    dialog.setDefaultSuffix(QFileInfo(suggestedName).suffix());
+    dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    const QString path = dialog.selectedFiles().constFirst();
-    folder_ = QFileInfo(path).absolutePath();
-    return path;
+    return dialog.selectedFiles().constFirst();
 }
 
-void PlotMenu::ReportFailure(const QString& path, const QString& reason) {
-    ShowMessage(&form_, ToStdString(WriteFailureText(path, reason)));
+// A folder is remembered only once a file was written there: one where a write failed may be one
+// the next dialog cannot even look into (such as /proc).
+void PlotMenu::Conclude(const QString& path, const std::optional<QString>& failure) {
+    if (failure) {
+        ShowMessage(&form_, ToStdString(WriteFailureText(path, *failure)));
+        return;
+    }
+    folder_ = QFileInfo(path).absolutePath();
 }

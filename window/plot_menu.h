@@ -1,9 +1,16 @@
 #pragma once
-// The plot's context menu: "Copy Plot", "Save Plot As…" and "Export Grid Values…". The items stay
-// disabled until a Calculate has drawn a plot; a failed write is reported in a message box.
+// The plot's context menu: "Copy Plot", "Save Plot As…", "Export Grid Values…", "Copy Figure" and
+// "Save Figure As…", which stay disabled until a Calculate has drawn a plot (a failed write is
+// reported in a message box), and "Explore…".
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <memory>
+#include <optional>
 
+#include "figure/figure_content.h"
+
+class ExploreView;
 class FrmZephyl;
 class QAction;
 
@@ -18,17 +25,39 @@ class PlotMenu : public QObject {
     QAction* MnuCopyPlot;
     QAction* MnuSavePlotAs;
     QAction* MnuExportGridValues;
+    QAction* MnuCopyFigure;
+    QAction* MnuSaveFigureAs;
+    QAction* MnuExplore;
 
     void MnuCopyPlot_Click();
     void MnuSavePlotAs_Click();
     void MnuExportGridValues_Click();
+    void MnuCopyFigure_Click();
+    void MnuSaveFigureAs_Click();
+    void MnuExplore_Click();
+
+    // The figure of the plot on show, in the colours it was drawn in and titled with its
+    // expression; null before the first plot.
+    std::shared_ptr<const FigureContent> PlotFigure();
+    // The exploring view, once opened; null before.
+    ExploreView* Explorer() const;
 
   private:
     QAction* AddItem(const QString& text, void (PlotMenu::*handler)());
-    // The file the user names in a save dialog; empty when cancelled.
-    QString ChooseTarget(const QString& caption, const QString& filter, const QString& suffix);
-    void ReportFailure(const QString& path, const QString& reason);
+    void AddSeparator();
+    // The file the user names in a save dialog that offers `suggestedName`; empty when
+    // cancelled.
+    QString ChooseTarget(const QString& caption, const QString& filter,
+                         const QString& suggestedName);
+    // Reports a failure, or remembers the folder of a file written.
+    void Conclude(const QString& path, const std::optional<QString>& failure);
 
     FrmZephyl& form_;
-    QString folder_;  // where the last file went, so the next dialog opens there
+    QString folder_;  // where the last file was written, so the next dialog opens there
+    // What the plot was drawn from; its figure is painted when first asked for.
+    std::shared_ptr<const GridResult> plotGrid_;
+    FigureColors plotColors_;
+    QString plotTitle_;
+    std::shared_ptr<const FigureContent> plotFigure_;
+    QPointer<ExploreView> explorer_;
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "window/file_export.h"
+
 namespace {
 
 ParsedCommandLine Parse(std::vector<std::string_view> arguments) {
@@ -152,7 +154,12 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
          "--expression needs a value, and '--x=1:2:3' is an option; write --expression=--x=1:2:3 "
          "if it is the value"},
         {{"--render", "-", "--csv", "-"},
-         "--render and --csv cannot both write to standard output"},
+         "only one of --render, --csv and --figure can write to -"},
+        {{"--figure=-", "--csv", "-"}, "only one of --render, --csv and --figure can write to -"},
+        {{"--figure", "plot.xyz"},
+         "--figure: no figure writer for the extension of 'plot.xyz'; the extensions written are "
+         "svg, pdf, " +
+             WritableImageExtensions() + " (a name without one is written as PNG)"},
         {{"--levels", "1"}, "--levels: expected a whole number from 2 to 200, got '1'"},
         {{"--levels", "201"}, "--levels: expected a whole number from 2 to 200, got '201'"},
         {{"--levels", "20.5"}, "--levels: expected a whole number from 2 to 200, got '20.5'"},
@@ -167,7 +174,14 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         {{"--hole-color", "#FF00"}, "--hole-color: expected a colour #RRGGBB, got '#FF00'"},
         {{"--hole-color", "#GG0000"}, "--hole-color: expected a colour #RRGGBB, got '#GG0000'"},
         {{"--render="}, "--render: expected a file name"},
-        {{"--size", "640x480"}, "--size needs --render"},
+        {{"--size", "640x480"}, "--size needs --render or --figure"},
+        {{"--figure="}, "--figure: expected a file name"},
+        {{"--title", "f"}, "--title needs --figure"},
+        {{"--explore", "--figure", "f.pdf"},
+         "--explore opens a window, so it cannot go with --render, --csv or --figure"},
+        {{"--csv", "g.csv", "--explore"},
+         "--explore opens a window, so it cannot go with --render, --csv or --figure"},
+        {{"--explore=yes"}, "--explore takes no value"},
         {{"--render", "a.png", "--size", "0x10"},
          "--size: expected WIDTHxHEIGHT in pixels, each from 1 to 8192, got '0x10'"},
         {{"--render", "a.png", "--size", "8193x10"},
@@ -180,6 +194,20 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         ASSERT_TRUE(parsed.error) << c.error;
         EXPECT_EQ(*parsed.error, c.error);
     }
+}
+
+TEST(CommandLine, FigureTitleSizeAndExploreAreRead) {
+    const ParsedCommandLine figure =
+        Parse({"--figure", "plot.pdf", "--title=A < B", "--size", "1024x768"});
+    ASSERT_FALSE(figure.error) << *figure.error;
+    EXPECT_EQ(figure.options.figureFile, "plot.pdf");
+    EXPECT_EQ(figure.options.title, "A < B");
+    EXPECT_EQ(figure.options.size->width, 1024);
+    EXPECT_TRUE(figure.options.WithoutWindow());
+    const ParsedCommandLine explore = Parse({"--explore", "--equation", "4"});
+    ASSERT_FALSE(explore.error) << *explore.error;
+    EXPECT_TRUE(explore.options.explore);
+    EXPECT_FALSE(explore.options.WithoutWindow());
 }
 
 TEST(CommandLine, AxisValuesMustBeNumbersAndAWholeCountOfLines) {
@@ -198,8 +226,8 @@ TEST(CommandLine, UsageNamesEveryOptionAndVersionTheProgram) {
     for (const char* option :
          {"--equation N", "--expression TEXT", "--x=MIN:MAX:LINES", "--y=MIN:MAX:LINES",
           "--levels N", "--scheme NAME", "--mix NAME", "--log", "--hole-color #RRGGBB",
-          "--calculate", "--render FILE", "--size WIDTHxHEIGHT", "--csv FILE", "-h, --help",
-          "-v, --version"}) {
+          "--calculate", "--explore", "--render FILE", "--figure FILE", "--title TEXT",
+          "--size WIDTHxHEIGHT", "--csv FILE", "-h, --help", "-v, --version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(VersionText(), "zephyl " ZEPHYL_VERSION "\n");

@@ -129,7 +129,10 @@ TEST(Program, RefusalsOfCalculateGoToStandardErrorWithStatusOne) {
         std::string line;
     };
     const Case cases[] = {
-        {{QStringLiteral("--expression"), QStringLiteral("sin(")}, "Error in expression"},
+        {{QStringLiteral("--expression"), QStringLiteral("sin(")},
+         "Error in expression: position 5: Syntax Error: unexpected end of expression"},
+        {{QStringLiteral("--expression"), QStringLiteral("1E20 * x")},
+         "Error in expression: a number in it is out of range"},
         {{QStringLiteral("--expression"), QString(201, QLatin1Char('1'))},
          "Expression cannot have more than 200 characters"},
         // More than the text box holds: what it keeps, all blanks, must not count as the text.
@@ -155,7 +158,10 @@ TEST(Program, ARefusalOfCalculateWithTheWindowAlsoEndsWithStatusOne) {
         Platform::Offscreen);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("zephyl: Error in expression\n"), std::string::npos) << run.err;
+    EXPECT_NE(
+        run.err.find("zephyl: Error in expression: position 4: Syntax Error: unknown symbol\n"),
+        std::string::npos)
+        << run.err;
 }
 
 TEST(Program, CsvWithoutADisplayHoldsEveryPointAndEmptyHoles) {

@@ -102,12 +102,14 @@ struct KeyCase {
 
 TEST(CheckNum, FiltersKeysByTheWholeText) {
     const KeyCase cases[] = {
-        {'.', "1.5", false}, {'.', "15", true},    {'.', "", true},     {'-', "", true},
-        {'-', "5", true},    {'-', "-5", false},   {'-', "1E", true},   {'-', "1E-", true},
-        {'-', "5-", false},  {'-', " -5 ", false}, {'-', "1e-5", true}, {'E', "", false},
-        {'e', "   ", false}, {'e', "1E5", false},  {'E', "1e5", false}, {'e', "15", true},
-        {'E', "15", true},   {'x', "1", false},    {' ', "1", false},   {',', "1", true},
-        {'0', "", true},     {'9', "1E5", true},   {'+', "", false},    {'a', "", false},
+        {'.', "1.5", false},  {'.', "15", true},    {'.', "", true},     {'-', "", true},
+        {'-', "5", true},     {'-', "-5", false},   {'-', "1E", true},   {'-', "1E-", true},
+        {'-', "5-", false},   {'-', " -5 ", false}, {'-', "1e-5", true}, {'E', "", false},
+        {'e', "   ", false},  {'e', "1E5", false},  {'E', "1e5", false}, {'e', "15", true},
+        {'E', "15", true},    {'x', "1", false},    {' ', "1", false},   {',', "1", true},
+        {'0', "", true},      {'9', "1E5", true},   {'+', "", false},    {'a', "", false},
+        {'-', "1E-5-", true},  // the first "-" decides, not the last
+        {'-', "-1E", false},   // nor the last character
     };
     for (const KeyCase& c : cases) {
         int16_t expected = c.letThrough ? c.key : 0;

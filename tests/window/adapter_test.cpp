@@ -1,6 +1,8 @@
 // The toolkit adapter: the behaviours the window's handlers rely on.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
@@ -64,6 +66,20 @@ TEST(TextBoxTest, KeyCodeZeroDiscardsTheKeyAndOthersPass) {
     EXPECT_EQ(codes, (std::vector<int16_t>{'a', 'x', 'b'}));
 }
 
+TEST(TextBoxTest, ClipboardKeysWorkWhereTheHandlerLetsThemThrough) {
+    QWidget host;
+    TextBox box(&host);
+    box.onKeyPress = [](int16_t&) {};
+    QGuiApplication::clipboard()->setText("x!");
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_V, Qt::ControlModifier},
+                                         std::pair{Qt::Key_Insert, Qt::ShiftModifier}}) {
+        box.SetText("5");
+        box.SetSelStart(1);
+        QTest::keyClick(&box, key, modifiers);
+        EXPECT_EQ(box.Text(), "5x!") << key;
+    }
+}
+
 TEST(KeyAsciiTest, ControlLettersAndEditingKeysHaveTheirClassicCodes) {
     struct Case {
         int key;
@@ -81,6 +97,9 @@ TEST(KeyAsciiTest, ControlLettersAndEditingKeysHaveTheirClassicCodes) {
         {Qt::Key_Comma, Qt::NoModifier, ",", ','},
         {Qt::Key_Delete, Qt::NoModifier, "\x7f", std::nullopt},
         {Qt::Key_Home, Qt::NoModifier, "", std::nullopt},
+        {Qt::Key_Insert, Qt::ShiftModifier, "", 22},  // the other clipboard keys
+        {Qt::Key_Insert, Qt::ControlModifier, "", 3},
+        {Qt::Key_Delete, Qt::ShiftModifier, "\x7f", 24},
     };
     for (const Case& c : cases) {
         const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);

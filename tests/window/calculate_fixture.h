@@ -10,7 +10,7 @@
 #include "window/toolkit/caption_label.h"
 #include "window_fixture.h"
 
-// Clicks OK on every message box that comes up while it lives, keeping texts and titles.
+// Clicks OK on every message box that comes up while it lives, keeping texts, details and titles.
 class MessageWatcher {
   public:
     MessageWatcher() {
@@ -18,13 +18,14 @@ class MessageWatcher {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr) return;
             texts.push_back(box->text().toStdString());
+            details.push_back(box->informativeText().toStdString());
             titles.push_back(box->windowTitle().toStdString());
             buttonCounts.push_back(static_cast<int>(box->buttons().size()));
             box->button(QMessageBox::Ok)->click();
         });
         timer_.start(5);
     }
-    std::vector<std::string> texts, titles;
+    std::vector<std::string> texts, details, titles;
     std::vector<int> buttonCounts;
 
   private:

@@ -24,6 +24,7 @@ struct Refusal {
     const char* yLines;
     std::string message;
     bool legendRedrawn;
+    std::string detail = "";
 };
 
 std::string Repeated(const std::string& head, const char* part, int times) {
@@ -39,9 +40,16 @@ TEST_F(CalculateTest, RefusalsShowTheirMessageAndLeaveThePlotAlone) {
     const std::vector<Refusal> refusals{
         {"201 characters", Repeated("x+100", "+1", 98), "100", "100",
          "Expression cannot have more than 200 characters", false},
-        {"syntax error", "sin(", "100", "100", "Error in expression", false},
-        {"literal out of range", "99999999999 * x", "100", "100", "Error in expression", false},
-        {"empty", "   ", "100", "100", "Error in expression", false},
+        {"syntax error", "sin(", "100", "100", "Error in expression", false,
+         "position 5: Syntax Error: unexpected end of expression"},
+        {"unknown operator", "x y", "100", "100", "Error in expression", false,
+         "position 3: Unknown operator"},
+        {"literal out of range", "99999999999 * x", "100", "100", "Error in expression", false,
+         "a number in it is out of range"},
+        {"nested too deeply", Repeated("", "(", 30) + "x" + Repeated("", ")", 30), "100", "100",
+         "Error in expression", false, "it is too long or nested too deeply"},
+        {"empty", "   ", "100", "100", "Error in expression", false,
+         "position 1: Syntax Error: unexpected end of expression"},
         {"1001 x 1000 points", "x", "1001", "1000", tooMany, true},
     };
     for (const Refusal& r : refusals) {
@@ -59,11 +67,37 @@ TEST_F(CalculateTest, RefusalsShowTheirMessageAndLeaveThePlotAlone) {
         Calculate(r.expression);
         ASSERT_EQ(messages.texts.size(), 1u);
         EXPECT_EQ(messages.texts[0], r.message);
+        EXPECT_EQ(messages.details[0], r.detail);
         EXPECT_EQ(messages.titles[0], "Zephyl");
         EXPECT_EQ(messages.buttonCounts[0], 1);
         EXPECT_EQ(form->Picture1->Image(), plot);
         EXPECT_EQ(Zinfo(), zinfo);
         EXPECT_EQ(form->Piccolor->Image() != legend, r.legendRedrawn);
+        messages.texts.clear();
+        messages.details.clear();
+    }
+}
+
+struct CaretCase {
+    std::string expression;
+    int caret;  // characters before the caret once the message is closed
+};
+
+// Once the message is closed, the caret stands where the engine found the fault, ready to mend.
+TEST_F(CalculateTest, TheCaretGoesWhereTheEngineFoundTheFault) {
+    const CaretCase cases[] = {
+        {"sin(", 4},            // the end: the fault is that the text ends
+        {"1 + ) * x", 4},       // before the ")"
+        {" x y", 2},            // counted in the trimmed text, before the "y"
+        {"'\xc3\xa9' + )", 6},  // the engine counts bytes, the box characters
+    };
+    for (const CaretCase& c : cases) {
+        SCOPED_TRACE(c.expression);
+        form->Command1->setFocus();
+        Calculate(c.expression);
+        ASSERT_EQ(messages.texts, std::vector<std::string>{"Error in expression"});
+        EXPECT_EQ(form->focusWidget(), form->TxtExpression);
+        EXPECT_EQ(form->TxtExpression->cursorPosition(), c.caret);
         messages.texts.clear();
     }
 }
@@ -177,11 +211,38 @@ TEST_F(CalculateTest, LogScaleMakesNonPositiveValuesHoles) {
               LevelPixel(round(std::log10(4.0 / 1) / std::log10(5.0) * 100)));
 }
 
-TEST_F(CalculateTest, WhenEveryPointFailsTheRangeStaysUntouched) {
+struct RangeCase {
+    const char* expression;
+    const char* xLines;
+    bool logScale;
+    const char* zinfo;
+};
+
+// No range is shown when there is none: every point a hole, or no point at all.
+TEST_F(CalculateTest, APlotWithoutAValueSaysSoInsteadOfARange) {
+    const char* none = "No point has a value";
+    const RangeCase cases[] = {
+        {"1/0", "21", false, none},
+        {"ln(-1-x*x)", "21", false, none},
+        {"-1", "21", true, none},
+        {"x", "0", false, none},
+        {"x", "-3", false, none},
+        {"x", "40000", false, none},  // a count that does not fit samples nothing
+        {"x + 1/x", "21", false, "Z Maximum = 5.2000\r\nZ Minimum = -5.2000"},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.expression) + " over " + c.xLines + " lines");
+        SetGrid("-5", "5", "21", "-5", "5", "21");
+        form->Text1[3]->SetText(c.xLines);
+        form->Chklogged->setChecked(c.logScale);
+        Calculate(c.expression);
+        EXPECT_TRUE(messages.texts.empty());
+        EXPECT_EQ(Zinfo(), c.zinfo);
+        EXPECT_EQ(form->windowTitle(), "Create Grid from Math Function");
+    }
     SetGrid("-5", "5", "21", "-5", "5", "21");
     Calculate("1/0");
-    EXPECT_EQ(Zinfo(), "Z Maximum = -1.00E+20\r\nZ Minimum = 1.00E+20");
-    EXPECT_EQ(CellPixel(1, 1, 0.5, 0.5), qRgb(0, 0, 0));
+    EXPECT_EQ(CellPixel(1, 1, 0.5, 0.5), qRgb(0, 0, 0));  // the holes are drawn all the same
 }
 
 TEST_F(CalculateTest, NoLinesGiveAnEmptyPlot) {
@@ -190,7 +251,7 @@ TEST_F(CalculateTest, NoLinesGiveAnEmptyPlot) {
     form->Text1[3]->SetText("0");
     Calculate("x");
     EXPECT_TRUE(messages.texts.empty());
-    EXPECT_EQ(Zinfo(), "Z Maximum = -1.00E+20\r\nZ Minimum = 1.00E+20");
+    EXPECT_EQ(Zinfo(), "No point has a value");
     const QImage& image = form->Picture1->Image();
     EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2),
               ToPixel(form->Picture1->BackColor()));

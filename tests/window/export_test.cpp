@@ -13,98 +13,18 @@
 
 #include "calculate_fixture.h"
 #include "plot/grid_csv.h"
+#include "plot_menu_fixture.h"
 #include "window/frm_zephyl.h"
 
 namespace {
-
-// Answers the plot's context menu and the file dialog an item opens, from the event loops they
-// run. Each answer is given from a fresh timer, as it may open the next modal window itself.
-class MenuUser {
-  public:
-    MenuUser() {
-        QObject::connect(&poll_, &QTimer::timeout, [this] { Look(); });
-        poll_.start(5);
-    }
-    // The next menu: the item to choose (empty closes the menu with Escape), and the name to type
-    // into the file dialog it opens.
-    void Expect(const QString& nextItem, const QString& nextFileName) {
-        item = nextItem;
-        fileName = nextFileName;
-        answered_ = nullptr;  // a new menu may come at the address of the last one
-    }
-    std::map<QString, bool> enabled;  // the items the menu showed, and whether they were enabled
-    bool dialogSeen = false;
-
-  private:
-    void Look() {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            if (answered_ == menu) return;
-            answered_ = menu;
-            for (QAction* action : menu->actions()) enabled[action->text()] = action->isEnabled();
-            QTimer::singleShot(0, menu, [this, menu] { Choose(menu); });
-        } else if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            if (answered_ == dialog) return;
-            answered_ = dialog;
-            dialogSeen = true;
-            QTimer::singleShot(0, dialog, [this, dialog] { TypeFileName(dialog); });
-        }
-    }
-    void Choose(QMenu* menu) {
-        for (QAction* action : menu->actions()) {
-            if (!item.isEmpty() && action->text() == item && action->isEnabled()) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                return;
-            }
-        }
-        QTest::keyClick(menu, Qt::Key_Escape);
-    }
-    void TypeFileName(QFileDialog* dialog) {
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (edit == nullptr) return dialog->reject();
-        edit->clear();
-        QTest::keyClicks(edit, fileName);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-
-    QString item, fileName;
-    QTimer poll_;
-    QObject* answered_ = nullptr;
-};
 
 const QString kCopy = QStringLiteral("Copy Plot");
 const QString kSave = QStringLiteral("Save Plot As…");
 const QString kExport = QStringLiteral("Export Grid Values…");
 
-class PlotMenuTest : public CalculateTest {
-  protected:
-    // A right click in the middle of the plot, through the window as the pointer gives it.
-    void RightClickPlot(const QString& item, const QString& fileName = {}) {
-        user.Expect(item, fileName);
-        const QPoint centre = form->Picture1->mapTo(form.get(), form->Picture1->rect().center());
-        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, centre);
-    }
-    QString InDir(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    QImage Plot() { return form->Picture1->Image().convertToFormat(QImage::Format_RGB32); }
-    static std::string FileText(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "(missing)";
-    }
-    static std::string CsvOf(const GridResult& grid) {
-        std::string text;
-        WriteGridCsv(grid, [&text](std::string_view piece) {
-            text.append(piece);
-            return true;
-        });
-        return text;
-    }
-
-    MenuUser user;
-    QTemporaryDir dir;
-};
-
 TEST_F(PlotMenuTest, ItemsAreDisabledUntilACalculateHasDrawnAPlot) {
     RightClickPlot(kCopy);
-    ASSERT_EQ(user.enabled.size(), 3u);
+    ASSERT_TRUE(user.enabled.count(kExport));
     EXPECT_FALSE(user.enabled[kCopy]);
     EXPECT_FALSE(user.enabled[kSave]);
     EXPECT_FALSE(user.enabled[kExport]);
@@ -179,6 +99,47 @@ TEST_F(PlotMenuTest, AFileThatCannotBeWrittenIsNamedInAMessage) {
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               QStringList{QStringLiteral("regular")});
+}
+
+// A dialog opens where the last file was written, not where a write failed (such a folder may be
+// one the dialog cannot even look into), and offers a name.
+TEST_F(PlotMenuTest, DialogsOfferANameAndOpenWhereTheLastFileWasWritten) {
+    Calculate("x*y");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("kept")));
+    QFile regular(InDir("regular"));
+    ASSERT_TRUE(regular.open(QIODevice::WriteOnly));
+    regular.close();
+    const QString kept = QFileInfo(InDir("kept")).absoluteFilePath();
+    struct Step {
+        QString item;
+        QString typed;
+        QString offered;
+        QString folder;  // where the dialog opened; empty: not checked
+    };
+    const Step steps[] = {
+        {kSave, InDir("kept/plot.png"), QStringLiteral("plot.png"), {}},
+        {kSave, InDir("regular/plot.png"), QStringLiteral("plot.png"), kept},
+        {kExport, InDir("regular/grid.csv"), QStringLiteral("grid.csv"), kept},
+        {kExport, InDir("kept/grid.csv"), QStringLiteral("grid.csv"), kept},
+        {kSave, InDir("regular/plot.png"), QStringLiteral("plot.png"), kept},
+        {QStringLiteral("Save Figure As…"), InDir("regular/figure.png"),
+         QStringLiteral("figure.png"), kept},
+        {QStringLiteral("Save Figure As…"), InDir("figure.png"), QStringLiteral("figure.png"),
+         kept},
+        {kExport, InDir("grid.csv"), QStringLiteral("grid.csv"),
+         QFileInfo(dir.path()).absoluteFilePath()},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.typed.toStdString());
+        RightClickPlot(step.item, step.typed);
+        EXPECT_EQ(user.suggestedName.toStdString(), step.offered.toStdString());
+        if (!step.folder.isEmpty()) {
+            EXPECT_EQ(user.dialogFolder.toStdString(), step.folder.toStdString());
+        }
+    }
+    EXPECT_EQ(messages.texts.size(), 4u);  // the writes into "regular" failed
+    EXPECT_TRUE(QFile::exists(InDir("kept/plot.png")));
+    EXPECT_TRUE(QFile::exists(InDir("kept/grid.csv")));
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ struct TypedCase {
     const char* typed;
     const char* shown;  // the typed field afterwards
     int otherField;
-    const char* other;  // the field it drives
+    const char* other;       // the field it drives
+    int firstField = -1;     // typed before, when set
+    const char* first = "";  // what it is typed to
 };
 
 TEST_F(GridFieldsTest, TypedValuesDriveTheLinkedField) {
@@ -47,11 +49,16 @@ TEST_F(GridFieldsTest, TypedValuesDriveTheLinkedField) {
         {1, "1e2", "1E2", 2, "5.2500"},
         {1, "1E", "1E", 2, "0.3000"},  // the 1 set the spacing; the open exponent nothing
         {0, "-", "-", 2, "0.5000"},
+        {1, "7", "7", 2, "12.0", 3, "2"},  // two lines still give a spacing
+        {0, "-3", "-3", 2, "8.0000", 3, "2"},
+        {2, "1", "1", 3, "32767", 1, "32761"},  // the most lines a count holds
+        {2, "1", "1", 3, "21", 1, "32762"},     // one more does not fit: the old text stays
     };
     const std::vector<std::string> yBefore = YFields();
     for (const TypedCase& c : cases) {
         SetUp();
         SCOPED_TRACE(std::string("Text1(") + std::to_string(c.field) + ") := " + c.typed);
+        if (c.firstField >= 0) Retype(form->Text1[c.firstField], c.first);
         Retype(form->Text1[c.field], c.typed);
         EXPECT_EQ(Field(c.field), c.shown);
         EXPECT_EQ(Field(c.otherField), c.other);
@@ -93,9 +100,12 @@ TEST_F(GridFieldsTest, SpacingIgnoresTheOrderOfMinimumAndMaximum) {
 }
 
 TEST_F(GridFieldsTest, SpacingThatIsNotWhollyANumberLeavesTheLines) {
-    form->Text1[2]->selectAll();
-    form->Text1[2]->insert("0.5-1");
-    EXPECT_EQ(Field(3), "21");
+    // 0.5 would give the same 21 lines; 0.25 would give 41.
+    for (const char* pasted : {"0.5-1", "0.25-1"}) {
+        form->Text1[2]->selectAll();
+        form->Text1[2]->insert(pasted);
+        EXPECT_EQ(Field(3), "21") << pasted;
+    }
 }
 
 TEST_F(GridFieldsTest, YFieldsFollowTheSameRulesAndLeaveXAlone) {
@@ -155,15 +165,24 @@ TEST_F(GridFieldsTest, KeyFilterLetsThroughOnlyWhatANumberNeeds) {
 }
 
 TEST_F(GridFieldsTest, ClipboardKeysHaveNoEffect) {
-    QGuiApplication::clipboard()->setText("99");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {Qt::Key_C, Qt::ControlModifier},      {Qt::Key_X, Qt::ControlModifier},
+        {Qt::Key_V, Qt::ControlModifier},      {Qt::Key_Insert, Qt::ShiftModifier},
+        {Qt::Key_Insert, Qt::ControlModifier}, {Qt::Key_Delete, Qt::ShiftModifier},
+    };
     TextBox* box = form->Text1[3];
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(Field(3), "21");
-    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Field(3), "21");
+    for (const auto& k : keys) {
+        QGuiApplication::clipboard()->setText("x!");
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, k.key, k.modifiers);
+        EXPECT_EQ(Field(3), "21") << QKeySequence(k.key | k.modifiers).toString().toStdString();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "x!")
+            << QKeySequence(k.key | k.modifiers).toString().toStdString();
+    }
 }
 
 TEST_F(GridFieldsTest, TypingStopsAtTwelveCharacters) {

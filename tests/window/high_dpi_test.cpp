@@ -122,7 +122,8 @@ TEST_F(HighDpiTest, PointerReadoutsMapDevicePixels) {
     const QSize legend = form->Piccolor->contentsRect().size();
     MoveTo(form->Piccolor, QPointF(2 + legend.width() / 2.0, 2));
     EXPECT_EQ(form->Label7->Caption(), "Level 20");
-    MoveTo(form->Piccolor, QPointF(2 + legend.width() / 2.0, 2 + legend.height()));
+    // The last device pixel row inside the frame.
+    MoveTo(form->Piccolor, QPointF(2 + legend.width() / 2.0, 2 + legend.height() - 0.5));
     EXPECT_EQ(form->Label7->Caption(), "Level 0");
 }
 

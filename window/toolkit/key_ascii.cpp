@@ -2,6 +2,14 @@
 
 #include <QKeyEvent>
 
+namespace {
+
+constexpr int16_t kCtrlC = 3;
+constexpr int16_t kCtrlV = 22;
+constexpr int16_t kCtrlX = 24;
+
+}  // namespace
+
 std::optional<int16_t> KeyAsciiOf(const QKeyEvent& event) {
     const int key = event.key();
     switch (key) {
@@ -17,6 +25,9 @@ std::optional<int16_t> KeyAsciiOf(const QKeyEvent& event) {
         default:
             break;
     }
+    if (event.matches(QKeySequence::Copy)) return kCtrlC;
+    if (event.matches(QKeySequence::Paste)) return kCtrlV;
+    if (event.matches(QKeySequence::Cut)) return kCtrlX;
     if ((event.modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z) {
         return static_cast<int16_t>(key - Qt::Key_A + 1);
     }

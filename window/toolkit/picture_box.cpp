@@ -20,6 +20,12 @@ bool UsableOrigin(double v) {
     return std::isfinite(static_cast<float>(v));
 }
 
+// Half-open, as pixels are: a position just past the last inside pixel is on the frame.
+bool OnPicture(const QRect& inside, QPointF p) {
+    return p.x() >= inside.left() && p.x() < inside.left() + inside.width() &&
+           p.y() >= inside.top() && p.y() < inside.top() + inside.height();
+}
+
 bool IsEnter(const QKeyEvent& event) {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
@@ -133,7 +139,13 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     }
 }
 
+// The frame is not part of the picture: a move over it goes on to the parent, as one beside the
+// box would.
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    if (!OnPicture(contentsRect(), event->position())) {
+        event->ignore();
+        return;
+    }
     if (!onMouseMove) return;
     FitImageToSurface();
     const QPointF p =

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "window/toolkit/key_ascii.h"
 #include "window/toolkit/qt_text.h"
@@ -24,6 +25,12 @@ void TextBox::SetText(std::string_view text) {
 
 void TextBox::SetSelStart(int position) {
     setCursorPosition(position);
+}
+
+void TextBox::SetSelStartAtByte(int32_t position) {
+    const std::string text = Text();
+    const size_t before = std::min(static_cast<size_t>(std::max(position - 1, 0)), text.size());
+    setCursorPosition(static_cast<int>(ToQString(std::string_view(text).substr(0, before)).size()));
 }
 
 bool TextBox::TypingWouldExceedLimit() const {

@@ -16,6 +16,9 @@ class TextBox : public QLineEdit {
     void SetText(std::string_view text);
     // Caret after that many characters.
     void SetSelStart(int position);
+    // Caret before the character at a 1-based byte position of Text(), as the engine counts; at
+    // the end when the position lies past it.
+    void SetSelStartAtByte(int32_t position);
     // Limits what the user types, never what the code writes (0 = no limit).
     void SetMaxTypedLength(int length) { maxTypedLength_ = length; }
 

@@ -1,0 +1,114 @@
+// An 800 x 600 figure of "Sin(x^2 + Y^2) / (x^2 + Y^2)" on 1000 x 1000 points, to PNG, SVG and
+// PDF, against the native computation of the same million values.
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <cmath>
+#include <vector>
+
+#include "engine/expression.h"
+#include "figure/figure_output.h"
+#include "plot/color_presets.h"
+#include "plot/sampling.h"
+
+namespace {
+
+constexpr const char* kExpression = "Sin(x^2 + Y^2) / (x^2 + Y^2)";
+constexpr int kSide = 1000;
+
+GridSettings MillionPoints() {
+    GridSettings s;
+    s.xLines = s.yLines = kSide;
+    s.xSpacing = s.ySpacing = 0.01;
+    s.xMin = s.yMin = -5;
+    return s;
+}
+
+const FigureContent& Content() {
+    static const FigureContent content = [] {
+        CExpression engine;
+        engine.SetExpression(kExpression);
+        const GridResult grid = SampleGrid(engine, MillionPoints(), nullptr);
+        FigureColors colors;
+        const ColorPreset& rainbow = ColorPresets()[0];
+        colors.levelCount = 100;
+        FillLevelTables(colors.levels, colors.levelCount, rainbow.mixMode, rainbow.anchors);
+        return MakeFigureContent(grid, colors, QString::fromLatin1(kExpression));
+    }();
+    return content;
+}
+
+// The same million values in plain C++, no engine: the yardstick.
+void BM_NativeMillionValues(benchmark::State& state) {
+    std::vector<double> values(static_cast<size_t>(kSide) * kSide);
+    for (auto _ : state) {
+        size_t k = 0;
+        for (int i = 0; i < kSide; ++i) {
+            const double x = i * 0.01 - 5;
+            for (int j = 0; j < kSide; ++j, ++k) {
+                const double y = j * 0.01 - 5;
+                const double r = x * x + y * y;
+                values[k] = std::sin(r) / r;
+            }
+        }
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+BENCHMARK(BM_NativeMillionValues)->Unit(benchmark::kMillisecond);
+
+void BM_FigureToPng(benchmark::State& state) {
+    const FigureContent& content = Content();
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        writer.write(FigureImage(content, kDefaultFigureSize));
+        benchmark::DoNotOptimize(buffer.data().size());
+    }
+}
+BENCHMARK(BM_FigureToPng)->Unit(benchmark::kMillisecond);
+
+void BM_FigureToSvg(benchmark::State& state) {
+    const FigureContent& content = Content();
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        WriteFigureSvg(content, kDefaultFigureSize, &buffer);
+        benchmark::DoNotOptimize(buffer.data().size());
+    }
+}
+BENCHMARK(BM_FigureToSvg)->Unit(benchmark::kMillisecond);
+
+void BM_FigureToPdf(benchmark::State& state) {
+    const FigureContent& content = Content();
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        WriteFigurePdf(content, kDefaultFigureSize, &buffer);
+        benchmark::DoNotOptimize(buffer.data().size());
+    }
+}
+BENCHMARK(BM_FigureToPdf)->Unit(benchmark::kMillisecond);
+
+// The map image of the million points: what a new grid costs before it is drawn.
+void BM_MapImage(benchmark::State& state) {
+    CExpression engine;
+    engine.SetExpression(kExpression);
+    const GridResult grid = SampleGrid(engine, MillionPoints(), nullptr);
+    const FigureColors colors = Content().colors;
+    for (auto _ : state) benchmark::DoNotOptimize(MapImage(grid, colors).constBits());
+}
+BENCHMARK(BM_MapImage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

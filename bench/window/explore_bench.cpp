@@ -1,0 +1,70 @@
+// One update of the exploring view at 1000 x 1000 map pixels, from the change of its range to the
+// finished image on show, against sampling the same grid alone.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cmath>
+
+#include "engine/expression.h"
+#include "figure/view_range.h"
+#include "plot/sampling.h"
+#include "window/explore_canvas.h"
+#include "window/explore_view.h"
+#include "window/frm_zephyl.h"
+#include "window/toolkit/text_box.h"
+
+namespace {
+
+constexpr const char* kExpression = "Sin(x^2 + Y^2) / (x^2 + Y^2)";
+constexpr int kSide = 1000;
+
+// Grows the view until its map is kSide x kSide pixels.
+void FitMap(ExploreView& view) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const QRectF map = view.Canvas->MapRect();
+        view.resize(view.width() + kSide - static_cast<int>(std::lround(map.width())),
+                    view.height() + kSide - static_cast<int>(std::lround(map.height())));
+        QApplication::processEvents();
+    }
+}
+
+void WaitForNewest(ExploreView& view) {
+    while (view.Evaluator().Busy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    view.Canvas->repaint();
+}
+
+void BM_ExploreUpdate(benchmark::State& state) {
+    FrmZephyl form;
+    form.TxtExpression->SetText(kExpression);
+    ExploreView view(form);
+    view.show();
+    FitMap(view);
+    WaitForNewest(view);
+    const MapGrid points = view.Canvas->MapPoints();
+    if (points.columns != kSide || points.rows != kSide) {
+        state.SkipWithError("the map could not be made 1000 x 1000 pixels");
+        return;
+    }
+    double shift = 0;
+    for (auto _ : state) {
+        shift += 1e-3;
+        view.SetRange({{-5 + shift, 5 + shift}, {-5, 5}});
+        WaitForNewest(view);
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+BENCHMARK(BM_ExploreUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SamplingAlone(benchmark::State& state) {
+    CExpression engine;
+    engine.SetExpression(kExpression);
+    const GridSettings s = CentredGrid({{-5, 5}, {-5, 5}}, {kSide, kSide}, false);
+    for (auto _ : state) {
+        GridResult grid = SampleGrid(engine, s, SamplingControl{});
+        benchmark::DoNotOptimize(grid.gridValues.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+BENCHMARK(BM_SamplingAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

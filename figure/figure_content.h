@@ -1,0 +1,36 @@
+#pragma once
+// What a figure shows: the level map of a grid at the grid's own resolution, the spans it covers,
+// the z range, the colours and the title.
+#include <QImage>
+#include <QString>
+#include <cstdint>
+
+#include "figure/axis_ticks.h"
+#include "plot/color_scale.h"
+#include "plot/sampling.h"
+
+struct FigureColors {
+    LevelTables levels;
+    int16_t levelCount = 0;
+    int32_t holeColor = 0;  // colour value: red + 256 * green + 65536 * blue
+};
+
+struct FigureContent {
+    QImage map;     // one pixel per grid point, x growing to the right and y upward; may be null
+    AxisSpan x, y;  // what the map covers: every point at the centre of its pixel
+    double zMin = 1e20, zMax = -1e20;
+    bool hasValues = false, hasHoles = false, logScale = false;
+    FigureColors colors;
+    QString title;
+};
+
+// The map image: each point in the colour of its level (levels worked out in sampling order, as
+// the plot does), holes in the hole colour, and a point of a level the tables do not hold white, as
+// the plot leaves it.
+QImage MapImage(const GridResult& grid, const FigureColors& colors);
+
+FigureContent MakeFigureContent(const GridResult& grid, const FigureColors& colors,
+                                const QString& title);
+
+// The same content in other colours: only the map is painted anew.
+void Recolor(FigureContent& content, const GridResult& grid, const FigureColors& colors);

@@ -1,0 +1,149 @@
+#include "figure/figure_layout.h"
+
+#include <QFontMetricsF>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+const char* const kNoValueText = "no value";
+
+namespace {
+
+constexpr const char* kFontFamily = "Liberation Sans";
+// The font's pixel size is this share of the area's shorter side, within the bounds.
+constexpr double kFontShare = 1.0 / 40;
+constexpr int kSmallestFontPixels = 8;
+constexpr int kLargestFontPixels = 400;
+constexpr double kTitleScale = 1.25;
+// Lengths in font heights.
+constexpr double kMargin = 0.6, kTick = 0.35, kGap = 0.3, kBarWidth = 1.2, kBarGap = 1.5;
+constexpr double kTitleSpace = 1.2;       // between the title and the map, room for the caption
+constexpr double kVerticalTickSpace = 2;  // at least this far apart along y and the bar
+constexpr double kLabelSpacing = 1.5;     // x labels apart by this many of their widths
+constexpr int kMostTicks = 12;
+// The widest tick label that the tick arithmetic writes.
+constexpr const char* kWidestLabel = "-8.8888888e-888";
+
+QFont FigureFont(const QRectF& area) {
+    const double side = std::min(area.width(), area.height());
+    QFont font(QString::fromLatin1(kFontFamily));
+    font.setPixelSize(std::clamp(static_cast<int>(std::lround(side * kFontShare)),
+                                 kSmallestFontPixels, kLargestFontPixels));
+    return font;
+}
+
+double WidestOf(const QFontMetricsF& metrics, const std::vector<std::string>& labels) {
+    double widest = 0;
+    for (const std::string& label : labels) {
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(label)));
+    }
+    return widest;
+}
+
+int TicksAlong(double length, double spacing) {
+    return std::clamp(static_cast<int>(length / spacing), 2, kMostTicks);
+}
+
+// As many x ticks as fit without their labels touching.
+AxisTicks XTicks(const AxisSpan& span, double width, const QFontMetricsF& metrics) {
+    AxisTicks ticks;
+    for (int most = TicksAlong(width, metrics.height() * 3); most >= 2; --most) {
+        ticks = NiceTicks(span, most);
+        const double needed = WidestOf(metrics, ticks.labels) * kLabelSpacing *
+                              static_cast<double>(ticks.values.size());
+        if (needed <= width) break;
+    }
+    return ticks;
+}
+
+double Position(const AxisSpan& span, double value, double start, double length) {
+    return start + (value - span.low) / (span.high - span.low) * length;
+}
+
+}  // namespace
+
+double WidestLabelWidth(const QRectF& area) {
+    return QFontMetricsF(FigureFont(area)).horizontalAdvance(QString::fromLatin1(kWidestLabel));
+}
+
+QString BarCaption(bool logScale) {
+    return logScale ? QStringLiteral("log10(z)") : QStringLiteral("z");
+}
+
+FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
+                          const FigureOptions& options) {
+    FigureLayout l;
+    l.font = FigureFont(area);
+    l.titleFont = l.font;
+    l.titleFont.setPixelSize(static_cast<int>(std::lround(l.font.pixelSize() * kTitleScale)));
+    l.titleFont.setBold(true);
+    const QFontMetricsF metrics(l.font);
+    const double em = metrics.height();
+    const double margin = em * kMargin;
+    l.tickLength = em * kTick;
+    l.gap = em * kGap;
+    l.lineWidth = std::max(1.0, std::round(l.font.pixelSize() / 14.0));
+    l.x = Drawable(options.xView.value_or(content.x));
+    l.y = Drawable(options.yView.value_or(content.y));
+    l.showBar = content.hasValues;
+    l.z = Drawable({content.zMin, content.zMax});
+
+    const double titleHeight = QFontMetricsF(l.titleFont).height();
+    l.title =
+        QRectF(area.left() + margin, area.top() + margin, area.width() - 2 * margin, titleHeight);
+    const double mapTop = std::round(l.title.bottom() + em * kTitleSpace);
+    const double below = l.tickLength + l.gap + em + l.gap + em;
+    const double mapBottom = std::max(mapTop + 1, std::round(area.bottom() - margin - below));
+    const double mapHeight = mapBottom - mapTop;
+
+    const double swatchSpace = content.hasHoles ? em * 1.6 : 0;
+    const double barHeight = std::max(1.0, mapHeight - swatchSpace);
+    l.yTicks = NiceTicks(l.y, TicksAlong(mapHeight, em * kVerticalTickSpace));
+    // A constant function's bar is widened to be drawn, but its one tick is its one value.
+    const AxisSpan zValues{content.zMin, content.zMax};
+    l.zTicks = l.showBar ? NiceTicks(content.zMin == content.zMax ? zValues : l.z,
+                                     TicksAlong(barHeight, em * kVerticalTickSpace))
+                         : AxisTicks{};
+    const bool fixed = options.labelColumnWidth > 0;
+    const double yLabels = fixed ? options.labelColumnWidth : WidestOf(metrics, l.yTicks.labels);
+    const double zLabels = fixed ? options.labelColumnWidth : WidestOf(metrics, l.zTicks.labels);
+
+    const double yCaptionWidth = metrics.horizontalAdvance(QStringLiteral("y"));
+    const double mapLeft =
+        std::round(area.left() + margin + yCaptionWidth + l.gap + yLabels + l.gap + l.tickLength);
+    const double barBlock = em * kBarWidth + l.tickLength + l.gap + zLabels;
+    const double swatchBlock =
+        em + l.gap + metrics.horizontalAdvance(QString::fromLatin1(kNoValueText));
+    const double rightBlock = std::max(barBlock, swatchBlock);
+    const double mapRight =
+        std::max(mapLeft + 1, std::round(area.right() - margin - rightBlock - em * kBarGap));
+    l.map = QRectF(mapLeft, mapTop, mapRight - mapLeft, mapHeight);
+    l.xTicks = XTicks(l.x, l.map.width(), metrics);
+
+    const double barLeft = std::round(mapRight + em * kBarGap);
+    l.colorBar = QRectF(barLeft, mapTop, std::round(em * kBarWidth), std::round(barHeight));
+    l.barCaption = QRectF(barLeft, mapTop - em - l.gap, area.right() - margin - barLeft, em);
+    l.swatch = QRectF(barLeft, mapBottom - std::round(em), std::round(em), std::round(em));
+    l.swatchLabel = QRectF(l.swatch.right() + l.gap, l.swatch.top(),
+                           area.right() - l.swatch.right() - l.gap, em);
+    const double labelsBottom = mapBottom + l.tickLength + l.gap + em;
+    l.xCaption = QRectF(mapLeft, labelsBottom + l.gap, l.map.width(), em);
+    l.yCaption = QRectF(area.left() + margin, mapTop, yCaptionWidth, mapHeight);
+    return l;
+}
+
+double DeviceX(const FigureLayout& l, double x) {
+    return Position(l.x, x, l.map.left(), l.map.width());
+}
+double DeviceY(const FigureLayout& l, double y) {
+    return Position(l.y, y, l.map.bottom(), -l.map.height());
+}
+double DeviceZ(const FigureLayout& l, double z) {
+    return Position(l.z, z, l.colorBar.bottom(), -l.colorBar.height());
+}
+double ValueX(const FigureLayout& l, double deviceX) {
+    return l.x.low + (deviceX - l.map.left()) / l.map.width() * (l.x.high - l.x.low);
+}
+double ValueY(const FigureLayout& l, double deviceY) {
+    return l.y.low + (l.map.bottom() - deviceY) / l.map.height() * (l.y.high - l.y.low);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Where each part of a figure goes in its area: title on top, the map with its x axis below and y
+// axis on the left, the colour bar on the right with the "no value" swatch under it.
+#include <QFont>
+#include <QRectF>
+#include <optional>
+
+#include "figure/axis_ticks.h"
+#include "figure/figure_content.h"
+
+struct FigureOptions {
+    // The axes' spans when they are not the map's own (a view moved on before its map is new).
+    std::optional<AxisSpan> xView, yView;
+    // Above 0, the y and z label columns are this wide whatever their labels, so that the map's
+    // place depends on the area alone.
+    double labelColumnWidth = 0;
+};
+
+struct FigureLayout {
+    QFont font, titleFont;
+    double lineWidth = 1, tickLength = 4, gap = 2;
+    QRectF title, map, colorBar, barCaption, swatch, swatchLabel, xCaption, yCaption;
+    AxisSpan x, y, z;  // what the axes and the bar span
+    AxisTicks xTicks, yTicks, zTicks;
+    bool showBar = false;
+};
+
+// The label column width that holds any tick label of the font a figure of this area uses.
+double WidestLabelWidth(const QRectF& area);
+
+FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
+                          const FigureOptions& options);
+
+// Device coordinates of axis values: the left edge of the map is x.low, its right edge x.high; the
+// bottom edge is y.low. The bar runs from z.low at its bottom edge to z.high at its top.
+double DeviceX(const FigureLayout& layout, double x);
+double DeviceY(const FigureLayout& layout, double y);
+double DeviceZ(const FigureLayout& layout, double z);
+// The axis values at a device position in the map.
+double ValueX(const FigureLayout& layout, double deviceX);
+double ValueY(const FigureLayout& layout, double deviceY);
+
+// The caption over the colour bar: what its values are.
+QString BarCaption(bool logScale);
+extern const char* const kNoValueText;

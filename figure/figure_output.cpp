@@ -1,0 +1,62 @@
+#include "figure/figure_output.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include "figure/figure_painter.h"
+
+namespace {
+
+constexpr int kDocumentDotsPerInch = 96;
+constexpr double kPointsPerInch = 72;
+
+}  // namespace
+
+FigureFormat FigureFormatFor(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("svg")) return FigureFormat::Svg;
+    if (suffix == QLatin1String("pdf")) return FigureFormat::Pdf;
+    return FigureFormat::Raster;
+}
+
+QImage FigureImage(const FigureContent& content, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintFigure(painter, QRectF(QPointF(0, 0), QSizeF(size)), content);
+    return image;
+}
+
+bool WriteFigureSvg(const FigureContent& content, QSize size, QIODevice* device) {
+    QSvgGenerator generator;
+    generator.setOutputDevice(device);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setResolution(kDocumentDotsPerInch);
+    // The generator writes the title into the document unescaped; a "<" in it would break the XML.
+    generator.setTitle(content.title.toHtmlEscaped());
+    generator.setDescription(QStringLiteral("A figure made by Zephyl"));
+    QPainter painter;
+    if (!painter.begin(&generator)) return false;
+    PaintFigure(painter, QRectF(QPointF(0, 0), QSizeF(size)), content);
+    return painter.end();
+}
+
+bool WriteFigurePdf(const FigureContent& content, QSize size, QIODevice* device) {
+    QPdfWriter writer(device);
+    writer.setResolution(kDocumentDotsPerInch);
+    writer.setTitle(content.title);
+    writer.setCreator(QStringLiteral("Zephyl"));
+    const QSizeF points = QSizeF(size) * (kPointsPerInch / kDocumentDotsPerInch);
+    writer.setPageLayout(
+        QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    PaintFigure(painter, QRectF(QPointF(0, 0), QSizeF(writer.width(), writer.height())), content);
+    return painter.end();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// A figure as a raster image, an SVG or a PDF document of a given size.
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include "figure/figure_content.h"
+
+class QIODevice;
+
+inline constexpr QSize kDefaultFigureSize{800, 600};
+
+enum class FigureFormat { Raster, Svg, Pdf };
+
+// By the file name's extension, in any letter case; every other name is a raster image.
+FigureFormat FigureFormatFor(const QString& path);
+
+QImage FigureImage(const FigureContent& content, QSize size);
+
+// The documents measure size in pixels of 1/96 inch. False when the device refused the writing.
+bool WriteFigureSvg(const FigureContent& content, QSize size, QIODevice* device);
+bool WriteFigurePdf(const FigureContent& content, QSize size, QIODevice* device);

@@ -1,0 +1,141 @@
+#include "figure/figure_painter.h"
+
+#include <QFontMetricsF>
+#include <QPen>
+#include <algorithm>
+
+#include "plot/raster.h"
+
+namespace {
+
+const QColor kInk = Qt::black;
+// Where the map has no picture (a view moved on before its new map is ready).
+const QColor kEmptyMap = QColor(0xE0, 0xE0, 0xE0);
+
+QColor ToQColor(int32_t colorValue) {
+    return QColor::fromRgb(ToPixel(colorValue));
+}
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// A frame drawn just outside the rectangle, so the pixels inside stay the content's.
+void DrawFrame(QPainter& p, const QRectF& rect, double lineWidth) {
+    const double half = lineWidth / 2;
+    p.drawRect(rect.adjusted(-half, -half, half, half));
+}
+
+void DrawTitle(QPainter& p, const FigureLayout& l, const QString& title) {
+    p.setFont(l.titleFont);
+    const QString shown =
+        QFontMetricsF(l.titleFont).elidedText(title, Qt::ElideRight, l.title.width());
+    p.drawText(l.title, Qt::AlignHCenter | Qt::AlignVCenter, shown);
+}
+
+void DrawMap(QPainter& p, const FigureLayout& l, const FigureContent& content) {
+    p.fillRect(l.map, kEmptyMap);
+    if (content.map.isNull()) return;
+    const QRectF target(QPointF(DeviceX(l, content.x.low), DeviceY(l, content.y.high)),
+                        QPointF(DeviceX(l, content.x.high), DeviceY(l, content.y.low)));
+    p.save();
+    p.setClipRect(l.map);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(target, content.map);
+    p.restore();
+}
+
+void DrawXAxis(QPainter& p, const FigureLayout& l) {
+    const double top = l.map.bottom() + l.lineWidth;
+    const double labelHeight = QFontMetricsF(l.font).height();
+    for (size_t k = 0; k < l.xTicks.values.size(); ++k) {
+        const double x = DeviceX(l, l.xTicks.values[k]);
+        p.drawLine(QPointF(x, top), QPointF(x, top + l.tickLength));
+        const QRectF label(x - l.map.width(), top + l.tickLength + l.gap, 2 * l.map.width(),
+                           labelHeight);
+        p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, Text(l.xTicks.labels[k]));
+    }
+    p.drawText(l.xCaption, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("x"));
+}
+
+void DrawYAxis(QPainter& p, const FigureLayout& l) {
+    const double right = l.map.left() - l.lineWidth;
+    const double labelHeight = QFontMetricsF(l.font).height();
+    for (size_t k = 0; k < l.yTicks.values.size(); ++k) {
+        const double y = DeviceY(l, l.yTicks.values[k]);
+        p.drawLine(QPointF(right - l.tickLength, y), QPointF(right, y));
+        const double labelRight = right - l.tickLength - l.gap;
+        const QRectF label(l.yCaption.right(), y - labelHeight / 2, labelRight - l.yCaption.right(),
+                           labelHeight);
+        p.drawText(label, Qt::AlignRight | Qt::AlignVCenter, Text(l.yTicks.labels[k]));
+    }
+    p.drawText(l.yCaption, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("y"));
+}
+
+// Level k covers the values whose scaled place t * n rounds to k, level 1 also those that round to
+// 0 and level n only the half step below the top: the bands of the bar are those stretches.
+void DrawBands(QPainter& p, const FigureLayout& l, const FigureContent& content) {
+    const FigureColors& colors = content.colors;
+    const int n = std::min<int>(colors.levelCount, 200);
+    if (n < 1) return;
+    if (content.zMax == content.zMin) {
+        p.fillRect(l.colorBar, ToQColor(LevelColor(colors.levels, 1)));
+        return;
+    }
+    const double range = content.zMax - content.zMin;
+    for (int k = 1; k <= n; ++k) {
+        const double from = k == 1 ? content.zMin : content.zMin + (k - 0.5) / n * range;
+        const double to = k == n ? content.zMax : content.zMin + (k + 0.5) / n * range;
+        const QRectF band(QPointF(l.colorBar.left(), DeviceZ(l, to)),
+                          QPointF(l.colorBar.right(), DeviceZ(l, from)));
+        p.fillRect(band, ToQColor(LevelColor(colors.levels, static_cast<int16_t>(k))));
+    }
+}
+
+void DrawColorBar(QPainter& p, const FigureLayout& l, const FigureContent& content) {
+    if (!l.showBar) return;
+    DrawBands(p, l, content);
+    DrawFrame(p, l.colorBar, l.lineWidth);
+    const double left = l.colorBar.right() + l.lineWidth;
+    const double labelHeight = QFontMetricsF(l.font).height();
+    for (size_t k = 0; k < l.zTicks.values.size(); ++k) {
+        const double y = DeviceZ(l, l.zTicks.values[k]);
+        p.drawLine(QPointF(left, y), QPointF(left + l.tickLength, y));
+        const QRectF label(left + l.tickLength + l.gap, y - labelHeight / 2,
+                           l.barCaption.right() - left, labelHeight);
+        p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, Text(l.zTicks.labels[k]));
+    }
+    p.drawText(l.barCaption, Qt::AlignLeft | Qt::AlignBottom, BarCaption(content.logScale));
+}
+
+void DrawSwatch(QPainter& p, const FigureLayout& l, const FigureContent& content) {
+    if (!content.hasHoles) return;
+    p.fillRect(l.swatch, ToQColor(content.colors.holeColor));
+    DrawFrame(p, l.swatch, l.lineWidth);
+    p.drawText(l.swatchLabel, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(kNoValueText));
+}
+
+}  // namespace
+
+void PaintFigure(QPainter& painter, const QRectF& area, const FigureContent& content,
+                 const FigureOptions& options) {
+    const FigureLayout l = LayOutFigure(area, content, options);
+    painter.save();
+    painter.fillRect(area, Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    DrawMap(painter, l, content);
+    QPen pen(kInk, l.lineWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    DrawFrame(painter, l.map, l.lineWidth);
+    DrawTitle(painter, l, content.title);
+    painter.setFont(l.font);
+    DrawXAxis(painter, l);
+    DrawYAxis(painter, l);
+    DrawColorBar(painter, l, content);
+    DrawSwatch(painter, l, content);
+    painter.restore();
+}

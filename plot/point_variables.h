@@ -1,0 +1,17 @@
+#pragma once
+// Where a point's coordinates go: to the variables named x and y (in any letter case), so that a
+// result never depends on which other variables the engine happens to know.
+#include <memory>
+
+#include "engine/expression.h"
+
+// The engine's variables named x and y, found without regard to letter case; null where the
+// engine has none, so that such a coordinate is not bound. None is created.
+struct PointVariables {
+    explicit PointVariables(CExpression& engine);
+    std::shared_ptr<CVariable> x, y;
+};
+
+// Sets x and y where the engine has them (every other variable keeps its value) and evaluates.
+DynValue ValueAtPoint(CExpression& engine, const PointVariables& vars, const DynValue& x,
+                      const DynValue& y);

@@ -1,0 +1,136 @@
+// --figure without a display in each format, its size and title, and --explore opening the
+// exploring view with the window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/apply_options.h"
+#include "app/command_line.h"
+#include "app/run_modes.h"
+#include "figure/figure_output.h"
+#include "program_runner.h"
+#include "window/explore_evaluator.h"
+#include "window/explore_view.h"
+#include "window/frm_zephyl.h"
+#include "window/plot_menu.h"
+
+namespace {
+
+const QString kEquation4 = QStringLiteral("COS(4*(SIN(X) + COS(Y)))");
+
+std::string FileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "(missing)";
+}
+
+CommandLineOptions Options(std::vector<std::string_view> arguments) {
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    EXPECT_FALSE(parsed.error) << *parsed.error;
+    return parsed.options;
+}
+
+TEST(FigureProgram, WritesEachFormatWithoutADisplay) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray readAs;  // the image format read back; empty for SVG and PDF
+    };
+    for (const Case& c : {Case{"plot.png", "png"}, Case{"plot.svg", {}}, Case{"plot.pdf", {}},
+                          Case{"plot.bmp", "bmp"}, Case{"plot.jpg", "jpeg"}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        const ProgramRun run = RunZephyl(
+            {QStringLiteral("--figure"), path, QStringLiteral("--equation"), QStringLiteral("4")});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        if (!c.readAs.isEmpty()) {
+            QImageReader reader(path);
+            EXPECT_EQ(reader.format(), c.readAs);
+            EXPECT_EQ(reader.size(), kDefaultFigureSize);
+        }
+    }
+    QSvgRenderer svg(dir.filePath(QStringLiteral("plot.svg")));
+    EXPECT_TRUE(svg.isValid());
+    EXPECT_NE(FileText(dir.filePath(QStringLiteral("plot.svg")))
+                  .find(">" + kEquation4.toStdString() + "</text>"),
+              std::string::npos);
+    const std::string pdf = FileText(dir.filePath(QStringLiteral("plot.pdf")));
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+}
+
+TEST(FigureProgram, SizeAndTitleApply) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("f.png"));
+    const QString svg = dir.filePath(QStringLiteral("f.svg"));
+    for (const QString& path : {png, svg}) {
+        const ProgramRun run = RunZephyl(
+            {QStringLiteral("--equation"), QStringLiteral("9"), QStringLiteral("--figure"), path,
+             QStringLiteral("--size"), QStringLiteral("400x900"), QStringLiteral("--title"),
+             QStringLiteral("Waves & <more>")});
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
+    EXPECT_EQ(QImage(png).size(), QSize(400, 900));
+    EXPECT_TRUE(QSvgRenderer(svg).isValid());
+    const std::string text = FileText(svg);
+    EXPECT_NE(text.find(">Waves &amp; &lt;more&gt;</text>"), std::string::npos);
+    EXPECT_EQ(text.find(">SIN(X*Y)</text>"), std::string::npos);
+}
+
+TEST(FigureProgram, FigureIsTheWindowsFigureOfTheSameCalculate) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("figure.png")).toStdString();
+    FrmZephyl form;
+    const CommandLineOptions o =
+        Options({"--equation", "3", "--scheme", "Marine", "--levels", "30", "--figure", path});
+    ApplyOptions(form, o);
+    EXPECT_EQ(RenderToFiles(form, o), 0);
+    const std::shared_ptr<const FigureContent> figure = form.plotMenu->PlotFigure();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->title, QStringLiteral("((Y*Y <=1) + (X*X >1)) * SIN(X-Y)"));
+    EXPECT_EQ(figure->colors.levelCount, 30);
+    EXPECT_EQ(QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32),
+              FigureImage(*figure, kDefaultFigureSize));
+}
+
+TEST(FigureProgram, AFailedFigureWriteNamesTheFile) {
+    QTemporaryDir dir;
+    QFile regular(dir.filePath(QStringLiteral("regular")));
+    ASSERT_TRUE(regular.open(QIODevice::WriteOnly));
+    regular.close();
+    const QString target = dir.filePath(QStringLiteral("regular/figure.pdf"));
+    const ProgramRun run = RunZephyl({QStringLiteral("--figure"), target});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("zephyl: Could not write \"" + target.toStdString() + "\": ", 0), 0u)
+        << run.err;
+}
+
+TEST(FigureProgram, ExploreOpensTheExploringViewWithTheWindow) {
+    FrmZephyl form;
+    const CommandLineOptions o = Options({"--explore", "--equation", "4"});
+    ApplyOptions(form, o);
+    bool explored = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ExploreView* view = form.plotMenu->Explorer();
+        if (view == nullptr || !view->isVisible() || view->Shown() == nullptr) return;
+        poll.stop();
+        explored = form.isVisible() && view->Shown()->content.title == kEquation4;
+        form.close();
+    });
+    poll.start(5);
+    QTimer::singleShot(60000, &form, [] { QApplication::exit(99); });
+    EXPECT_EQ(RunWindow(form, o), 0);
+    EXPECT_TRUE(explored);
+}
+
+}  // namespace

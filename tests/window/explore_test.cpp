@@ -1,0 +1,400 @@
+// The exploring view driven as a user does: drags, the wheel and keys change its range, the map
+// shows the function at each pixel's centre, only the newest result is shown, and "Use This
+// Range" hands the range to the main window.
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QWheelEvent>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/expression.h"
+#include "figure/axis_ticks.h"
+#include "plot_menu_fixture.h"
+#include "rules/grid_fields.h"
+#include "window/explore_canvas.h"
+#include "window/explore_view.h"
+#include "window/plot_menu.h"
+#include "window/probe_caption.h"
+
+namespace {
+
+constexpr int kWaitMs = 60000;  // generous: the machine is shared
+
+class ExploreTest : public PlotMenuTest {
+  protected:
+    void TearDown() override {
+        view.reset();
+        PlotMenuTest::TearDown();
+    }
+    void Open(ExploreEvaluator::Sampler sampler = {}) {
+        view = std::make_unique<ExploreView>(*form, std::move(sampler));
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        WaitForView();
+    }
+    // Until the newest request's figure is on show.
+    void WaitForView() {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return view->Shown() != nullptr && !view->Evaluator().Busy(); }, kWaitMs));
+    }
+    ExploreCanvas* Canvas() const { return view->Canvas; }
+    QPoint MapPoint(double fx, double fy) const {
+        const QRectF map = Canvas()->MapRect();
+        return QPointF(map.left() + fx * map.width(), map.top() + fy * map.height()).toPoint();
+    }
+    ViewRange MainRange() const { return PointRange(form->ReadGridSettings()); }
+    // A pointer move over the canvas. Sent to it straight: the offscreen platform stacks both
+    // windows at one place and would give the move to the main window under the view.
+    void Hover(QPoint at) {
+        const QPointF local(at);
+        QMouseEvent move(QEvent::MouseMove, local, Canvas()->mapToGlobal(local), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Canvas(), &move);
+    }
+    double Width() const { return view->Range().x.high - view->Range().x.low; }
+    double Height() const { return view->Range().y.high - view->Range().y.low; }
+    double PixelWidth() const { return Width() / Canvas()->MapRect().width(); }
+    double PixelHeight() const { return Height() / Canvas()->MapRect().height(); }
+    void Wheel(QPoint at, int delta) {
+        const QPointF local(at);
+        QWheelEvent event(local, Canvas()->mapToGlobal(local), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Canvas(), &event);
+    }
+    void Drag(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint from, QPoint to) {
+        QTest::mousePress(Canvas(), button, modifiers, from);
+        QTest::mouseMove(Canvas(), (from + to) / 2);
+        QTest::mouseMove(Canvas(), to);
+        QTest::mouseRelease(Canvas(), button, modifiers, to);
+    }
+
+    std::unique_ptr<ExploreView> view;
+};
+
+void ExpectRange(const ViewRange& range, const ViewRange& expected, double xSlack, double ySlack) {
+    EXPECT_NEAR(range.x.low, expected.x.low, xSlack);
+    EXPECT_NEAR(range.x.high, expected.x.high, xSlack);
+    EXPECT_NEAR(range.y.low, expected.y.low, ySlack);
+    EXPECT_NEAR(range.y.high, expected.y.high, ySlack);
+}
+
+TEST_F(ExploreTest, ExploreInTheMenuOpensTheCurrentFunctionOverTheMainRange) {
+    RightClickPlot(QStringLiteral("Explore…"));
+    ExploreView* opened = form->plotMenu->Explorer();
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(opened));
+    ASSERT_TRUE(QTest::qWaitFor([opened] { return opened->Shown() != nullptr; }, kWaitMs));
+    // The range of the grid's points, as the main window plots it.
+    EXPECT_EQ(opened->Range(), MainRange());
+    EXPECT_DOUBLE_EQ(opened->Range().x.low, -2);
+    EXPECT_NEAR(opened->Range().x.high, 2, 1e-3);
+    EXPECT_EQ(opened->Shown()->content.title, QStringLiteral("ACOS(X*Y)"));
+    const MapGrid points = opened->Canvas->MapPoints();
+    EXPECT_EQ(opened->Shown()->grid->settings.xLines, points.columns);
+    EXPECT_EQ(points.columns, std::lround(opened->Canvas->MapRect().width()));
+    // A resized view evaluates afresh at its new size.
+    opened->resize(opened->width() + 100, opened->height() + 50);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [opened] {
+            return opened->Shown()->grid->settings.xLines ==
+                   std::lround(opened->Canvas->MapRect().width());
+        },
+        kWaitMs));
+}
+
+TEST_F(ExploreTest, DraggedRectangleBecomesTheView) {
+    Open();
+    const QPoint from = MapPoint(0.25, 0.2), to = MapPoint(0.6, 0.7);
+    const QPointF low = Canvas()->ValueAt(QPointF(from.x(), to.y()));
+    const QPointF high = Canvas()->ValueAt(QPointF(to.x(), from.y()));
+    const double xSlack = 1.5 * PixelWidth(), ySlack = 1.5 * PixelHeight();
+    Drag(Qt::LeftButton, {}, from, to);
+    ExpectRange(view->Range(), {{low.x(), high.x()}, {low.y(), high.y()}}, xSlack, ySlack);
+    WaitForView();
+    EXPECT_EQ(view->Shown()->grid->settings.xLines, Canvas()->MapPoints().columns);
+    // A click without a drag is no zoom.
+    const ViewRange before = view->Range();
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, MapPoint(0.5, 0.5));
+    EXPECT_EQ(view->Range(), before);
+}
+
+TEST_F(ExploreTest, WheelZoomsAboutThePointer) {
+    Open();
+    const QPoint at = MapPoint(0.2, 0.75);
+    const QPointF under = Canvas()->ValueAt(at);
+    const double width = Width(), height = Height();
+    Wheel(at, 120);
+    EXPECT_NEAR(Width(), width * 0.8, width * 1e-9);
+    EXPECT_NEAR(Height(), height * 0.8, height * 1e-9);
+    EXPECT_NEAR(Canvas()->ValueAt(at).x(), under.x(), width * 1e-9);
+    EXPECT_NEAR(Canvas()->ValueAt(at).y(), under.y(), height * 1e-9);
+    Wheel(at, -240);
+    EXPECT_NEAR(Width(), width / 0.8, width * 1e-9);
+    EXPECT_NEAR(Canvas()->ValueAt(at).x(), under.x(), width * 1e-9);
+}
+
+TEST_F(ExploreTest, MiddleDragAndShiftDragPanWithThePointer) {
+    Open();
+    struct Case {
+        const char* name;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Case& c :
+         {Case{"middle", Qt::MiddleButton, {}}, Case{"shift", Qt::LeftButton, Qt::ShiftModifier}}) {
+        SCOPED_TRACE(c.name);
+        const ViewRange before = view->Range();
+        const QPoint from = MapPoint(0.5, 0.5), to = from + QPoint(60, -40);
+        const double dx = 60 * PixelWidth(), dy = 40 * PixelHeight();
+        Drag(c.button, c.modifiers, from, to);
+        // The picture follows the pointer: what was under it is under it still.
+        ExpectRange(view->Range(), Panned(before, -dx, -dy), Width() * 1e-9, Height() * 1e-9);
+        QTest::keyClick(Canvas(), Qt::Key_Backspace);
+        EXPECT_EQ(view->Range(), before) << "a whole pan is one step back";
+    }
+}
+
+TEST_F(ExploreTest, BackspaceAltLeftAndHomeGoBackAndHome) {
+    Open();
+    const ViewRange home = view->Range();
+    Wheel(MapPoint(0.5, 0.5), 120);
+    const ViewRange once = view->Range();
+    Wheel(MapPoint(0.3, 0.3), 120);
+    const ViewRange twice = view->Range();
+    Wheel(MapPoint(0.7, 0.3), 120);
+    QTest::keyClick(Canvas(), Qt::Key_Backspace);
+    EXPECT_EQ(view->Range(), twice);
+    QTest::keyClick(Canvas(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(view->Range(), once);
+    QTest::keyClick(Canvas(), Qt::Key_Home);
+    EXPECT_EQ(view->Range(), home);
+    // Home follows the main window's fields as they are now.
+    form->Text1[0]->SetText("0");
+    form->Text1[1]->SetText("1");
+    QTest::keyClick(Canvas(), Qt::Key_Home);
+    EXPECT_EQ(view->Range(), MainRange());
+    EXPECT_DOUBLE_EQ(view->Range().x.low, 0);
+    EXPECT_NEAR(view->Range().x.high, 1, 1e-3);
+}
+
+TEST_F(ExploreTest, KeysPanAndZoomTheFocusedFigure) {
+    Open();
+    Canvas()->setFocus();
+    const ViewRange start = view->Range();
+    const double width = Width(), height = Height();
+    QTest::keyClick(Canvas(), Qt::Key_Right);
+    EXPECT_NEAR(view->Range().x.low, start.x.low + width / 10, width * 1e-9);
+    QTest::keyClick(Canvas(), Qt::Key_Up);
+    EXPECT_NEAR(view->Range().y.low, start.y.low + height / 10, height * 1e-9);
+    QTest::keyClick(Canvas(), Qt::Key_Plus);
+    EXPECT_NEAR(Width(), width / 2, width * 1e-9);
+    QTest::keyClick(Canvas(), Qt::Key_Minus);
+    EXPECT_NEAR(Width(), width, width * 1e-9);
+}
+
+// The map shows at every pixel the function at that pixel's centre, and the readout under the
+// pointer shows x, y and f there as the main window's readout does.
+TEST_F(ExploreTest, ValueAtAPixelIsTheFunctionAtThePixelsCentre) {
+    form->TxtExpression->SetText("sin(3*x) * y + x / 7");
+    Open();
+    Wheel(MapPoint(0.3, 0.6), 240);
+    WaitForView();
+    CExpression reference;
+    reference.SetExpression("sin(3*x) * y + x / 7");
+    const QRectF map = Canvas()->MapRect();
+    for (auto [fx, fy] : {std::pair{0.0, 0.0}, {0.995, 0.995}, {0.5, 0.25}, {0.13, 0.87}}) {
+        const QPoint pixel = MapPoint(fx, fy);
+        const double x = view->Range().x.low + (pixel.x() + 0.5 - map.left()) * PixelWidth();
+        const double y = view->Range().y.high - (pixel.y() + 0.5 - map.top()) * PixelHeight();
+        const double expected = reference.Value({DynValue(x), DynValue(y)}).AsDouble();
+        const std::optional<double> shown = view->ShownValueAt(pixel);
+        ASSERT_TRUE(shown.has_value()) << fx << " " << fy;
+        EXPECT_NEAR(*shown, expected, 1e-12 * std::max(1.0, std::abs(expected))) << fx << " " << fy;
+
+        Hover(pixel);
+        const QPointF at = Canvas()->ValueAt(pixel);
+        const double z = reference.Value({DynValue(at.x()), DynValue(at.y())}).AsDouble();
+        EXPECT_EQ(view->LblReadout->text().toStdString(),
+                  ProbeCaption(static_cast<float>(at.x()), static_cast<float>(at.y()), z));
+    }
+}
+
+// x and y are the variables named x and y, even when the expression names only y.
+TEST_F(ExploreTest, ReadoutAndMapBindXAndYByName) {
+    form->TxtExpression->SetText("y");
+    Open();
+    const QPoint pixel = MapPoint(0.1, 0.3);
+    const double y = Canvas()->ValueAt(QPointF(pixel) + QPointF(0.5, 0.5)).y();
+    EXPECT_NEAR(*view->ShownValueAt(pixel), y, PixelHeight());
+    Hover(pixel);
+    const QPointF at = Canvas()->ValueAt(pixel);
+    EXPECT_EQ(view->LblReadout->text().toStdString(),
+              ProbeCaption(static_cast<float>(at.x()), static_cast<float>(at.y()), at.y()));
+    form->TxtExpression->SetText("1/x");
+    WaitForView();
+    Hover(Canvas()->MapRect().center().toPoint());
+    const QPointF centre = Canvas()->ValueAt(Canvas()->MapRect().center().toPoint());
+    EXPECT_EQ(view->LblReadout->text().toStdString(),
+              ProbeCaption(static_cast<float>(centre.x()), static_cast<float>(centre.y()),
+                           1 / centre.x()));
+}
+
+// Holds back the grids of a marked range until released, ignoring the stop, as a slow
+// function would be caught between two points.
+struct HeldSampler {
+    std::shared_ptr<std::atomic<bool>> release = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<int>> held = std::make_shared<std::atomic<int>>(0);
+    static constexpr double kMarkedBelow = -1000;
+
+    ExploreEvaluator::Sampler Sampler() const {
+        return [release = release, held = held](CExpression& engine, const GridSettings& s,
+                                                const SamplingControl& control) {
+            if (s.xMin < kMarkedBelow) {
+                ++*held;
+                while (!release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                SamplingControl unstoppable = control;
+                unstoppable.stop = nullptr;
+                return SampleGrid(engine, s, unstoppable);
+            }
+            return SampleGrid(engine, s, control);
+        };
+    }
+};
+
+TEST_F(ExploreTest, AStaleResultNeverReplacesANewerOne) {
+    HeldSampler sampler;
+    Open(sampler.Sampler());
+    view->SetRange({{-5000, -4000}, {0, 1}});  // held back
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.held->load() == 1; }, kWaitMs));
+    view->SetRange({{0, 1}, {0, 1}});
+    WaitForView();
+    const uint64_t newest = view->Shown()->generation;
+    EXPECT_EQ(newest, view->Evaluator().Latest());
+    sampler.release->store(true);
+    // The held job ends and hands in its grid; it must not be shown.
+    QTest::qWait(300);
+    EXPECT_EQ(view->Shown()->generation, newest);
+    EXPECT_GT(view->Shown()->grid->settings.xMin, 0);
+}
+
+TEST_F(ExploreTest, LongEvaluationShowsItsProgress) {
+    HeldSampler sampler;
+    auto slow = [inner = sampler.Sampler()](CExpression& engine, const GridSettings& s,
+                                            const SamplingControl& control) {
+        if (s.xMin < HeldSampler::kMarkedBelow) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            control.onXLine(40);
+        }
+        return inner(engine, s, control);
+    };
+    Open(slow);
+    view->SetRange({{-5000, -4000}, {0, 1}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Progress->isVisible(); }, kWaitMs));
+    EXPECT_EQ(view->Progress->value(), 40);
+    sampler.release->store(true);
+    WaitForView();
+    EXPECT_FALSE(view->Progress->isVisible());
+}
+
+TEST_F(ExploreTest, UseThisRangeWritesTheMainWindowsFieldsSoCalculatePlotsIt) {
+    Open();
+    Drag(Qt::LeftButton, {}, MapPoint(0.1, 0.1), MapPoint(0.4, 0.3));
+    const ViewRange range = view->Range();
+    const std::string spacingBefore = Field(2);
+    QTest::mouseClick(view->CmdUseThisRange, Qt::LeftButton);
+    const double xTolerance = Width() * 1e-6, yTolerance = Height() * 1e-6;
+    EXPECT_NEAR(LeadingNumber(Field(0)), range.x.low, xTolerance);
+    EXPECT_NEAR(LeadingNumber(Field(1)), range.x.high, xTolerance);
+    EXPECT_NEAR(LeadingNumber(Field(4)), range.y.low, yTolerance);
+    EXPECT_NEAR(LeadingNumber(Field(5)), range.y.high, yTolerance);
+    EXPECT_EQ(Field(0), ShortNumberText(range.x.low, xTolerance));
+    EXPECT_NE(Field(2), spacingBefore) << "the spacing follows, as typing would make it";
+    EXPECT_EQ(Field(3), "100");
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    ASSERT_NE(form->LastGrid(), nullptr);
+    const GridSettings& s = form->LastGrid()->settings;
+    EXPECT_NEAR(s.xMin, range.x.low, xTolerance);
+    EXPECT_NEAR(s.xMin + (s.xLines - 1) * s.xSpacing, range.x.high, Width() * 1e-3);
+}
+
+TEST_F(ExploreTest, FollowsTheExpressionAsItCompilesWithoutCalculate) {
+    Open();
+    Retype(form->TxtExpression, "x+");  // "x" compiled on the way, "x+" does not
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return view->Shown()->content.title == QStringLiteral("x"); }, kWaitMs));
+    QTest::qWait(50);
+    EXPECT_EQ(view->Shown()->content.title, QStringLiteral("x"));
+    QTest::keyClicks(form->TxtExpression, QStringLiteral("y"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return view->Shown()->content.title == QStringLiteral("x+y"); }, kWaitMs));
+    WaitForView();
+    EXPECT_EQ(form->LastGrid(), nullptr) << "the main plot waits for Calculate";
+    const QPoint pixel = MapPoint(0.9, 0.1);  // top right: x + y near its largest
+    const QPointF at = Canvas()->ValueAt(QPointF(pixel) + QPointF(0.5, 0.5));
+    EXPECT_NEAR(*view->ShownValueAt(pixel), at.x() + at.y(), 2 * (PixelWidth() + PixelHeight()));
+}
+
+TEST_F(ExploreTest, FollowsTheColourSettingsAndLogScale) {
+    Open();
+    const QPoint pixel = MapPoint(0.5, 0.5);
+    Pick(form->CmbColorSchemes, 1);
+    EXPECT_EQ(view->Shown()->content.colors.levels.levelRed, form->Levels().levelRed);
+    const QImage grabbed = Canvas()->grab().toImage();
+    const QImage& map = view->Shown()->content.map;
+    const QRectF mapRect = Canvas()->MapRect();
+    const QPoint inMap((pixel.x() - mapRect.left()) * map.width() / mapRect.width(),
+                       (pixel.y() - mapRect.top()) * map.height() / mapRect.height());
+    EXPECT_EQ(grabbed.pixel(pixel) | 0xFF000000u, map.pixel(inMap) | 0xFF000000u);
+
+    form->Chklogged->setChecked(true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return view->Shown()->grid->settings.logScale && !view->Evaluator().Busy(); },
+        kWaitMs));
+    EXPECT_TRUE(view->Shown()->content.logScale);
+}
+
+TEST_F(ExploreTest, NamedForScreenReadersAndReachedWithTab) {
+    Open();
+    for (auto [widget, name] : {std::pair<QWidget*, const char*>{Canvas(), "Figure"},
+                                {view->CmdBack, "Back"},
+                                {view->CmdHome, "Home"},
+                                {view->CmdUseThisRange, "Use This Range"},
+                                {view->LblReadout, "Readout"}}) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), name);
+    }
+    const QString description =
+        QAccessible::queryAccessibleInterface(Canvas())->text(QAccessible::Description);
+    EXPECT_TRUE(description.startsWith(
+        QStringLiteral("f(x,y) = ACOS(X*Y); x from -2 to 1.9996, y from -2 to 1.9996")))
+        << description.toStdString();
+    Hover(MapPoint(0.5, 0.5));
+    ASSERT_FALSE(view->LblReadout->text().isEmpty());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(Canvas())
+                    ->text(QAccessible::Description)
+                    .endsWith(view->LblReadout->text()));
+
+    view->activateWindow();
+    Canvas()->setFocus();
+    Wheel(MapPoint(0.5, 0.5), 120);
+    const ViewRange zoomed = view->Range();
+    Wheel(MapPoint(0.5, 0.5), 120);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view->CmdBack);
+    QTest::keyClick(view->CmdBack, Qt::Key_Space);
+    EXPECT_EQ(view->Range(), zoomed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view->CmdHome);
+    QTest::keyClick(view->CmdHome, Qt::Key_Return);
+    EXPECT_EQ(view->Range(), MainRange());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view->CmdUseThisRange);
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include "window/explore_canvas.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "figure/figure_painter.h"
+#include "window/explore_evaluator.h"
+
+namespace {
+
+// One notch of the wheel shows this share of the width and height (a notch back the inverse).
+constexpr double kWheelZoom = 0.8;
+constexpr double kWheelNotch = 120;
+// The keys pan by this share of the view and zoom by this factor.
+constexpr double kKeyPanShare = 0.1;
+constexpr double kKeyZoom = 0.5;
+// A smaller rectangle is taken for a click, not a zoom.
+constexpr int kSmallestBand = 4;
+
+}  // namespace
+
+ExploreCanvas::ExploreCanvas(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setMinimumSize(320, 240);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ExploreCanvas::SetRange(const ViewRange& range) {
+    range_ = range;
+    update();
+}
+
+void ExploreCanvas::SetShown(std::shared_ptr<const ExploreResult> shown) {
+    shown_ = std::move(shown);
+    update();
+}
+
+void ExploreCanvas::SetTitle(const QString& title) {
+    title_ = title;
+    update();
+}
+
+FigureOptions ExploreCanvas::Options() const {
+    FigureOptions options;
+    options.xView = range_.x;
+    options.yView = range_.y;
+    options.labelColumnWidth = WidestLabelWidth(QRectF(rect()));
+    return options;
+}
+
+FigureLayout ExploreCanvas::Layout() const {
+    const FigureContent empty;
+    return LayOutFigure(QRectF(rect()), shown_ ? shown_->content : empty, Options());
+}
+
+QRectF ExploreCanvas::MapRect() const {
+    return Layout().map;
+}
+
+MapGrid ExploreCanvas::MapPoints() const {
+    const QRectF map = MapRect();
+    const double ratio = devicePixelRatioF();
+    return FitPointLimit(static_cast<int>(std::lround(map.width() * ratio)),
+                         static_cast<int>(std::lround(map.height() * ratio)));
+}
+
+QPointF ExploreCanvas::ValueAt(QPointF position) const {
+    const FigureLayout l = Layout();
+    return {ValueX(l, position.x()), ValueY(l, position.y())};
+}
+
+void ExploreCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    FigureContent content;
+    if (shown_) {
+        content = shown_->content;
+    } else {
+        content.title = title_;
+    }
+    PaintFigure(painter, QRectF(rect()), content, Options());
+    if (drag_ == Drag::Zoom && !band_.isNull()) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.setBrush(QColor(255, 255, 255, 60));
+        painter.drawRect(band_.normalized());
+    }
+    if (hasFocus()) {
+        QPen focus(palette().highlight().color(), 2);
+        painter.setPen(focus);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
+}
+
+void ExploreCanvas::resizeEvent(QResizeEvent*) {
+    if (onMapResize) onMapResize();
+}
+
+void ExploreCanvas::Request(const ViewRange& range, bool ongoing) {
+    if (!IsExplorable(range)) return;
+    if (onRangeRequest) onRangeRequest(range, ongoing);
+}
+
+ViewRange ExploreCanvas::PannedBy(QPointF pixels) const {
+    const QRectF map = MapRect();
+    const double dx =
+        -pixels.x() / map.width() * (rangeAtDragStart_.x.high - rangeAtDragStart_.x.low);
+    const double dy =
+        pixels.y() / map.height() * (rangeAtDragStart_.y.high - rangeAtDragStart_.y.low);
+    return Panned(rangeAtDragStart_, dx, dy);
+}
+
+void ExploreCanvas::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    if (!MapRect().contains(event->position())) return;
+    const bool pan = event->button() == Qt::MiddleButton ||
+                     (event->button() == Qt::LeftButton && event->modifiers() & Qt::ShiftModifier);
+    if (!pan && event->button() != Qt::LeftButton) return;
+    drag_ = pan ? Drag::Pan : Drag::Zoom;
+    dragStart_ = event->position().toPoint();
+    band_ = QRect();
+    rangeAtDragStart_ = range_;
+}
+
+void ExploreCanvas::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF position = event->position();
+    if (onPointer) {
+        if (MapRect().contains(position)) {
+            onPointer(ValueAt(position));
+        } else {
+            onPointer(std::nullopt);
+        }
+    }
+    if (drag_ == Drag::Pan) {
+        Request(PannedBy(position - QPointF(dragStart_)), true);
+    } else if (drag_ == Drag::Zoom) {
+        band_ = QRect(dragStart_, position.toPoint()).intersected(MapRect().toAlignedRect());
+        update();
+    }
+}
+
+void ExploreCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    const Drag drag = drag_;
+    drag_ = Drag::None;
+    if (drag == Drag::Pan) {
+        Request(PannedBy(event->position() - QPointF(dragStart_)), false);
+    } else if (drag == Drag::Zoom) {
+        const QRect band = QRect(dragStart_, event->position().toPoint())
+                               .normalized()
+                               .intersected(MapRect().toAlignedRect());
+        update();
+        if (band.width() < kSmallestBand || band.height() < kSmallestBand) return;
+        const QPointF low = ValueAt(QPointF(band.left(), band.bottom() + 1));
+        const QPointF high = ValueAt(QPointF(band.right() + 1, band.top()));
+        Request({{low.x(), high.x()}, {low.y(), high.y()}}, false);
+    }
+}
+
+void ExploreCanvas::wheelEvent(QWheelEvent* event) {
+    const double notches = event->angleDelta().y() / kWheelNotch;
+    if (notches == 0 || !MapRect().contains(event->position())) return;
+    const QPointF about = ValueAt(event->position());
+    Request(ZoomedAbout(range_, about.x(), about.y(), std::pow(kWheelZoom, notches)), false);
+    event->accept();
+}
+
+void ExploreCanvas::ZoomAboutCentre(double factor) {
+    Request(ZoomedAbout(range_, (range_.x.low + range_.x.high) / 2,
+                        (range_.y.low + range_.y.high) / 2, factor),
+            false);
+}
+
+void ExploreCanvas::keyPressEvent(QKeyEvent* event) {
+    const double width = range_.x.high - range_.x.low;
+    const double height = range_.y.high - range_.y.low;
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    switch (event->key()) {
+        case Qt::Key_Backspace:
+            if (onBack) onBack();
+            return;
+        case Qt::Key_Left:
+            if (alt) {
+                if (onBack) onBack();
+            } else {
+                Request(Panned(range_, -width * kKeyPanShare, 0), false);
+            }
+            return;
+        case Qt::Key_Home:
+            if (onHome) onHome();
+            return;
+        case Qt::Key_Right:
+            Request(Panned(range_, width * kKeyPanShare, 0), false);
+            return;
+        case Qt::Key_Up:
+            Request(Panned(range_, 0, height * kKeyPanShare), false);
+            return;
+        case Qt::Key_Down:
+            Request(Panned(range_, 0, -height * kKeyPanShare), false);
+            return;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            ZoomAboutCentre(kKeyZoom);
+            return;
+        case Qt::Key_Minus:
+            ZoomAboutCentre(1 / kKeyZoom);
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void ExploreCanvas::leaveEvent(QEvent*) {
+    if (onPointer) onPointer(std::nullopt);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The exploring view's figure surface: paints the newest figure over the view's range and turns
+// the pointer and the keys into zooms and pans, which it hands to its owner.
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "figure/figure_layout.h"
+#include "figure/view_range.h"
+
+struct ExploreResult;
+
+class ExploreCanvas : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ExploreCanvas(QWidget* parent);
+
+    void SetRange(const ViewRange& range);
+    const ViewRange& Range() const { return range_; }
+    void SetShown(std::shared_ptr<const ExploreResult> shown);
+    const std::shared_ptr<const ExploreResult>& Shown() const { return shown_; }
+    void SetTitle(const QString& title);
+
+    // The map's place in the widget, and how many grid points across and down it shows.
+    QRectF MapRect() const;
+    MapGrid MapPoints() const;
+    // The x and y at a widget position.
+    QPointF ValueAt(QPointF position) const;
+
+    // A new range the user asked for: zoomed, panned (while the drag goes on, `ongoing` is set,
+    // and the last one of the gesture comes without it).
+    std::function<void(const ViewRange& range, bool ongoing)> onRangeRequest;
+    std::function<void()> onBack, onHome, onMapResize;
+    // The pointer's x and y over the map; none once it leaves.
+    std::function<void(std::optional<QPointF> position)> onPointer;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+  private:
+    enum class Drag { None, Zoom, Pan };
+
+    FigureOptions Options() const;
+    FigureLayout Layout() const;
+    ViewRange PannedBy(QPointF pixels) const;
+    void ZoomAboutCentre(double factor);
+    void Request(const ViewRange& range, bool ongoing);
+
+    ViewRange range_;
+    std::shared_ptr<const ExploreResult> shown_;
+    QString title_;
+    Drag drag_ = Drag::None;
+    QPoint dragStart_;
+    QRect band_;
+    ViewRange rangeAtDragStart_;
+};

@@ -1,0 +1,87 @@
+#include "window/explore_evaluator.h"
+
+#include <QMetaObject>
+#include <utility>
+
+#include "engine/expression.h"
+#include "window/explore_engine.h"
+#include "window/toolkit/qt_text.h"
+
+namespace {
+
+// A stopped job ends within a point or two; one more thread lets the next start meanwhile.
+constexpr int kJobThreads = 2;
+
+GridResult DefaultSample(CExpression& engine, const GridSettings& s,
+                         const SamplingControl& control) {
+    return SampleGrid(engine, s, control);
+}
+
+}  // namespace
+
+ExploreEvaluator::ExploreEvaluator(QObject* parent, Sampler sampler)
+    : QObject(parent), sampler_(sampler ? std::move(sampler) : Sampler(DefaultSample)) {
+    pool_.setMaxThreadCount(kJobThreads);
+}
+
+ExploreEvaluator::~ExploreEvaluator() {
+    if (liveStop_) liveStop_->store(true);
+    pool_.waitForDone();
+}
+
+uint64_t ExploreEvaluator::Request(ExploreRequest request) {
+    if (liveStop_) liveStop_->store(true);
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    liveStop_ = stop;
+    const uint64_t generation = ++latest_;
+    pool_.start(
+        [this, request = std::move(request), generation, stop] { Run(request, generation, stop); });
+    return generation;
+}
+
+// On a worker thread: touches nothing of this object but what it posts to the window thread.
+void ExploreEvaluator::Run(const ExploreRequest& request, uint64_t generation,
+                           const std::shared_ptr<std::atomic<bool>>& stop) {
+    if (stop->load()) return;
+    CExpression engine;
+    if (!CompileForExploring(engine, request.expression)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                if (generation == latest_) finished_ = generation;
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    int lastPercent = -1;
+    SamplingControl control;
+    control.stop = stop.get();
+    control.onXLine = [this, generation, &lastPercent](int percent) {
+        if (percent == lastPercent) return;
+        lastPercent = percent;
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, percent] {
+                if (generation == latest_) Q_EMIT Progress(percent);
+            },
+            Qt::QueuedConnection);
+    };
+    auto grid = std::make_shared<const GridResult>(sampler_(engine, request.settings, control));
+    // A job that got to its end anyway hands its grid in; Deliver tells whether it is stale.
+    if (grid->stopped) return;
+    auto result = std::make_shared<ExploreResult>();
+    result->generation = generation;
+    result->colorsVersion = request.colorsVersion;
+    result->grid = grid;
+    result->content = MakeFigureContent(*grid, request.colors, ToQString(request.expression));
+    QMetaObject::invokeMethod(
+        this, [this, result = std::shared_ptr<const ExploreResult>(result)] { Deliver(result); },
+        Qt::QueuedConnection);
+}
+
+void ExploreEvaluator::Deliver(const std::shared_ptr<const ExploreResult>& result) {
+    // A result older than the newest request is stale, however late or early it comes.
+    if (result->generation != latest_) return;
+    finished_ = result->generation;
+    Q_EMIT Finished(result);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Evaluates the exploring view's grids off the window thread: each job with an engine of its own
+// (the engine is not thread-safe), a newer request stopping the older ones, and only the newest
+// request's result handed back, on the window thread.
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "figure/figure_content.h"
+#include "plot/sampling.h"
+
+struct ExploreRequest {
+    std::string expression;
+    GridSettings settings;
+    FigureColors colors;
+    uint64_t colorsVersion = 0;  // which colours these are, to tell whether they are still current
+};
+
+struct ExploreResult {
+    uint64_t generation = 0;
+    uint64_t colorsVersion = 0;
+    std::shared_ptr<const GridResult> grid;
+    FigureContent content;  // titled with the expression
+};
+
+class ExploreEvaluator : public QObject {
+    Q_OBJECT
+  public:
+    using Sampler =
+        std::function<GridResult(CExpression&, const GridSettings&, const SamplingControl&)>;
+
+    // sampler runs on a worker thread; by default SampleGrid.
+    explicit ExploreEvaluator(QObject* parent, Sampler sampler = {});
+    // Stops every job and waits for them.
+    ~ExploreEvaluator() override;
+
+    // Starts a job and stops the older ones; returns its generation (1, 2, ...).
+    uint64_t Request(ExploreRequest request);
+    uint64_t Latest() const { return latest_; }
+    // The newest request's job has not handed back its result yet.
+    bool Busy() const { return latest_ != finished_; }
+
+  Q_SIGNALS:
+    void Finished(std::shared_ptr<const ExploreResult> result);
+    void Progress(int percent);
+
+  private:
+    void Run(const ExploreRequest& request, uint64_t generation,
+             const std::shared_ptr<std::atomic<bool>>& stop);
+    void Deliver(const std::shared_ptr<const ExploreResult>& result);
+
+    Sampler sampler_;
+    QThreadPool pool_;
+    uint64_t latest_ = 0, finished_ = 0;
+    std::shared_ptr<std::atomic<bool>> liveStop_;
+};

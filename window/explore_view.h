@@ -1,0 +1,87 @@
+#pragma once
+// The exploring view: a resizable window with the figure of the current function in the current
+// colours, evaluated afresh at its own pixel resolution whenever the view changes. Drag a
+// rectangle to zoom into it, turn the wheel to zoom about the pointer, drag with the middle
+// button (or Shift) to pan; Backspace or Alt+Left goes back, Home returns to the main window's
+// range; "Use This Range" writes the range into the main window's grid fields.
+#include <QElapsedTimer>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/expression.h"
+#include "figure/figure_content.h"
+#include "figure/view_range.h"
+#include "window/explore_evaluator.h"
+
+class FrmZephyl;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class ExploreCanvas;
+
+class ExploreView : public QWidget {
+    Q_OBJECT
+  public:
+    // A window of its own over the form, closed with it.
+    // sampler: how the grids are sampled (SampleGrid when empty), on a worker thread.
+    explicit ExploreView(FrmZephyl& form, ExploreEvaluator::Sampler sampler = {});
+    ~ExploreView() override;
+
+    ExploreCanvas* Canvas;
+    QLabel* LblReadout;
+    QPushButton* CmdBack;
+    QPushButton* CmdHome;
+    QPushButton* CmdUseThisRange;
+    QProgressBar* Progress;
+
+    const ViewRange& Range() const;
+    // Shows the range and keeps the one before it for Back.
+    void SetRange(const ViewRange& range);
+    void GoBack();
+    void GoHome();
+    void UseThisRange();
+
+    ExploreEvaluator& Evaluator() { return *evaluator_; }
+    // The newest finished figure on show; null before the first.
+    std::shared_ptr<const ExploreResult> Shown() const;
+    // The grid value the map shows at a pixel of the canvas: none outside the map, for a hole, or
+    // while the map on show is not of the view's range.
+    std::optional<double> ShownValueAt(QPoint canvasPixel) const;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void CreateControls();
+    void ConnectForm();
+    void NameControls();
+    // Asks for the figure of the current range, function and size, unless it is on show already.
+    void Evaluate();
+    void OnRangeRequest(const ViewRange& range, bool ongoing);
+    void OnFinished(const std::shared_ptr<const ExploreResult>& result);
+    void OnProgress(int percent);
+    void OnExpressionEdited();
+    void OnColorsChanged();
+    void ShowReadout(std::optional<QPointF> position);
+    void Describe();
+    FigureColors ReadColors() const;
+    ViewRange MainRange() const;
+
+    FrmZephyl& form_;
+    ExploreEvaluator* evaluator_;
+    CExpression readoutEngine_;  // the function on show, for the readout, on the window thread
+    std::string expression_;     // the newest text that compiled; empty before one does
+    FigureColors colors_;
+    uint64_t colorsVersion_ = 0;
+    std::vector<ViewRange> history_;
+    GridSettings requested_;  // what the newest request samples, and of which text
+    std::string requestedExpression_;
+    bool anyRequest_ = false;
+    bool panning_ = false;
+    QElapsedTimer running_;
+    std::string readout_;
+};
