@@ -1,6 +1,7 @@
 #include "app/apply_options.h"
 
 #include <QCheckBox>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -33,26 +34,16 @@ struct AxisGrid {
     std::string minimumText, maximumText, spacingText;
 };
 
-AxisGrid ReadXAxis(const FrmZephyl& form) {
-    const GridSettings s = form.ReadGridSettings();
-    return {"--x",
-            s.xLines,
-            s.xMin,
-            s.xSpacing,
-            form.Text1[kXMin]->Text(),
-            form.Text1[kXMax]->Text(),
-            form.Text1[kXSpacing]->Text()};
-}
-
-AxisGrid ReadYAxis(const FrmZephyl& form) {
-    const GridSettings s = form.ReadGridSettings();
-    return {"--y",
-            s.yLines,
-            s.yMin,
-            s.ySpacing,
-            form.Text1[kYMin]->Text(),
-            form.Text1[kYMax]->Text(),
-            form.Text1[kYSpacing]->Text()};
+// The texts of the minimum, maximum and spacing fields beside the numbers Calculate reads.
+AxisGrid ReadAxis(const FrmZephyl& form, const char* option, const std::array<GridField, 3>& fields,
+                  int16_t lines, double minimum, double spacing) {
+    return {option,
+            lines,
+            minimum,
+            spacing,
+            form.Text1[fields[0]]->Text(),
+            form.Text1[fields[1]]->Text(),
+            form.Text1[fields[2]]->Text()};
 }
 
 // A spacing the fields' linkage could not compute (a range beyond single precision) shows as a
@@ -99,6 +90,10 @@ void ApplyOptions(FrmZephyl& form, const CommandLineOptions& o) {
 }
 
 std::optional<std::string> GridProblem(const FrmZephyl& form) {
-    if (auto problem = AxisProblem(ReadXAxis(form))) return problem;
-    return AxisProblem(ReadYAxis(form));
+    const GridSettings s = form.ReadGridSettings();
+    const AxisGrid x =
+        ReadAxis(form, "--x", {kXMin, kXMax, kXSpacing}, s.xLines, s.xMin, s.xSpacing);
+    if (auto problem = AxisProblem(x)) return problem;
+    return AxisProblem(
+        ReadAxis(form, "--y", {kYMin, kYMax, kYSpacing}, s.yLines, s.yMin, s.ySpacing));
 }

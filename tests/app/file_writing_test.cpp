@@ -172,6 +172,10 @@ TEST_F(FileWritingTest, DashIsStandardOutput) {
     const ProgramRun file = RunInShell(cd + "\"$ZEPHYL\" --x=::3 --y=::2 --render plot.png");
     EXPECT_EQ(file.status, 0) << file.err;
     EXPECT_EQ(png.out, Text(Path("plot.png")));
+    const ProgramRun figure =
+        RunInShell(cd + "\"$ZEPHYL\" --x=::3 --y=::2 --figure - --size 200x150");
+    EXPECT_EQ(figure.status, 0) << figure.err;
+    EXPECT_EQ(figure.out.substr(1, 3), "PNG");  // a name without an extension is written as PNG
     EXPECT_EQ(Names(), std::vector<std::string>{"plot.png"});
 }
 
