@@ -124,18 +124,25 @@ TEST_F(FileWritingTest, AReplacedFileKeepsItsPermissionsAndOwnerAndANewOneGetsTh
     EXPECT_EQ(Names().size(), 2u);  // no temporary file left behind
 }
 
-TEST_F(FileWritingTest, AReadOnlyFileIsNotReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+TEST_F(FileWritingTest, AReadOnlyFileIsNotReplacedThoughItsFolderIsWritable) {
     const std::string path = Path("read-only.csv");
     QFile file(Q(path));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("old");
     file.close();
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    const ProgramRun run = RunZephyl(kSmallGrid + QStringList{QStringLiteral("--csv"), Q(path)});
+    // Root may write any file, so as root the program runs as nobody, in a folder open to all.
+    QString program = QStringLiteral("\"$ZEPHYL\"");
+    if (geteuid() == 0) {
+        ASSERT_EQ(chmod(dir.path().toStdString().c_str(), 0777), 0);
+        ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+        program = "setpriv --reuid=65534 --regid=65534 --clear-groups " + program;
+    }
+    const ProgramRun run = RunInShell(program + " --x=::3 --y=::2 --csv '" + Q(path) + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "zephyl: Could not write \"" + path + "\": Permission denied\n");
     EXPECT_EQ(Text(path), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"read-only.csv"});
 }
 
 TEST_F(FileWritingTest, ALinkStaysALinkToTheNewFile) {
