@@ -47,6 +47,14 @@ Opened OpenInPlace(const std::string& name) {
     return {fd, fd < 0 ? errno : 0, {}};
 }
 
+// The owner first, as changing it clears set-user-ID bits that the mode then restores. Only root
+// may give a file away, and some file systems keep no owners: the new file then stays the
+// writer's, which is no reason to fail the write.
+void KeepOwnerAndPermissions(int fd, const struct stat& replaced) {
+    [[maybe_unused]] const bool ownerKept = fchown(fd, replaced.st_uid, replaced.st_gid) == 0;
+    fchmod(fd, replaced.st_mode & kPermissionBits);
+}
+
 // Created readable by the owner alone when it replaces a file, until the old permissions apply.
 Opened OpenTemporaryBeside(const std::string& name, const struct stat* replaced) {
     const mode_t mode = replaced != nullptr ? (S_IRUSR | S_IWUSR) : kNewFileMode;
@@ -56,12 +64,7 @@ Opened OpenTemporaryBeside(const std::string& name, const struct stat* replaced)
             open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return {-1, errno, {}};
-        if (replaced != nullptr) {
-            // The owner first, as changing it clears set-user-ID bits that the mode restores.
-            // Only root may give a file away: anyone else keeps owning the new file.
-            (void)fchown(fd, replaced->st_uid, replaced->st_gid);
-            (void)fchmod(fd, replaced->st_mode & kPermissionBits);
-        }
+        if (replaced != nullptr) KeepOwnerAndPermissions(fd, *replaced);
         return {fd, 0, std::move(candidate)};
     }
     return {-1, EEXIST, {}};
