@@ -37,25 +37,19 @@ OptionProblem ReadFileName(std::optional<std::string>& target, std::string_view 
     return std::nullopt;
 }
 
-OptionProblem ReadImageFileName(std::optional<std::string>& target, std::string_view value) {
-    if (OptionProblem problem = ReadFileName(target, value)) return problem;
-    const QByteArray name(value.data(), static_cast<qsizetype>(value.size()));
-    if (WritableImageFormat(name)) return std::nullopt;
-    target.reset();
-    return "no image writer for the extension of " + Quoted(value) +
-           "; the extensions written are " + WritableImageExtensions() +
-           " (a name without one is written as PNG)";
-}
+enum class Writes { Images, Figures };  // figures may also be SVG and PDF documents
 
-// SVG and PDF besides the image formats.
-OptionProblem ReadFigureFileName(std::optional<std::string>& target, std::string_view value) {
+// A file name whose extension names a format that is written.
+OptionProblem ReadOutputFileName(std::optional<std::string>& target, std::string_view value,
+                                 Writes writes) {
     if (OptionProblem problem = ReadFileName(target, value)) return problem;
     const QByteArray name(value.data(), static_cast<qsizetype>(value.size()));
-    if (FigureFormatFor(QFile::decodeName(name)) != FigureFormat::Raster) return std::nullopt;
-    if (WritableImageFormat(name)) return std::nullopt;
+    const bool document = FigureFormatFor(QFile::decodeName(name)) != FigureFormat::Raster;
+    if ((writes == Writes::Figures && document) || WritableImageFormat(name)) return std::nullopt;
     target.reset();
-    return "no figure writer for the extension of " + Quoted(value) +
-           "; the extensions written are svg, pdf, " + WritableImageExtensions() +
+    return std::string(writes == Writes::Figures ? "no figure" : "no image") +
+           " writer for the extension of " + Quoted(value) + "; the extensions written are " +
+           (writes == Writes::Figures ? "svg, pdf, " : "") + WritableImageExtensions() +
            " (a name without one is written as PNG)";
 }
 
@@ -127,13 +121,14 @@ std::vector<OptionRule> MakeOptionRules() {
          "calculate without showing a window and write the plot\nimage to FILE (format from its "
          "extension, PNG without one;\n- for standard output)",
          [](CommandLineOptions& o, std::string_view v) {
-             return ReadImageFileName(o.renderFile, v);
+             return ReadOutputFileName(o.renderFile, v, Writes::Images);
          }},
         {"figure", '\0', "FILE", ValueShown::Spaced,
          "calculate without showing a window and write the figure\n(map, axes, title, colour bar) "
-         "to FILE: SVG, PDF or an\nimage format, by its extension (PNG without one)",
+         "to FILE: SVG, PDF or an\nimage format, by its extension (PNG without one;\n- for "
+         "standard output)",
          [](CommandLineOptions& o, std::string_view v) {
-             return ReadFigureFileName(o.figureFile, v);
+             return ReadOutputFileName(o.figureFile, v, Writes::Figures);
          }},
         {"title", '\0', "TEXT", ValueShown::Spaced,
          "with --figure: the figure's title (the expression\notherwise)",
