@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "engine/expression.h"
+#include "plot/number_reading.h"
 #include "plot/paint.h"
 #include "plot/sampling.h"
 #include "rules/expression_refusal.h"
@@ -32,7 +33,7 @@ std::string TrimSpaces(const std::string& text) {
 
 // 0 when the text's number does not fit a count.
 int16_t CountOrZero(double number) {
-    return CountFromNumber(number).value_or(0);
+    return CountOf(number).value_or(0);
 }
 
 QString ProgressCaption(const char* what, int percent) {
@@ -90,7 +91,7 @@ GridSettings FrmZephyl::ReadGridSettings() const {
 }
 
 int16_t FrmZephyl::ReadLevelCount() const {
-    const std::optional<double> number = WholeTextNumber(TxtLevels->Text());
+    const std::optional<double> number = ParseWholeNumber(TxtLevels->Text());
     return number ? CountOrZero(*number) : 0;
 }
 
