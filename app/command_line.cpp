@@ -1,187 +1,164 @@
 #include "app/command_line.h"
 
-#include <functional>
-#include <vector>
+#include <QCommandLineParser>
+#include <QStringList>
 
-#include "app/option_values.h"
-#include "plot/color_presets.h"
-#include "plot/number_reading.h"
-#include "rules/predefined_equations.h"
+#include "app/option_table.h"
 
 namespace {
 
-using Problem = std::optional<std::string>;
-using ValueReader = std::function<Problem(CommandLineOptions&, std::string_view value)>;
+// One character per byte, so that every value (a file name in any encoding) comes back out of
+// the parser byte for byte; the option names themselves are plain ASCII.
+QString ParserText(std::string_view bytes) {
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
 
-struct OptionRule {
-    std::string_view name;
-    bool takesValue;
-    ValueReader read;  // for a flag, called with an empty value
+std::string Bytes(const QString& parserText) {
+    return parserText.toLatin1().toStdString();
+}
+
+QCommandLineOption ParserOption(const OptionRule& rule) {
+    QStringList names;
+    if (rule.shortName != '\0') names << QString(QLatin1Char(rule.shortName));
+    names << ParserText(rule.name);
+    QCommandLineOption option(names);
+    if (!rule.valueName.empty()) option.setValueName(ParserText(rule.valueName));
+    return option;
+}
+
+bool IsShortOption(std::string_view argument) {
+    if (argument.size() != 2 || argument[0] != '-') return false;
+    for (const OptionRule& rule : OptionRules()) {
+        if (rule.shortName == argument[1]) return true;
+    }
+    return false;
+}
+
+bool EndsTheReading(std::string_view argument) {
+    for (const OptionRule* rule : {FindOption("help"), FindOption("version")}) {
+        if (argument == "--" + std::string(rule->name) ||
+            argument == std::string{'-', rule->shortName}) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A value given as the next argument that is itself written like an option is taken for a
+// forgotten value (--csv --log): it must be joined with "=" to be meant (--csv=--log).
+bool LooksLikeAnOption(std::string_view value) {
+    return value.starts_with("--") || IsShortOption(value);
+}
+
+struct ArgumentScan {
+    size_t count = 0;  // the arguments to read: up to the first --help or --version
+    std::optional<std::string> error;
 };
 
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
-Problem ReadAxis(std::optional<AxisFields>& target, std::string_view value) {
-    const std::vector<std::string_view> parts = SplitAt(value, ':');
-    const bool numbers = parts.size() == 3 && (parts[0].empty() || ParseWholeNumber(parts[0])) &&
-                         (parts[1].empty() || ParseWholeNumber(parts[1])) &&
-                         (parts[2].empty() || WholeNumber(parts[2], 1, INT16_MAX));
-    if (!numbers) {
-        return "expected MIN:MAX:LINES (two numbers and a whole number of lines from 1 to 32767, "
-               "any of them left empty), got " +
-               Quoted(value);
+// What is wrong with a "-abc" group of one-letter flags.
+std::optional<std::string> ProblemOfShortFlags(std::string_view argument) {
+    for (const char letter : argument.substr(1)) {
+        const std::string flag{'-', letter};
+        if (!IsShortOption(flag)) return "unknown option '" + flag + "'";
     }
-    target = AxisFields{std::string(parts[0]), std::string(parts[1]), std::string(parts[2])};
     return std::nullopt;
 }
 
-Problem ReadFileName(std::optional<std::string>& target, std::string_view value) {
-    if (value.empty()) return "expected a file name";
-    target = std::string(value);
-    return std::nullopt;
+// What is wrong with "--name" or "--name=value"; a value the option takes from the next argument
+// is checked too, and then `next` is moved past it.
+std::optional<std::string> ProblemOfLongOption(std::span<const std::string_view> arguments,
+                                               size_t& next) {
+    const std::string_view argument = arguments[next - 1];
+    const size_t equals = argument.find('=');
+    const std::string option(argument.substr(0, equals));
+    const OptionRule* rule = FindOption(option.substr(2));
+    if (rule == nullptr) return "unknown option '" + option + "'";
+    const bool takesValue = !rule->valueName.empty();
+    if (equals != std::string_view::npos) {
+        if (!takesValue) return option + " takes no value";
+        return std::nullopt;
+    }
+    if (!takesValue) return std::nullopt;
+    if (next == arguments.size()) return option + " needs a value";
+    const std::string value(arguments[next++]);
+    if (!LooksLikeAnOption(value)) return std::nullopt;
+    return option + " needs a value, and '" + value + "' is an option; write " + option + "=" +
+           value + " if it is the value";
 }
 
-const std::vector<OptionRule>& OptionRules() {
-    static const std::vector<OptionRule> rules{
-        {"scheme", true,
-         [](CommandLineOptions& o, std::string_view v) -> Problem {
-             o.scheme = IndexOfName(SchemeNames(), v);
-             if (o.scheme) return std::nullopt;
-             return "expected one of " + NameList(SchemeNames()) + ", got " + Quoted(v);
-         }},
-        {"mix", true,
-         [](CommandLineOptions& o, std::string_view v) -> Problem {
-             o.mix = IndexOfName(MixingModeNames(), v);
-             if (o.mix) return std::nullopt;
-             return "expected one of " + NameList(MixingModeNames()) + ", got " + Quoted(v);
-         }},
-        {"levels", true,
-         [](CommandLineOptions& o, std::string_view v) -> Problem {
-             o.levels = WholeNumber(v, 2, 200);
-             if (o.levels) return std::nullopt;
-             return "expected a whole number from 2 to 200, got " + Quoted(v);
-         }},
-        {"equation", true,
-         [](CommandLineOptions& o, std::string_view v) -> Problem {
-             const int last = static_cast<int>(PredefinedEquations().size()) - 1;
-             o.equation = WholeNumber(v, 0, last);
-             if (o.equation) return std::nullopt;
-             return "expected a whole number from 0 to " + std::to_string(last) + ", got " +
-                    Quoted(v);
-         }},
-        {"expression", true,
-         [](CommandLineOptions& o, std::string_view v) -> Problem {
-             o.expression = std::string(v);
-             return std::nullopt;
-         }},
-        {"x", true, [](CommandLineOptions& o, std::string_view v) { return ReadAxis(o.x, v); }},
-        {"y", true, [](CommandLineOptions& o, std::string_view v) { return ReadAxis(o.y, v); }},
-        {"log", false,
-         [](CommandLineOptions& o, std::string_view) -> Problem {
-             o.logScale = true;
-             return std::nullopt;
-         }},
-        {"hole-color", true,
-         [](CommandLineOptions& o, std::string_view v) -> Problem {
-             o.holeColor = ColorValue(v);
-             if (o.holeColor) return std::nullopt;
-             return "expected a colour #RRGGBB, got " + Quoted(v);
-         }},
-        {"calculate", false,
-         [](CommandLineOptions& o, std::string_view) -> Problem {
-             o.calculate = true;
-             return std::nullopt;
-         }},
-        {"render", true,
-         [](CommandLineOptions& o, std::string_view v) { return ReadFileName(o.renderFile, v); }},
-        {"size", true,
-         [](CommandLineOptions& o, std::string_view v) -> Problem {
-             o.size = SizeValue(v);
-             if (o.size) return std::nullopt;
-             return "expected WIDTHxHEIGHT in pixels, each from 1 to " +
-                    std::to_string(kMaxRenderSide) + ", got " + Quoted(v);
-         }},
-        {"csv", true,
-         [](CommandLineOptions& o, std::string_view v) { return ReadFileName(o.csvFile, v); }},
-        {"figure", true,
-         [](CommandLineOptions& o, std::string_view v) { return ReadFileName(o.figureFile, v); }},
-        {"title", true,
-         [](CommandLineOptions& o, std::string_view v) -> Problem {
-             o.title = std::string(v);
-             return std::nullopt;
-         }},
-        {"explore", false,
-         [](CommandLineOptions& o, std::string_view) -> Problem {
-             o.explore = true;
-             return std::nullopt;
-         }},
-        {"help", false,
-         [](CommandLineOptions& o, std::string_view) -> Problem {
-             o.help = true;
-             return std::nullopt;
-         }},
-        {"version", false,
-         [](CommandLineOptions& o, std::string_view) -> Problem {
-             o.version = true;
-             return std::nullopt;
-         }},
-    };
-    return rules;
+// Checks the arguments in order, as the parser will read them, for what the parser cannot
+// report itself or reports less plainly.
+ArgumentScan ScanArguments(std::span<const std::string_view> arguments) {
+    ArgumentScan scan{arguments.size(), std::nullopt};
+    for (size_t next = 0; next < arguments.size() && !scan.error;) {
+        const std::string_view argument = arguments[next++];
+        if (argument == "--") break;
+        if (EndsTheReading(argument)) {
+            scan.count = next;
+            break;
+        }
+        if (argument.starts_with("--")) {
+            scan.error = ProblemOfLongOption(arguments, next);
+        } else if (argument.starts_with("-") && argument.size() > 1) {
+            scan.error = ProblemOfShortFlags(argument);
+        } else {
+            scan.error = "unexpected argument '" + std::string(argument) + "'";
+        }
+    }
+    return scan;
 }
 
-const OptionRule* FindRule(std::string_view name) {
+// Runs each option's reader on each of its values, in the table's order.
+std::optional<std::string> ReadValues(const QCommandLineParser& parser, CommandLineOptions& o) {
     for (const OptionRule& rule : OptionRules()) {
-        if (rule.name == name) return &rule;
+        const QString name = ParserText(rule.name);
+        QStringList values = parser.values(name);
+        if (rule.valueName.empty()) values = parser.isSet(name) ? QStringList{QString()} : values;
+        for (const QString& value : values) {
+            if (OptionProblem problem = rule.read(o, Bytes(value))) {
+                return "--" + std::string(rule.name) + ": " + *problem;
+            }
+        }
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+// Options that only mean something beside another, or that cannot go together.
+std::optional<std::string> ProblemOfCombination(const CommandLineOptions& o) {
+    if (o.size && !o.renderFile && !o.figureFile) return "--size needs --render or --figure";
+    if (o.title && !o.figureFile) return "--title needs --figure";
+    if (o.explore && o.WithoutWindow()) {
+        return "--explore opens a window, so it cannot go with --render, --csv or --figure";
+    }
+    const int toStandardOutput = (o.renderFile == "-") + (o.csvFile == "-") + (o.figureFile == "-");
+    if (toStandardOutput > 1) return "only one of --render, --csv and --figure can write to -";
+    return std::nullopt;
 }
 
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     ParsedCommandLine parsed;
+    const ArgumentScan scan = ScanArguments(arguments);
+    if (scan.error) {
+        parsed.error = scan.error;
+        return parsed;
+    }
+    QCommandLineParser parser;
+    for (const OptionRule& rule : OptionRules()) parser.addOption(ParserOption(rule));
+    QStringList parserArguments{QStringLiteral("zephyl")};
+    for (size_t k = 0; k < scan.count; ++k) parserArguments << ParserText(arguments[k]);
+    if (!parser.parse(parserArguments)) {
+        parsed.error = Bytes(parser.errorText());
+        return parsed;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        parsed.error = "unexpected argument '" + Bytes(parser.positionalArguments().front()) + "'";
+        return parsed;
+    }
     CommandLineOptions& o = parsed.options;
-    for (size_t k = 0; k < arguments.size(); ++k) {
-        const std::string_view argument = arguments[k];
-        if (!argument.starts_with("--") || argument.size() == 2) {
-            parsed.error = "unexpected argument " + Quoted(argument);
-            return parsed;
-        }
-        const size_t equals = argument.find('=');
-        const std::string_view name = argument.substr(2, equals - 2);
-        const OptionRule* rule = FindRule(name);
-        const std::string option = "--" + std::string(name);
-        if (rule == nullptr) {
-            parsed.error = "unknown option " + Quoted(option);
-            return parsed;
-        }
-        std::string_view value;
-        if (equals != std::string_view::npos) {
-            if (!rule->takesValue) {
-                parsed.error = option + " takes no value";
-                return parsed;
-            }
-            value = argument.substr(equals + 1);
-        } else if (rule->takesValue) {
-            if (k + 1 == arguments.size()) {
-                parsed.error = option + " needs a value";
-                return parsed;
-            }
-            value = arguments[++k];
-        }
-        if (Problem problem = rule->read(o, value)) {
-            parsed.error = option + ": " + *problem;
-            return parsed;
-        }
-        if (o.help || o.version) return parsed;
-    }
-    if (o.size && !o.renderFile && !o.figureFile)
-        parsed.error = "--size needs --render or --figure";
-    if (o.title && !o.figureFile) parsed.error = "--title needs --figure";
-    if (o.explore && o.WithoutWindow()) {
-        parsed.error = "--explore opens a window, so it cannot go with --render, --csv or --figure";
-    }
+    parsed.error = ReadValues(parser, o);
+    if (parsed.error || o.help || o.version) return parsed;
+    parsed.error = ProblemOfCombination(o);
     return parsed;
 }

@@ -46,8 +46,10 @@ struct ParsedCommandLine {
 
 inline constexpr int kMaxRenderSide = 8192;
 
-// The arguments after the program's name. Each option takes its value as the next argument or
-// after "=" (--levels 20, --levels=20). --help and --version end the reading at once.
+// The arguments after the program's name, by the usual conventions: a value as the next argument
+// or after "=" (--levels 20, --levels=20), "-h" for --help, "--" ending the options. A value
+// written like an option must follow "=" (--csv=--log). --help and --version end the reading.
+// Values are taken byte for byte, whatever their encoding.
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
 std::string UsageText();

@@ -1,8 +1,10 @@
 #include "app/option_values.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "plot/color_presets.h"
+#include "plot/color_scale.h"
 
 namespace {
 
@@ -59,11 +61,15 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
 
 std::optional<int32_t> ColorValue(std::string_view text) {
     if (text.size() != 7 || text[0] != '#') return std::nullopt;
-    uint32_t rgb = 0;
-    const auto [end, error] = std::from_chars(text.data() + 1, text.data() + 7, rgb, 16);
-    if (error != std::errc() || end != text.data() + 7) return std::nullopt;
-    const int32_t red = (rgb >> 16) & 0xFF, green = (rgb >> 8) & 0xFF, blue = rgb & 0xFF;
-    return red + 256 * green + 65536 * blue;
+    const std::string_view digits = text.substr(1);
+    const auto isHexDigit = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
+    // HextoDecimal reads a pair that is no hexadecimal number as 0, so the digits are checked
+    // first.
+    if (!std::all_of(digits.begin(), digits.end(), isHexDigit)) return std::nullopt;
+    return MakeColor(HextoDecimal(digits.substr(0, 2)), HextoDecimal(digits.substr(2, 2)),
+                     HextoDecimal(digits.substr(4, 2)));
 }
 
 std::optional<PixelSize> SizeValue(std::string_view text) {

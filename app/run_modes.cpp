@@ -8,11 +8,14 @@
 #include <string>
 
 #include "figure/figure_output.h"
+#include "plot/sampling.h"
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
 #include "window/plot_menu.h"
+#include "window/refusal_texts.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
+#include "window/toolkit/text_box.h"
 
 namespace {
 
@@ -20,8 +23,15 @@ void ReportError(const std::string& line) {
     std::fprintf(stderr, "zephyl: %s\n", line.c_str());
 }
 
+// The text box keeps only its first maxLength characters of a longer text; what it cut must not
+// pass for a shorter expression.
+bool CutByTheTextBox(const FrmZephyl& form, const CommandLineOptions& o) {
+    return o.expression && ToQString(*o.expression).size() > form.TxtExpression->maxLength();
+}
+
 // Presses the real button; a refusal comes back as its text instead of a message box.
-std::optional<std::string> PressCalculate(FrmZephyl& form) {
+std::optional<std::string> PressCalculate(FrmZephyl& form, const CommandLineOptions& o) {
+    if (CutByTheTextBox(form, o)) return std::string(kExpressionTooLongText);
     std::optional<std::string> refusal;
     form.onRefusal = [&refusal](std::string_view message, std::string_view detail) {
         refusal = std::string(message);
@@ -32,9 +42,14 @@ std::optional<std::string> PressCalculate(FrmZephyl& form) {
     return refusal;
 }
 
-bool Written(const std::optional<QString>& failure, const std::string& path) {
+// "-" is standard output.
+OutputFile OutputFor(const std::string& name) {
+    return name == "-" ? OutputFile::StandardOutput() : OutputFile{name};
+}
+
+bool Written(const std::optional<QString>& failure, const OutputFile& target) {
     if (!failure) return true;
-    ReportError(ToStdString(WriteFailureText(ToQString(path), *failure)));
+    ReportError(WriteFailureText(target, *failure));
     return false;
 }
 
@@ -42,24 +57,27 @@ bool WriteFigure(FrmZephyl& form, const CommandLineOptions& o) {
     FigureContent figure = *form.plotMenu->PlotFigure();
     if (o.title) figure.title = ToQString(*o.title);
     const QSize size = o.size ? QSize(o.size->width, o.size->height) : kDefaultFigureSize;
-    return Written(SaveFigureFile(figure, size, ToQString(*o.figureFile)), *o.figureFile);
+    const OutputFile target = OutputFor(*o.figureFile);
+    return Written(SaveFigureFile(figure, size, target), target);
 }
 
 }  // namespace
 
 int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
     if (o.size) form.Picture1->FixImageSize(QSize(o.size->width, o.size->height));
-    if (const auto refusal = PressCalculate(form)) {
+    if (const auto refusal = PressCalculate(form, o)) {
         ReportError(*refusal);
         return 1;
     }
-    if (o.renderFile &&
-        !Written(SaveImageFile(form.Picture1->Image(), ToQString(*o.renderFile)), *o.renderFile)) {
-        return 1;
+    // Still written, as asked, but a plot of holes alone is rarely what was meant.
+    if (!HasAnyValue(*form.LastGrid())) ReportError("no point of the grid has a value");
+    if (o.renderFile) {
+        const OutputFile target = OutputFor(*o.renderFile);
+        if (!Written(SaveImageFile(form.Picture1->Image(), target), target)) return 1;
     }
-    if (o.csvFile &&
-        !Written(SaveGridCsvFile(*form.LastGrid(), ToQString(*o.csvFile)), *o.csvFile)) {
-        return 1;
+    if (o.csvFile) {
+        const OutputFile target = OutputFor(*o.csvFile);
+        if (!Written(SaveGridCsvFile(*form.LastGrid(), target), target)) return 1;
     }
     if (o.figureFile && !WriteFigure(form, o)) return 1;
     return 0;
@@ -69,8 +87,8 @@ int RunWindow(FrmZephyl& form, const CommandLineOptions& o) {
     form.show();
     if (o.explore) form.plotMenu->MnuExplore_Click();
     if (o.calculate) {
-        QTimer::singleShot(0, &form, [&form] {
-            if (const auto refusal = PressCalculate(form)) {
+        QTimer::singleShot(0, &form, [&form, &o] {
+            if (const auto refusal = PressCalculate(form, o)) {
                 ReportError(*refusal);
                 QApplication::exit(1);
             }

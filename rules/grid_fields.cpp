@@ -60,14 +60,6 @@ std::optional<double> TryLeadingNumber(std::string_view text) {
     return scanned.value;
 }
 
-std::optional<int16_t> CountFromNumber(double number) {
-    return CountOf(number);
-}
-
-std::optional<double> WholeTextNumber(std::string_view text) {
-    return ParseWholeNumber(text);
-}
-
 std::optional<std::string> ExpandExponent(std::string_view text) {
     size_t e = text.find_first_of("Ee");
     if (e == std::string_view::npos) return std::nullopt;

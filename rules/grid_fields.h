@@ -28,13 +28,6 @@ double LeadingNumber(std::string_view text);
 // As LeadingNumber, but nullopt when the number is too large for a double.
 std::optional<double> TryLeadingNumber(std::string_view text);
 
-// Round half to even; nullopt outside -32768..32767 (also for NaN and infinities).
-std::optional<int16_t> CountFromNumber(double number);
-
-// The whole text as one number, blanks around it allowed (the X spacing rule); nullopt when it is
-// not entirely a number or is too large for a double.
-std::optional<double> WholeTextNumber(std::string_view text);
-
 // For a text with an "E": a plain decimal text (no exponent) of m * 10^e, m the leading number of
 // the part before the first E and e that of the part after it; the text reads back, as a leading
 // number, as exactly that value. nullopt without an E or when the value is too large for a double.

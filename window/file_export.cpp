@@ -1,66 +1,120 @@
 #include "window/file_export.h"
 
-#include <QFileInfo>
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include "figure/figure_output.h"
 #include "plot/grid_csv.h"
+#include "window/file_target.h"
 
 namespace {
 
-// The reason of the first failing step, or nullopt once the file has replaced the target.
-std::optional<QString> Commit(QSaveFile& file) {
-    if (file.commit()) return std::nullopt;
-    return file.errorString();
+const QByteArray kPng = QByteArrayLiteral("png");
+
+// QImageWriter turns a PNG quality q into zlib level (100 - q) * 9 / 91: 80 gives level 1, the
+// fastest that still compresses. Against the default level 6 a plot is written about three
+// times as fast and comes out about half as large again.
+constexpr int kPngQualityForFastestCompression = 80;
+
+// After the last "." of the name's last part; empty when there is none or the part only begins
+// with one (".profile").
+QByteArray ExtensionOf(const QByteArray& fileName) {
+    const QByteArray base = fileName.mid(fileName.lastIndexOf('/') + 1);
+    const qsizetype dot = base.lastIndexOf('.');
+    return dot > 0 ? base.mid(dot + 1) : QByteArray();
+}
+
+FileTarget OpenTarget(const OutputFile& target) {
+    return target.standardOutput ? FileTarget() : FileTarget(target.name);
+}
+
+std::optional<QString> Finished(FileTarget& file) {
+    if (const std::optional<std::string> reason = file.Finish()) {
+        return QString::fromLocal8Bit(reason->c_str());
+    }
+    return std::nullopt;
+}
+
+// What was made in memory, so that a failing file reports the system's reason and the encoder
+// never meets a failing device.
+std::optional<QString> WriteBytes(const QByteArray& bytes, const OutputFile& target) {
+    FileTarget file = OpenTarget(target);
+    file.Write(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    return Finished(file);
 }
 
 }  // namespace
 
+OutputFile OutputFile::Named(const QString& path) {
+    return {QFile::encodeName(path).toStdString(), false};
+}
+
 QByteArray ImageFormatFor(const QString& path) {
-    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-    if (!suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix)) return suffix;
-    return QByteArrayLiteral("png");
+    return WritableImageFormat(QFile::encodeName(path)).value_or(kPng);
+}
+
+std::optional<QByteArray> WritableImageFormat(const QByteArray& fileName) {
+    const QByteArray extension = ExtensionOf(fileName).toLower();
+    if (extension.isEmpty()) return kPng;
+    if (QImageWriter::supportedImageFormats().contains(extension)) return extension;
+    return std::nullopt;
+}
+
+std::string WritableImageExtensions() {
+    return QImageWriter::supportedImageFormats().join(", ").toStdString();
+}
+
+std::optional<QString> SaveImageFile(const QImage& image, const OutputFile& target) {
+    const QByteArray name = QByteArray::fromStdString(target.name);
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    const QByteArray format = WritableImageFormat(name).value_or(kPng);
+    QImageWriter writer(&buffer, format);
+    if (format == kPng) writer.setQuality(kPngQualityForFastestCompression);
+    if (!writer.write(image)) return writer.errorString();
+    return WriteBytes(encoded, target);
+}
+
+std::optional<QString> SaveGridCsvFile(const GridResult& grid, const OutputFile& target) {
+    FileTarget file = OpenTarget(target);
+    WriteGridCsv(grid, [&file](std::string_view piece) { return file.Write(piece); });
+    return Finished(file);
 }
 
 std::optional<QString> SaveImageFile(const QImage& image, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    QImageWriter writer(&file, ImageFormatFor(path));
-    if (!writer.write(image)) {
-        // A failing device says more (a full disk) than the writer's own message.
-        return file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-    }
-    return Commit(file);
+    return SaveImageFile(image, OutputFile::Named(path));
 }
 
 std::optional<QString> SaveGridCsvFile(const GridResult& grid, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    const bool written = WriteGridCsv(grid, [&file](std::string_view piece) {
-        const auto size = static_cast<qint64>(piece.size());
-        return file.write(piece.data(), size) == size;
-    });
-    if (!written) return file.errorString();
-    return Commit(file);
+    return SaveGridCsvFile(grid, OutputFile::Named(path));
+}
+
+std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
+                                      const OutputFile& target) {
+    const FigureFormat format = FigureFormatFor(QFile::decodeName(target.name.c_str()));
+    if (format == FigureFormat::Raster) return SaveImageFile(FigureImage(content, size), target);
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    const bool drawn = format == FigureFormat::Svg ? WriteFigureSvg(content, size, &buffer)
+                                                   : WriteFigurePdf(content, size, &buffer);
+    if (!drawn) return QStringLiteral("the figure was not drawn");
+    return WriteBytes(encoded, target);
 }
 
 std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
                                       const QString& path) {
-    const FigureFormat format = FigureFormatFor(path);
-    if (format == FigureFormat::Raster) return SaveImageFile(FigureImage(content, size), path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    const bool written = format == FigureFormat::Svg ? WriteFigureSvg(content, size, &file)
-                                                     : WriteFigurePdf(content, size, &file);
-    if (!written || file.error() != QFileDevice::NoError) {
-        return file.error() != QFileDevice::NoError ? file.errorString()
-                                                    : QStringLiteral("the figure was not drawn");
-    }
-    return Commit(file);
+    return SaveFigureFile(content, size, OutputFile::Named(path));
 }
 
 QString WriteFailureText(const QString& path, const QString& reason) {
     return QStringLiteral("Could not write \"%1\": %2").arg(path, reason);
+}
+
+std::string WriteFailureText(const OutputFile& target, const QString& reason) {
+    if (target.standardOutput) return "Could not write to standard output: " + reason.toStdString();
+    return "Could not write \"" + target.name + "\": " + reason.toStdString();
 }

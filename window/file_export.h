@@ -1,8 +1,10 @@
 #pragma once
-// Writing the plot image and the grid values to files, whole or not at all: the text goes to a
-// temporary file in the same folder, which replaces the target only once everything is written.
+// Writing the plot image and the grid values to a file or to standard output. A file is written
+// whole or not at all, a device or a FIFO in place (see FileTarget).
+#include <QByteArray>
 #include <QString>
 #include <optional>
+#include <string>
 
 #include <QSize>
 
@@ -10,15 +12,38 @@ class QImage;
 struct FigureContent;
 struct GridResult;
 
+// Where to write: a file name as the system takes it (its bytes, in whatever encoding), or
+// standard output.
+struct OutputFile {
+    std::string name;
+    bool standardOutput = false;
+
+    static OutputFile Named(const QString& path);
+    static OutputFile StandardOutput() { return {"-", true}; }
+};
+
 // The format QImageWriter offers for the file name's extension; PNG for any other name.
 QByteArray ImageFormatFor(const QString& path);
 
-// nullopt when written, else the reason it was not.
+// The format named by the extension of the file name (its bytes), PNG for a name without one;
+// nullopt for an extension that no image writer takes.
+std::optional<QByteArray> WritableImageFormat(const QByteArray& fileName);
+
+// "bmp, jpg, png, ...": the extensions WritableImageFormat takes, lower case.
+std::string WritableImageExtensions();
+
+// nullopt when written, else the reason it was not. The image format follows the name.
+std::optional<QString> SaveImageFile(const QImage& image, const OutputFile& target);
+std::optional<QString> SaveGridCsvFile(const GridResult& grid, const OutputFile& target);
 std::optional<QString> SaveImageFile(const QImage& image, const QString& path);
 std::optional<QString> SaveGridCsvFile(const GridResult& grid, const QString& path);
 // The figure as SVG, PDF or, for any other extension, the image format ImageFormatFor chooses.
+std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
+                                      const OutputFile& target);
 std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
                                       const QString& path);
 
 // The one-line report of a failed write, naming the file and the reason.
 QString WriteFailureText(const QString& path, const QString& reason);
+// The same with the name's own bytes, or for standard output.
+std::string WriteFailureText(const OutputFile& target, const QString& reason);

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "engine/expression.h"
+#include "plot/number_reading.h"
 #include "plot/paint.h"
 #include "plot/sampling.h"
 #include "rules/expression_refusal.h"
@@ -12,6 +13,7 @@
 #include "rules/num_string.h"
 #include "window/frm_zephyl.h"
 #include "window/plot_menu.h"
+#include "window/refusal_texts.h"
 #include "window/toolkit/caption_label.h"
 #include "window/toolkit/event_pump.h"
 #include "window/toolkit/input_gate.h"
@@ -31,7 +33,7 @@ std::string TrimSpaces(const std::string& text) {
 
 // 0 when the text's number does not fit a count.
 int16_t CountOrZero(double number) {
-    return CountFromNumber(number).value_or(0);
+    return CountOf(number).value_or(0);
 }
 
 QString ProgressCaption(const char* what, int percent) {
@@ -70,7 +72,7 @@ std::optional<FrmZephyl::Refusal> FrmZephyl::RefusalOfExpression(CExpression& en
                                                                  const std::string& text) {
     const std::optional<std::string> fault = CompileExpression(engine, text);
     if (TxtExpression->text().size() > kMaxExpressionLength) {
-        return Refusal{"Expression cannot have more than 200 characters"};
+        return Refusal{std::string(kExpressionTooLongText)};
     }
     if (fault) return Refusal{"Error in expression", *fault, engine.ErrorPos()};
     return std::nullopt;
@@ -89,7 +91,7 @@ GridSettings FrmZephyl::ReadGridSettings() const {
 }
 
 int16_t FrmZephyl::ReadLevelCount() const {
-    const std::optional<double> number = WholeTextNumber(TxtLevels->Text());
+    const std::optional<double> number = ParseWholeNumber(TxtLevels->Text());
     return number ? CountOrZero(*number) : 0;
 }
 

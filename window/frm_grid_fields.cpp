@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "plot/number_reading.h"
 #include "rules/grid_fields.h"
 #include "rules/num_string.h"
 #include "window/frm_zephyl.h"
@@ -74,7 +75,7 @@ void FrmZephyl::UpdateLinkedFields(int index, float xRange, float yRange) {
             return Text1[kYSpacing]->SetText("");
         case kXSpacing:
             if (FieldNumber(kXSpacing) <= 0) return Text1[kXLines]->SetText("");
-            if (const auto s = WholeTextNumber(Text1[kXSpacing]->Text())) {
+            if (const auto s = ParseWholeNumber(Text1[kXSpacing]->Text())) {
                 WriteLinesFromSpacing(kXLines, xRange, *s);
             }
             return;
@@ -102,14 +103,14 @@ void FrmZephyl::WriteSpacing(int spacingIndex, float range, int linesIndex) {
 
 // Number of lines from the range and the spacing; a count that does not fit keeps the field.
 void FrmZephyl::WriteLinesFromSpacing(int linesIndex, float range, double spacing) {
-    const std::optional<int16_t> count = CountFromNumber(range / spacing);
+    const std::optional<int16_t> count = CountOf(range / spacing);
     if (!count || *count == INT16_MAX) return;
     Text1[linesIndex]->SetText(std::to_string(*count + 1));
 }
 
 // The number of lines becomes a whole number at once, then sets the spacing.
 void FrmZephyl::RewriteLines(int linesIndex, int spacingIndex, float range) {
-    if (const auto count = CountFromNumber(FieldNumber(linesIndex))) {
+    if (const auto count = CountOf(FieldNumber(linesIndex))) {
         Text1[linesIndex]->SetText(std::to_string(*count));
     }
     const double lines = FieldNumber(linesIndex);

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/expression.h"
+#include "plot/number_reading.h"
 #include "plot/point_variables.h"
 #include "rules/grid_fields.h"
 #include "window/frm_zephyl.h"
@@ -26,6 +27,5 @@ void FrmZephyl::Picture1_MouseMove(int, int, float X, float Y) {
 }
 
 void FrmZephyl::Piccolor_MouseMove(int, int, float, float Y) {
-    if (const auto level = CountFromNumber(Y))
-        Label7->SetCaption("Level " + std::to_string(*level));
+    if (const auto level = CountOf(Y)) Label7->SetCaption("Level " + std::to_string(*level));
 }

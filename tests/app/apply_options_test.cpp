@@ -113,4 +113,41 @@ TEST_F(ApplyOptionsTest, LogScaleAndHoleColour) {
     EXPECT_EQ(form->PicHoleColor->BackColor(), 0x10 + 256 * 0x20 + 65536 * 0x30);
 }
 
+TEST_F(ApplyOptionsTest, AGridWhoseSpacingReadsAsZeroOrIsNotFiniteIsAProblem) {
+    const std::string tooWide =
+        "is too wide to space its lines (the spacing shows 'inf'); use a "
+        "narrower range";
+    const std::string atTheMinimum =
+        "which puts every line at the minimum; use fewer lines or a wider range";
+    struct Case {
+        std::vector<std::string_view> arguments;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {{"--x=0:1:30000"},
+         "--x: 30000 lines from 0 to 1 have a spacing that reads back as 0 ('0.0000'), " +
+             atTheMinimum},
+        {{"--x=0:1e-300:10"},
+         "--x: 10 lines from 0 to 1E-300 have a spacing that reads back as 0 ('0.000'), " +
+             atTheMinimum},
+        {{"--y=2:2:3"},
+         "--y: 3 lines from 2 to 2 have a spacing that reads back as 0 ('0.000'), " + atTheMinimum},
+        {{"--x=-1e308:1e308:10"}, "--x: the range from -1E308 to 1E308 " + tooWide},
+        {{"--y=-3e38:3e38:3"}, "--y: the range from -3E38 to 3E38 " + tooWide},
+        // Usable: the start-up grid, a spacing that still shows, one line, no line at all.
+        {{}, ""},
+        {{"--equation", "6"}, ""},
+        {{"--x=0:1:20001"}, ""},
+        {{"--x=0:1e30:3"}, ""},
+        {{"--x=0:0:1"}, ""},
+        {{"--x=5:1:3"}, ""},
+    };
+    for (const Case& c : cases) {
+        form = std::make_unique<FrmZephyl>();
+        Apply(c.arguments);
+        EXPECT_EQ(GridProblem(*form).value_or(""), c.problem)
+            << (c.arguments.empty() ? "start-up" : c.arguments[0]);
+    }
+}
+
 }  // namespace

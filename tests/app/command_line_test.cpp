@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "window/file_export.h"
+
 namespace {
 
 ParsedCommandLine Parse(std::vector<std::string_view> arguments) {
@@ -69,6 +71,63 @@ TEST(CommandLine, HelpAndVersionEndTheReading) {
     EXPECT_TRUE(Options({"--help", "--bogus"}).help);
     EXPECT_TRUE(Options({"--levels", "9", "--version", "stray"}).version);
     EXPECT_TRUE(Parse({"--bogus", "--help"}).error);
+    EXPECT_TRUE(Options({"-h", "--csv"}).help);
+    EXPECT_TRUE(Options({"--log", "-v", "-q"}).version);
+}
+
+TEST(CommandLine, TheLowestAndHighestValueOfEachRangeIsAccepted) {
+    EXPECT_EQ(Options({"--equation", "0"}).equation, 0);
+    EXPECT_EQ(Options({"--equation", "11"}).equation, 11);
+    EXPECT_EQ(Options({"--levels", "2"}).levels, 2);
+    EXPECT_EQ(Options({"--levels", "200"}).levels, 200);
+    EXPECT_EQ(Options({"--x=::1"}).x.value_or(AxisFields{}).lines, "1");
+    EXPECT_EQ(Options({"--y=::32767"}).y.value_or(AxisFields{}).lines, "32767");
+    const PixelSize smallest =
+        Options({"--render", "a.png", "--size", "1x1"}).size.value_or(PixelSize{});
+    EXPECT_EQ(smallest.width, 1);
+    EXPECT_EQ(smallest.height, 1);
+    EXPECT_EQ(
+        Options({"--render", "a.png", "--size", "8192x8192"}).size.value_or(PixelSize{}).width,
+        8192);
+}
+
+TEST(CommandLine, AValueWrittenLikeAnOptionIsTakenOnlyAfterEquals) {
+    EXPECT_EQ(Options({"--csv=--log"}).csvFile, "--log");
+    EXPECT_FALSE(Options({"--csv=--log"}).logScale);
+    EXPECT_EQ(Options({"--render=-h"}).renderFile, "-h");
+    // A single dash with anything but a known letter is an ordinary value.
+    EXPECT_EQ(Options({"--expression", "-y"}).expression, "-y");
+    EXPECT_EQ(Options({"--csv", "-"}).csvFile, "-");
+}
+
+TEST(CommandLine, DoubleDashEndsTheOptions) {
+    EXPECT_FALSE(Parse({"--log", "--"}).error);
+    EXPECT_EQ(Parse({"--", "--help"}).error, "unexpected argument '--help'");
+}
+
+TEST(CommandLine, ValuesAreTakenByteForByte) {
+    // Latin-1 bytes that are not UTF-8, and UTF-8 itself.
+    EXPECT_EQ(Options({"--csv", "caf\xe9.csv"}).csvFile, "caf\xe9.csv");
+    EXPECT_EQ(Options({"--render=\xff\xfe.png"}).renderFile, "\xff\xfe.png");
+    EXPECT_EQ(Options({"--expression", "x*\xc3\xa9"}).expression, "x*\xc3\xa9");
+}
+
+TEST(CommandLine, AnImageExtensionIsOneThatAWriterTakes) {
+    for (std::string_view name :
+         {"plot.png", "plot.PNG", "plot.bmp", "plot.jpg", "plot", "-", "dir.d/plot", ".png"}) {
+        EXPECT_FALSE(Parse({"--render", name}).error) << name;
+    }
+    for (std::string_view name : {"plot.xyz", "plot.png.gz", "plot.svg"}) {
+        const ParsedCommandLine parsed = Parse({"--render", name});
+        ASSERT_TRUE(parsed.error) << name;
+        EXPECT_EQ(parsed.error->rfind("--render: no image writer for the extension of '" +
+                                          std::string(name) + "'; the extensions written are ",
+                                      0),
+                  0u)
+            << *parsed.error;
+        EXPECT_NE(parsed.error->find("bmp, "), std::string::npos) << *parsed.error;
+        EXPECT_NE(parsed.error->find(", png, "), std::string::npos) << *parsed.error;
+    }
 }
 
 TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
@@ -78,11 +137,29 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
     };
     const Case cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
-        {{"-h"}, "unexpected argument '-h'"},
+        {{"--bogus=1"}, "unknown option '--bogus'"},
+        {{"-q"}, "unknown option '-q'"},
+        {{"-hq"}, "unknown option '-q'"},
+        {{"-log"}, "unknown option '-l'"},
         {{"plot.png"}, "unexpected argument 'plot.png'"},
-        {{"--"}, "unexpected argument '--'"},
+        {{"-"}, "unexpected argument '-'"},
+        {{"--log", "--", "--log"}, "unexpected argument '--log'"},
         {{"--levels"}, "--levels needs a value"},
         {{"--log=yes"}, "--log takes no value"},
+        {{"--csv", "--log"},
+         "--csv needs a value, and '--log' is an option; write --csv=--log if it is the value"},
+        {{"--render", "-h", "x.png"},
+         "--render needs a value, and '-h' is an option; write --render=-h if it is the value"},
+        {{"--expression", "--x=1:2:3"},
+         "--expression needs a value, and '--x=1:2:3' is an option; write --expression=--x=1:2:3 "
+         "if it is the value"},
+        {{"--render", "-", "--csv", "-"},
+         "only one of --render, --csv and --figure can write to -"},
+        {{"--figure=-", "--csv", "-"}, "only one of --render, --csv and --figure can write to -"},
+        {{"--figure", "plot.xyz"},
+         "--figure: no figure writer for the extension of 'plot.xyz'; the extensions written are "
+         "svg, pdf, " +
+             WritableImageExtensions() + " (a name without one is written as PNG)"},
         {{"--levels", "1"}, "--levels: expected a whole number from 2 to 200, got '1'"},
         {{"--levels", "201"}, "--levels: expected a whole number from 2 to 200, got '201'"},
         {{"--levels", "20.5"}, "--levels: expected a whole number from 2 to 200, got '20.5'"},
@@ -147,9 +224,10 @@ TEST(CommandLine, UsageNamesEveryOptionAndVersionTheProgram) {
     const std::string usage = UsageText();
     EXPECT_EQ(usage.rfind("Usage: zephyl [OPTIONS]\n", 0), 0u);
     for (const char* option :
-         {"--equation", "--expression", "--x=", "--y=", "--levels", "--scheme", "--mix", "--log",
-          "--hole-color", "--calculate", "--render", "--size", "--csv", "--figure", "--title",
-          "--explore", "--help", "--version"}) {
+         {"--equation N", "--expression TEXT", "--x=MIN:MAX:LINES", "--y=MIN:MAX:LINES",
+          "--levels N", "--scheme NAME", "--mix NAME", "--log", "--hole-color #RRGGBB",
+          "--calculate", "--explore", "--render FILE", "--figure FILE", "--title TEXT",
+          "--size WIDTHxHEIGHT", "--csv FILE", "-h, --help", "-v, --version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(VersionText(), "zephyl " ZEPHYL_VERSION "\n");

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <string>
+#include <utility>
 
 struct ProgramRun {
     bool finished = false;
@@ -12,7 +13,7 @@ struct ProgramRun {
 
 enum class Platform { None, Offscreen };
 
-inline ProgramRun RunZephyl(const QStringList& arguments, Platform platform = Platform::None) {
+inline QProcessEnvironment ProgramEnvironment(Platform platform) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(QString::fromLatin1(name));
@@ -20,9 +21,10 @@ inline ProgramRun RunZephyl(const QStringList& arguments, Platform platform = Pl
     if (platform == Platform::Offscreen) {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZEPHYL_PROGRAM), arguments);
+    return environment;
+}
+
+inline ProgramRun WaitForProgram(QProcess& process) {
     ProgramRun run;
     run.finished = process.waitForFinished(120000);
     if (!run.finished) process.kill();
@@ -30,4 +32,27 @@ inline ProgramRun RunZephyl(const QStringList& arguments, Platform platform = Pl
     run.out = process.readAllStandardOutput().toStdString();
     run.err = process.readAllStandardError().toStdString();
     return run;
+}
+
+using EnvironmentSetting = std::pair<QString, QString>;  // a variable's name and value
+
+inline ProgramRun RunZephyl(const QStringList& arguments, Platform platform = Platform::None,
+                            const QList<EnvironmentSetting>& settings = {}) {
+    QProcessEnvironment environment = ProgramEnvironment(platform);
+    for (const auto& [name, value] : settings) environment.insert(name, value);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ZEPHYL_PROGRAM), arguments);
+    return WaitForProgram(process);
+}
+
+// A shell command line, with the program's path in $ZEPHYL, for what QProcess cannot set up:
+// a closed stream, a redirection, an argument that is not UTF-8.
+inline ProgramRun RunInShell(const QString& commandLine) {
+    QProcessEnvironment environment = ProgramEnvironment(Platform::None);
+    environment.insert(QStringLiteral("ZEPHYL"), QStringLiteral(ZEPHYL_PROGRAM));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commandLine});
+    return WaitForProgram(process);
 }

@@ -44,19 +44,80 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.err, "");
 }
 
-TEST(Program, ABadOptionGivesOneLineAndTheUsageWithStatusTwo) {
-    for (const QStringList& arguments :
-         {QStringList{QStringLiteral("--bogus")},
-          QStringList{QStringLiteral("--levels"), QStringLiteral("500"), QStringLiteral("--csv"),
-                      QStringLiteral("never.csv")}}) {
-        const ProgramRun run = RunZephyl(arguments);
+TEST(Program, ABadOptionGivesOneLineAndAPointerToTheHelpWithStatusTwo) {
+    struct Case {
+        QStringList arguments;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--bogus")}, "unknown option '--bogus'"},
+        {{QStringLiteral("--levels"), QStringLiteral("500"), QStringLiteral("--csv"),
+          QStringLiteral("never.csv")},
+         "--levels: expected a whole number from 2 to 200, got '500'"},
+        {{QStringLiteral("--csv"), QStringLiteral("--log")},
+         "--csv needs a value, and '--log' is an option; write --csv=--log if it is the value"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = RunZephyl(c.arguments);
         EXPECT_EQ(run.status, 2) << run.err;
-        const size_t lineEnd = run.err.find('\n');
-        ASSERT_NE(lineEnd, std::string::npos);
-        EXPECT_EQ(run.err.rfind("zephyl: ", 0), 0u) << run.err;
-        EXPECT_EQ(run.err.find("\nUsage: zephyl [OPTIONS]\n", lineEnd), lineEnd + 1) << run.err;
+        EXPECT_EQ(run.err, "zephyl: " + c.line + "\nTry 'zephyl --help'.\n");
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(QFile::exists(QStringLiteral("never.csv")));
+        EXPECT_FALSE(QFile::exists(QStringLiteral("--log")));
+    }
+}
+
+TEST(Program, AGridThatCannotBeSampledIsRefusedWithStatusTwo) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("grid.csv"));
+    for (const char* x : {"--x=0:1:30000", "--x=0:1e-300:10", "--x=-1e308:1e308:10"}) {
+        const ProgramRun run = RunZephyl({QString::fromLatin1(x), QStringLiteral("--csv"), csv});
+        EXPECT_EQ(run.status, 2) << x;
+        EXPECT_EQ(run.err.rfind("zephyl: --x: ", 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_FALSE(QFile::exists(csv)) << x;
+    }
+}
+
+TEST(Program, AnImageExtensionWithoutAWriterIsRefusedBeforeAnythingIsWritten) {
+    QTemporaryDir dir;
+    const QString xyz = dir.filePath(QStringLiteral("plot.xyz"));
+    const QString csv = dir.filePath(QStringLiteral("grid.csv"));
+    const ProgramRun run =
+        RunZephyl({QStringLiteral("--csv"), csv, QStringLiteral("--render"), xyz});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("zephyl: --render: no image writer for the extension of '", 0), 0u)
+        << run.err;
+    EXPECT_NE(run.err.find("png"), std::string::npos) << run.err;
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST(Program, WithoutADisplayTheWindowRefusesInOneLineWhileFilesAreWritten) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("grid.csv"));
+    // None of these reaches a display here: a platform named without one, a display without a
+    // server, a platform that is not there at all.
+    const QList<EnvironmentSetting> settings[] = {
+        {},
+        {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}},
+        {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")}},
+        {{QStringLiteral("DISPLAY"), QStringLiteral(":4321")}},
+        {{QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("no-such-wayland")}},
+    };
+    for (const QList<EnvironmentSetting>& setting : settings) {
+        const std::string named = setting.isEmpty() ? "nothing" : setting[0].second.toStdString();
+        const ProgramRun window = RunZephyl({}, Platform::None, setting);
+        EXPECT_EQ(window.status, 1) << named;
+        EXPECT_EQ(std::count(window.err.begin(), window.err.end(), '\n'), 1) << window.err;
+        EXPECT_NE(window.err.find("use --render or --csv to write files without one.\n"),
+                  std::string::npos)
+            << window.err;
+        const ProgramRun files = RunZephyl(
+            {QStringLiteral("--x=::3"), QStringLiteral("--y=::3"), QStringLiteral("--csv"), csv},
+            Platform::None, setting);
+        EXPECT_EQ(files.status, 0) << named << ": " << files.err;
+        EXPECT_EQ(files.err, "") << named;
+        EXPECT_TRUE(QFile::remove(csv)) << named;
     }
 }
 
@@ -73,6 +134,9 @@ TEST(Program, RefusalsOfCalculateGoToStandardErrorWithStatusOne) {
         {{QStringLiteral("--expression"), QStringLiteral("1E20 * x")},
          "Error in expression: a number in it is out of range"},
         {{QStringLiteral("--expression"), QString(201, QLatin1Char('1'))},
+         "Expression cannot have more than 200 characters"},
+        // More than the text box holds: what it keeps, all blanks, must not count as the text.
+        {{QStringLiteral("--expression"), QString(40000, QLatin1Char(' ')) + QStringLiteral("x")},
          "Expression cannot have more than 200 characters"},
         {{QStringLiteral("--x=::1001"), QStringLiteral("--y=::1000")},
          "too many data points.  The total number of points cannot exceed 1,000,000 points.  "
@@ -111,6 +175,22 @@ TEST(Program, CsvWithoutADisplayHoldsEveryPointAndEmptyHoles) {
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), "x,y,z\n-1,0,-1\n-1,1,-1\n0,0,\n0,1,\n1,0,1\n1,1,1\n");
+}
+
+TEST(Program, AGridWithoutAnyValueIsStillWrittenWithAWarning) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("grid.csv"));
+    const QString png = dir.filePath(QStringLiteral("plot.png"));
+    const ProgramRun run =
+        RunZephyl({QStringLiteral("--expression"), QStringLiteral("ln(-1-x*x)"),
+                   QStringLiteral("--x=-1:1:3"), QStringLiteral("--y=0:1:2"),
+                   QStringLiteral("--csv"), csv, QStringLiteral("--render"), png});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "zephyl: no point of the grid has a value\n");
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), "x,y,z\n-1,0,\n-1,1,\n0,0,\n0,1,\n1,0,\n1,1,\n");
+    EXPECT_FALSE(QImage(png).isNull());
 }
 
 TEST(Program, AFailedWriteNamesTheFileAndLeavesNothingBehind) {

@@ -89,6 +89,23 @@ TEST_F(RunModesTest, ARefusalWithoutAWindowShowsNoMessageAndWritesNothing) {
     EXPECT_EQ(form->LastGrid(), nullptr);
 }
 
+TEST_F(RunModesTest, AnExpressionLongerThanTheTextBoxIsRefusedForItsLengthInBothModes) {
+    WatchForMessageBoxes();
+    const std::string longText = std::string(40000, ' ') + "x*y";
+    const std::string png = Path("plot.png");
+    const std::string line = "zephyl: Expression cannot have more than 200 characters\n";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RenderToFiles(*form, Options({"--expression", longText, "--render", png})), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(png)));
+    QTimer::singleShot(20000, form.get(), [] { QApplication::exit(99); });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunWindow(*form, Options({"--expression", longText, "--calculate"})), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+    EXPECT_EQ(messageBoxes, 0);
+    EXPECT_EQ(form->LastGrid(), nullptr);
+}
+
 TEST_F(RunModesTest, CalculateIsPressedOnceTheWindowIsShown) {
     const CommandLineOptions o = Options({"--calculate"});
     bool shownWhenDrawn = false;

@@ -39,32 +39,6 @@ TEST(LeadingNumber, TellsANumberTooLargeForADouble) {
     EXPECT_EQ(TryLeadingNumber("abc"), 0.0);
 }
 
-TEST(CountFromNumber, RoundsHalfToEvenWithinSixteenBits) {
-    const struct {
-        double number;
-        int expected;
-    } cases[] = {{2.5, 2}, {3.5, 4},       {-2.5, -2},       {2.4999, 2},      {-0.5, 0},
-                 {21, 21}, {32767, 32767}, {32767.4, 32767}, {-32768, -32768}, {-32768.5, -32768}};
-    for (const auto& c : cases) {
-        ASSERT_TRUE(CountFromNumber(c.number).has_value()) << c.number;
-        EXPECT_EQ(*CountFromNumber(c.number), c.expected) << c.number;
-    }
-    for (double outside : {32767.5, 32768.0, -32768.6, -32769.0, 1e20,
-                           std::numeric_limits<double>::quiet_NaN(), HUGE_VAL, -HUGE_VAL}) {
-        EXPECT_FALSE(CountFromNumber(outside).has_value()) << outside;
-    }
-}
-
-TEST(WholeTextNumber, AcceptsOnlyATextThatIsEntirelyANumber) {
-    EXPECT_EQ(WholeTextNumber("0.5"), 0.5);
-    EXPECT_EQ(WholeTextNumber(" 3 "), 3.0);
-    EXPECT_EQ(WholeTextNumber("2.5E-1"), 0.25);
-    EXPECT_EQ(WholeTextNumber("-4."), -4.0);
-    for (const char* text : {"0.5-1", "", " ", "-", ".", "1,5", "1E", "3x", "1E999", "1 2"}) {
-        EXPECT_FALSE(WholeTextNumber(text).has_value()) << '"' << text << '"';
-    }
-}
-
 TEST(ExpandExponent, WritesMTimesTenToTheEAsPlainDecimals) {
     EXPECT_EQ(ExpandExponent("1.5E2"), "150");
     EXPECT_EQ(ExpandExponent("1E2"), "100");

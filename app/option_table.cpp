@@ -1,0 +1,171 @@
+#include "app/option_table.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <vector>
+
+#include "app/option_values.h"
+#include "figure/figure_output.h"
+#include "plot/color_presets.h"
+#include "plot/number_reading.h"
+#include "rules/predefined_equations.h"
+#include "window/file_export.h"
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+OptionProblem ReadAxis(std::optional<AxisFields>& target, std::string_view value) {
+    const std::vector<std::string_view> parts = SplitAt(value, ':');
+    const bool numbers = parts.size() == 3 && (parts[0].empty() || ParseWholeNumber(parts[0])) &&
+                         (parts[1].empty() || ParseWholeNumber(parts[1])) &&
+                         (parts[2].empty() || WholeNumber(parts[2], 1, INT16_MAX));
+    if (!numbers) {
+        return "expected MIN:MAX:LINES (two numbers and a whole number of lines from 1 to 32767, "
+               "any of them left empty), got " +
+               Quoted(value);
+    }
+    target = AxisFields{std::string(parts[0]), std::string(parts[1]), std::string(parts[2])};
+    return std::nullopt;
+}
+
+OptionProblem ReadFileName(std::optional<std::string>& target, std::string_view value) {
+    if (value.empty()) return "expected a file name";
+    target = std::string(value);
+    return std::nullopt;
+}
+
+enum class Writes { Images, Figures };  // figures may also be SVG and PDF documents
+
+// A file name whose extension names a format that is written.
+OptionProblem ReadOutputFileName(std::optional<std::string>& target, std::string_view value,
+                                 Writes writes) {
+    if (OptionProblem problem = ReadFileName(target, value)) return problem;
+    const QByteArray name(value.data(), static_cast<qsizetype>(value.size()));
+    const bool document = FigureFormatFor(QFile::decodeName(name)) != FigureFormat::Raster;
+    if ((writes == Writes::Figures && document) || WritableImageFormat(name)) return std::nullopt;
+    target.reset();
+    return std::string(writes == Writes::Figures ? "no figure" : "no image") +
+           " writer for the extension of " + Quoted(value) + "; the extensions written are " +
+           (writes == Writes::Figures ? "svg, pdf, " : "") + WritableImageExtensions() +
+           " (a name without one is written as PNG)";
+}
+
+ValueReader SetFlag(bool CommandLineOptions::*flag) {
+    return [flag](CommandLineOptions& o, std::string_view) -> OptionProblem {
+        o.*flag = true;
+        return std::nullopt;
+    };
+}
+
+std::string MixingModeLines() {
+    std::string lines;
+    for (std::string_view name : MixingModeNames()) lines += "\n\"" + std::string(name) + "\"";
+    return lines;
+}
+
+std::vector<OptionRule> MakeOptionRules() {
+    const int lastEquation = static_cast<int>(PredefinedEquations().size()) - 1;
+    return {
+        {"equation", '\0', "N", ValueShown::Spaced,
+         "choose pre-defined equation N (0 to " + std::to_string(lastEquation) + ")",
+         [lastEquation](CommandLineOptions& o, std::string_view v) -> OptionProblem {
+             o.equation = WholeNumber(v, 0, lastEquation);
+             if (o.equation) return std::nullopt;
+             return "expected a whole number from 0 to " + std::to_string(lastEquation) + ", got " +
+                    Quoted(v);
+         }},
+        {"expression", '\0', "TEXT", ValueShown::Spaced, "the function f(x,y) to plot",
+         [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
+             o.expression = std::string(v);
+             return std::nullopt;
+         }},
+        {"x", '\0', "MIN:MAX:LINES", ValueShown::AfterEquals,
+         "X minimum, maximum and # of lines\n(a part left empty keeps its field)",
+         [](CommandLineOptions& o, std::string_view v) { return ReadAxis(o.x, v); }},
+        {"y", '\0', "MIN:MAX:LINES", ValueShown::AfterEquals, "the same for Y",
+         [](CommandLineOptions& o, std::string_view v) { return ReadAxis(o.y, v); }},
+        {"levels", '\0', "N", ValueShown::Spaced, "number of colour levels (2 to 200)",
+         [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
+             o.levels = WholeNumber(v, 2, 200);
+             if (o.levels) return std::nullopt;
+             return "expected a whole number from 2 to 200, got " + Quoted(v);
+         }},
+        {"scheme", '\0', "NAME", ValueShown::Spaced, "colour scheme: " + NameList(SchemeNames()),
+         [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
+             o.scheme = IndexOfName(SchemeNames(), v);
+             if (o.scheme) return std::nullopt;
+             return "expected one of " + NameList(SchemeNames()) + ", got " + Quoted(v);
+         }},
+        {"mix", '\0', "NAME", ValueShown::Spaced, "colour mixing, one of:" + MixingModeLines(),
+         [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
+             o.mix = IndexOfName(MixingModeNames(), v);
+             if (o.mix) return std::nullopt;
+             return "expected one of " + NameList(MixingModeNames()) + ", got " + Quoted(v);
+         }},
+        {"log", '\0', "", ValueShown::Spaced, "tick Log Scale",
+         SetFlag(&CommandLineOptions::logScale)},
+        {"hole-color", '\0', "#RRGGBB", ValueShown::Spaced, "colour of the points without a value",
+         [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
+             o.holeColor = ColorValue(v);
+             if (o.holeColor) return std::nullopt;
+             return "expected a colour #RRGGBB, got " + Quoted(v);
+         }},
+        {"calculate", '\0', "", ValueShown::Spaced, "press Calculate once the window is shown",
+         SetFlag(&CommandLineOptions::calculate)},
+        {"explore", '\0', "", ValueShown::Spaced, "open the exploring view with the window",
+         SetFlag(&CommandLineOptions::explore)},
+        {"render", '\0', "FILE", ValueShown::Spaced,
+         "calculate without showing a window and write the plot\nimage to FILE (format from its "
+         "extension, PNG without one;\n- for standard output)",
+         [](CommandLineOptions& o, std::string_view v) {
+             return ReadOutputFileName(o.renderFile, v, Writes::Images);
+         }},
+        {"figure", '\0', "FILE", ValueShown::Spaced,
+         "calculate without showing a window and write the figure\n(map, axes, title, colour bar) "
+         "to FILE: SVG, PDF or an\nimage format, by its extension (PNG without one;\n- for "
+         "standard output)",
+         [](CommandLineOptions& o, std::string_view v) {
+             return ReadOutputFileName(o.figureFile, v, Writes::Figures);
+         }},
+        {"title", '\0', "TEXT", ValueShown::Spaced,
+         "with --figure: the figure's title (the expression\notherwise)",
+         [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
+             o.title = std::string(v);
+             return std::nullopt;
+         }},
+        {"size", '\0', "WIDTHxHEIGHT", ValueShown::Spaced,
+         "with --render: the plot's size in pixels; with --figure:\nthe figure's (800x600 "
+         "otherwise)",
+         [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
+             o.size = SizeValue(v);
+             if (o.size) return std::nullopt;
+             return "expected WIDTHxHEIGHT in pixels, each from 1 to " +
+                    std::to_string(kMaxRenderSide) + ", got " + Quoted(v);
+         }},
+        {"csv", '\0', "FILE", ValueShown::Spaced,
+         "calculate without showing a window and write the grid\nvalues to FILE as CSV (x,y,z; z "
+         "empty for a hole;\n- for standard output)",
+         [](CommandLineOptions& o, std::string_view v) { return ReadFileName(o.csvFile, v); }},
+        {"help", 'h', "", ValueShown::Spaced, "show this help and exit",
+         SetFlag(&CommandLineOptions::help)},
+        {"version", 'v', "", ValueShown::Spaced, "show the version and exit",
+         SetFlag(&CommandLineOptions::version)},
+    };
+}
+
+}  // namespace
+
+std::span<const OptionRule> OptionRules() {
+    static const std::vector<OptionRule> rules = MakeOptionRules();
+    return rules;
+}
+
+const OptionRule* FindOption(std::string_view name) {
+    for (const OptionRule& rule : OptionRules()) {
+        if (rule.name == name) return &rule;
+    }
+    return nullptr;
+}

@@ -1,0 +1,143 @@
+#include "window/file_target.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
+constexpr mode_t kPermissionBits = 07777;
+constexpr int kTemporaryNameTries = 100;
+
+// A symbolic link's target, so that the link stays a link to the new file.
+std::string ReplacedName(const std::string& name) {
+    struct stat link;
+    if (lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return name;
+    char* target = realpath(name.c_str(), nullptr);
+    if (target == nullptr) return name;
+    std::string resolved(target);
+    std::free(target);
+    return resolved;
+}
+
+std::string RandomSuffix() {
+    static constexpr std::string_view kLetters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, kLetters.size() - 1);
+    std::string suffix(6, ' ');
+    for (char& c : suffix) c = kLetters[pick(generator)];
+    return suffix;
+}
+
+struct Opened {
+    int fd = -1;
+    int error = 0;              // errno when fd is -1
+    std::string temporaryName;  // empty when opened in place
+};
+
+Opened OpenInPlace(const std::string& name) {
+    const int fd = open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    return {fd, fd < 0 ? errno : 0, {}};
+}
+
+// The owner first, as changing it clears set-user-ID bits that the mode then restores. Only root
+// may give a file away, and some file systems keep no owners: the new file then stays the
+// writer's, which is no reason to fail the write.
+void KeepOwnerAndPermissions(int fd, const struct stat& replaced) {
+    [[maybe_unused]] const bool ownerKept = fchown(fd, replaced.st_uid, replaced.st_gid) == 0;
+    fchmod(fd, replaced.st_mode & kPermissionBits);
+}
+
+// Created readable by the owner alone when it replaces a file, until the old permissions apply.
+Opened OpenTemporaryBeside(const std::string& name, const struct stat* replaced) {
+    const mode_t mode = replaced != nullptr ? (S_IRUSR | S_IWUSR) : kNewFileMode;
+    for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
+        std::string candidate = name + "." + RandomSuffix();
+        const int fd =
+            open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return {-1, errno, {}};
+        if (replaced != nullptr) KeepOwnerAndPermissions(fd, *replaced);
+        return {fd, 0, std::move(candidate)};
+    }
+    return {-1, EEXIST, {}};
+}
+
+}  // namespace
+
+FileTarget::FileTarget(const std::string& name) {
+    const std::string target = ReplacedName(name);
+    struct stat existing;
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) {
+        Fail(errno);
+        return;
+    }
+    const bool byRename = !exists || S_ISREG(existing.st_mode);
+    // Replacing by rename needs only the folder's permission: a file its owner made read-only
+    // must still refuse, as a write in place would.
+    if (exists && byRename && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        Fail(errno);
+        return;
+    }
+    Opened opened =
+        byRename ? OpenTemporaryBeside(target, exists ? &existing : nullptr) : OpenInPlace(target);
+    if (opened.fd < 0) {
+        Fail(opened.error);
+        return;
+    }
+    fd_ = opened.fd;
+    temporaryName_ = std::move(opened.temporaryName);
+    if (!temporaryName_.empty()) finalName_ = target;
+}
+
+FileTarget::FileTarget() : fd_(STDOUT_FILENO), ownsFd_(false) {}
+
+FileTarget::~FileTarget() {
+    Close();
+    if (!temporaryName_.empty()) unlink(temporaryName_.c_str());
+}
+
+bool FileTarget::Fail(int error) {
+    if (!failure_) failure_ = std::strerror(error);
+    return false;
+}
+
+bool FileTarget::Write(std::string_view bytes) {
+    if (failure_) return false;
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd_, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return Fail(errno);
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+void FileTarget::Close() {
+    if (fd_ >= 0 && ownsFd_ && close(fd_) != 0) Fail(errno);
+    fd_ = -1;
+}
+
+std::optional<std::string> FileTarget::Finish() {
+    // On the disk before it takes the old file's place, so a crash leaves one or the other.
+    if (!failure_ && !temporaryName_.empty() && fdatasync(fd_) != 0) Fail(errno);
+    Close();
+    if (!failure_ && !temporaryName_.empty()) {
+        if (rename(temporaryName_.c_str(), finalName_.c_str()) != 0) {
+            Fail(errno);
+        } else {
+            temporaryName_.clear();
+        }
+    }
+    return failure_;
+}
