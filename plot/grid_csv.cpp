@@ -55,10 +55,9 @@ bool WriteGridCsv(const GridResult& grid, const CsvSink& sink) {
         const GridSettings& s = grid.settings;
         size_t index = 0;
         for (int i = 1; i <= s.xLines; ++i) {
-            // The coordinates as the sampling computed them, from the line numbers.
-            const double x = (i - 1) * s.xSpacing + s.xMin;
+            const double x = GridCoordinate(i, s.xSpacing, s.xMin);
             for (int j = 1; j <= s.yLines; ++j, ++index) {
-                const double y = (j - 1) * s.ySpacing + s.yMin;
+                const double y = GridCoordinate(j, s.ySpacing, s.yMin);
                 if (!out.Reserve()) return false;
                 out.Put(x);
                 out.Put(',');

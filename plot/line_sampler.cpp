@@ -89,7 +89,7 @@ bool LineSampler::SampleBlock(double x, int first, int count, size_t lineStart, 
                               uint8_t* isHole, LineRange& range, const StopFlags& stop) {
     double* ys = ys_;
     const double ySpacing = settings_.ySpacing, yMin = settings_.yMin;
-    for (int k = 0; k < count; ++k) ys[k] = (first + k - 1) * ySpacing + yMin;
+    for (int k = 0; k < count; ++k) ys[k] = GridCoordinate(first + k, ySpacing, yMin);
     const size_t blockStart = lineStart + static_cast<size_t>(first - 1);
     double* blockValues = values + blockStart;
     const bool allValues = block_.Evaluate(x, ys, count, blockValues, outcomes_);
@@ -124,7 +124,7 @@ bool LineSampler::SampleBlock(double x, int first, int count, size_t lineStart, 
 bool LineSampler::Sample(int line, double* values, uint8_t* isHole, LineRange& range,
                          const StopFlags& stop) {
     const GridSettings& s = settings_;
-    const double x = (line - 1) * s.xSpacing + s.xMin;
+    const double x = GridCoordinate(line, s.xSpacing, s.xMin);
     const size_t lineStart = static_cast<size_t>(line - 1) * static_cast<size_t>(s.yLines);
     // Tracked here and written once: neighbouring lines' ranges share a cache line.
     LineRange tracked;

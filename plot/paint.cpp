@@ -22,7 +22,7 @@ std::vector<PixelSpan> LineSpans(int lines, double spacing, double minimum, doub
                                  double extent, int pixels) {
     std::vector<PixelSpan> spans(static_cast<size_t>(lines));
     for (int k = 0; k < lines; ++k) {
-        double start = k * spacing + minimum;
+        double start = GridCoordinate(k + 1, spacing, minimum);
         spans[k] = SpanOf(origin, extent, pixels, start, start + spacing);
     }
     return spans;

@@ -134,8 +134,10 @@ void LeaveEngineAsAfterTheLastPoint(CExpression& engine, const GridSettings& s, 
     engine.ClearError();
     const long i = lastPoint / s.yLines, j = lastPoint % s.yLines;
     const PointVariables vars(engine);
-    if (vars.x) vars.x->Value = DynValue(static_cast<int>(i) * s.xSpacing + s.xMin);
-    if (vars.y) vars.y->Value = DynValue(static_cast<int>(j) * s.ySpacing + s.yMin);
+    if (vars.x)
+        vars.x->Value = DynValue(GridCoordinate(static_cast<int>(i) + 1, s.xSpacing, s.xMin));
+    if (vars.y)
+        vars.y->Value = DynValue(GridCoordinate(static_cast<int>(j) + 1, s.ySpacing, s.yMin));
 }
 
 }  // namespace

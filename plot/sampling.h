@@ -22,6 +22,12 @@ struct GridResult {
     bool stopped = false;  // the run was stopped before its last point; the values are incomplete
 };
 
+// The coordinate of grid line `line` (counted from 1), computed afresh from its number, never by
+// repeated addition: the sampling, the painting and the CSV all place a line here.
+inline double GridCoordinate(int line, double spacing, double minimum) {
+    return (line - 1) * spacing + minimum;
+}
+
 // True when at least one point holds a value (not every point a hole, and the grid not empty).
 bool HasAnyValue(const GridResult& grid);
 
