@@ -39,6 +39,9 @@ class alignas(64) LineSampler {
     // engine is this sampler's own; firstPointIsHole makes point 0 of the grid a hole unevaluated,
     // as an engine left in error does.
     LineSampler(CExpression engine, const GridSettings& s, bool firstPointIsHole);
+    // The block evaluator and the variables refer to this sampler's own engine.
+    LineSampler(const LineSampler&) = delete;
+    LineSampler& operator=(const LineSampler&) = delete;
 
     // Samples x line `line` (counted from 1) into the grid's storage; false when stop was set
     // before the line was done.

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -193,20 +194,22 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
 
     // The copies are made here: memory that a new thread allocates first costs it an arena of its
     // own, while these threads need none.
-    std::vector<LineSampler> samplers;
+    std::vector<std::unique_ptr<LineSampler>> samplers;
     samplers.reserve(static_cast<size_t>(threads));
-    for (int t = 0; t < threads; ++t) samplers.emplace_back(base.Clone(), s, firstPointInError);
+    for (int t = 0; t < threads; ++t) {
+        samplers.push_back(std::make_unique<LineSampler>(base.Clone(), s, firstPointInError));
+    }
 
     SharedRun run(g, control);
     std::vector<std::thread> workers;
     workers.reserve(samplers.size());
     try {
-        for (LineSampler& sampler : samplers) {
-            workers.emplace_back([&run, &sampler] { run.Work(sampler); });
+        for (const auto& sampler : samplers) {
+            workers.emplace_back([&run, &sampler] { run.Work(*sampler); });
         }
     } catch (const std::system_error&) {
         // The threads that did start share all the lines; without any, this thread samples.
-        if (workers.empty()) run.Work(samplers.front());
+        if (workers.empty()) run.Work(*samplers.front());
     }
     try {
         run.WaitAndReport(std::max<int>(1, static_cast<int>(workers.size())));
