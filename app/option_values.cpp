@@ -3,21 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/ascii_case.h"
 #include "plot/color_presets.h"
 #include "plot/color_scale.h"
-
-namespace {
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t k = 0; k < a.size(); ++k) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[k]) != lower(b[k])) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::optional<int> WholeNumber(std::string_view text, int low, int high) {
     int value = 0;
@@ -29,7 +17,7 @@ std::optional<int> WholeNumber(std::string_view text, int low, int high) {
 
 std::optional<int> IndexOfName(std::span<const std::string_view> names, std::string_view wanted) {
     for (size_t k = 0; k < names.size(); ++k) {
-        if (SameLetters(names[k], wanted)) return static_cast<int>(k);
+        if (EqualsIgnoringAsciiCase(names[k], wanted)) return static_cast<int>(k);
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/ascii_case.h"
 #include "plot/number_reading.h"
 
 namespace {
@@ -17,11 +18,7 @@ std::string TrimmedUpper(std::string_view text) {
     size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
     size_t last = text.find_last_not_of(' ');
-    std::string result(text.substr(first, last - first + 1));
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return result;
+    return AsciiUpperCase(text.substr(first, last - first + 1));
 }
 
 bool IsLetThrough(int16_t key) {

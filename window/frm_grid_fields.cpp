@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/ascii_case.h"
 #include "plot/number_reading.h"
 #include "rules/grid_fields.h"
 #include "rules/num_string.h"
@@ -12,13 +13,6 @@ namespace {
 
 bool EndsWithOpenPart(const std::string& text) {
     return !text.empty() && (text.back() == 'E' || text.back() == '-');
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
 }
 
 // The range is held in single precision before it divides.
@@ -40,7 +34,7 @@ void FrmZephyl::Text1_Change(int Index) {
     if (updatingFields) return;
     TextBox& field = *Text1[Index];
     if (field.Text().empty()) return;
-    field.SetText(Upper(field.Text()));
+    field.SetText(AsciiUpperCase(field.Text()));
     const std::string text = field.Text();
     if (EndsWithOpenPart(text)) {
         field.SetSelStart(static_cast<int>(text.size()));
