@@ -30,20 +30,6 @@ void TrackValue(double& entry, double& zMin, double& zMax) {
     }
 }
 
-std::optional<double> EvaluatePoint(CExpression& engine, const PointVariables& vars, double x,
-                                    double y) {
-    const DynValue result = ValueAtPoint(engine, vars, DynValue(x), DynValue(y));
-    if (engine.ErrorCode() != 0) {
-        engine.ClearError();
-        return std::nullopt;
-    }
-    // Nearly every result is a double; the general conversion is for the rest.
-    std::optional<double> z =
-        result.Kind() == DynKind::Double ? std::optional(result.AsDouble()) : result.ToDouble();
-    if (!z || std::isnan(*z)) return std::nullopt;
-    return z;
-}
-
 LineSampler::LineSampler(CExpression engine, const GridSettings& s, bool firstPointIsHole)
     : engine_(std::move(engine)),
       vars_(engine_),

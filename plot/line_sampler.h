@@ -28,11 +28,6 @@ struct LineRange {
 // so equal values (0 and -0) keep the first one seen.
 void TrackValue(double& entry, double& zMin, double& zMax);
 
-// Binds the point's coordinates by name and evaluates it; nullopt for a hole (the engine's error
-// is then cleared).
-std::optional<double> EvaluatePoint(CExpression& engine, const PointVariables& vars, double x,
-                                    double y);
-
 // Aligned to a cache line: the samplers of one run stand side by side and write their own state.
 class alignas(64) LineSampler {
   public:

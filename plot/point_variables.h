@@ -2,6 +2,7 @@
 // Where a point's coordinates go: to the variables named x and y (in any letter case), so that a
 // result never depends on which other variables the engine happens to know.
 #include <memory>
+#include <optional>
 
 #include "engine/expression.h"
 
@@ -15,3 +16,8 @@ struct PointVariables {
 // Sets x and y where the engine has them (every other variable keeps its value) and evaluates.
 DynValue ValueAtPoint(CExpression& engine, const PointVariables& vars, const DynValue& x,
                       const DynValue& y);
+
+// The same as a number: nullopt where the engine reports an error (which is then cleared) or the
+// result is no number.
+std::optional<double> EvaluatePoint(CExpression& engine, const PointVariables& vars, double x,
+                                    double y);

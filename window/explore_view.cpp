@@ -10,6 +10,7 @@
 
 #include "figure/axis_ticks.h"
 #include "plot/color_scale.h"
+#include "plot/point_variables.h"
 #include "window/accessibility.h"
 #include "window/explore_canvas.h"
 #include "window/explore_engine.h"
@@ -242,7 +243,8 @@ void ExploreView::ShowReadout(std::optional<QPointF> position) {
     } else {
         const std::optional<double> z =
             expression_.empty() ? std::nullopt
-                                : ValueByName(readoutEngine_, position->x(), position->y());
+                                : EvaluatePoint(readoutEngine_, PointVariables(readoutEngine_),
+                                                position->x(), position->y());
         readout_ =
             ProbeCaption(static_cast<float>(position->x()), static_cast<float>(position->y()), z);
     }
