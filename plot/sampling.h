@@ -3,6 +3,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/expression.h"
@@ -13,10 +16,36 @@ struct GridSettings {
     bool logScale = false;
 };
 
+// Leaves the elements that a resize adds unwritten. The sampling writes every point of its grid, so
+// filling a million points first would only cost time: on a fresh process, touching that memory
+// on one thread is most of a file-only run's sampling.
+template <typename T>
+struct UnfilledAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UnfilledAllocator<U>;
+    };
+    UnfilledAllocator() = default;
+    template <typename U>
+    UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using GridValues = std::vector<double, UnfilledAllocator<double>>;
+using HoleFlags = std::vector<uint8_t, UnfilledAllocator<uint8_t>>;
+
 // Points in sampling order: index (i - 1) * yLines + (j - 1) for x line i and y line j.
 struct GridResult {
-    std::vector<double> gridValues;  // a hole holds NaN; isHole is what tells a hole
-    std::vector<uint8_t> isHole;     // 1 for a point without a value
+    GridValues gridValues;  // a hole holds NaN; isHole is what tells a hole
+    HoleFlags isHole;       // 1 for a point without a value
     double zMin = 1e20, zMax = -1e20;
     GridSettings settings;
     bool stopped = false;  // the run was stopped before its last point; the values are incomplete

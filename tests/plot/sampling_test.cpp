@@ -77,7 +77,7 @@ TEST(SamplingByName, NoVariableIsCreatedAndOthersKeepTheirValues) {
     engine.SetExpression("a + y");
     engine.Variable(DynValue("a"), false)->Value = DynValue(100.0);
     const GridResult g = SampleGrid(engine, Grid(2, 2, 1, 1, 5, 1), nullptr);
-    EXPECT_EQ(g.gridValues, (std::vector<double>{105, 106, 105, 106}));
+    EXPECT_EQ(g.gridValues, (GridValues{105, 106, 105, 106}));
     EXPECT_EQ(engine.VariablesCount(), 2);
     EXPECT_EQ(engine.Variable(DynValue("a"), false)->Value.AsDouble(), 100.0);
     EXPECT_EQ(engine.Variable(DynValue("Y"), false)->Value.AsDouble(), 6.0);
