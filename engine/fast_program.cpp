@@ -111,6 +111,11 @@ void Apply2Step(const FastOp& op, FastFrame& f) {
     } else if constexpr (form == Operands::VariableVariable) {
         RunBinary<code>(f, f.Level(d + 1), At(f.vars[op.var]), At(f.vars[op.var2]), d);
         f.depth = d + 1;
+    } else if constexpr (form == Operands::TopProduct) {
+        const double* v = f.vars[op.var];
+        const double* v2 = f.vars[op.var2];
+        RunBinary<code>(
+            f, t, At(t), [v, v2](int i) { return Value2<op::Multiply>(v[i], v2[i]); }, d - 1);
     } else {
         RunBinary<code>(f, t, At(t), At(t), d - 1);
     }
@@ -169,6 +174,8 @@ double Apply2Point(const FastOp& op, double t, PointFrame& f) {
         f.below[f.depth++] = t;
         a = f.vars[op.var];
         b = f.vars[op.var2];
+    } else if constexpr (form == Operands::TopProduct) {
+        b = Value2<op::Multiply>(f.vars[op.var], f.vars[op.var2]);
     }
     f.sure &= GuardHolds<code>(a, b);
     return Value2<code>(a, b);

@@ -36,8 +36,9 @@ enum class Operands : uint8_t {
     ConstantTop,       // t := f(k, t)
     VariableVariable,  // push f(v, v2)
     TopTop,            // t := f(t, t)
+    TopProduct,        // t := f(t, v * v2): a product of two variables and the step that takes it
 };
-inline constexpr int kOperandForms = 6;
+inline constexpr int kOperandForms = 7;
 
 struct FastOp {
     FastKind kind = FastKind::Apply1;

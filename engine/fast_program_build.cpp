@@ -215,6 +215,16 @@ std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
             op.operands = Operands::VariableVariable;
             fused.pop_back();
         }
+        // x * x + y * y and the like: the product is taken where it is used, not pushed first.
+        last = fused.empty() ? nullptr : &fused.back();
+        if (last != nullptr && last->kind == FastKind::Apply2 &&
+            last->operands == Operands::VariableVariable && last->code == op::Multiply &&
+            op.kind == FastKind::Apply2 && op.operands == Operands::StackTop) {
+            op.var = last->var;
+            op.var2 = last->var2;
+            op.operands = Operands::TopProduct;
+            fused.pop_back();
+        }
         op.run = StepFor(op.kind, op.code, op.operands);
         op.runPoint = PointStepFor(op.kind, op.code, op.operands);
         fused.push_back(op);

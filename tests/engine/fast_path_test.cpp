@@ -49,6 +49,9 @@ const char* const kFastExpressions[] = {
     "(EXP(X) < 1) - 0.5",
     "(X < 1) * (X < 1) * (X < 1) * (X < 1) * 65536 * 65536 * X",
     "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X",
+    "SIN(X) / (X*Y) - 1 / (Y*Y)",
+    "(X*Y) ^ (Y*X) + (X - Y*Y) * (X < X*Y)",
+    "LOG(X*X) + SQR(1 - X*Y)",
 };
 
 struct Result {
@@ -133,10 +136,10 @@ TEST(FastPath, CoversDoubleArithmeticOnly) {
 }
 
 TEST(FastPath, SquaresAndVariableOperandsAreJoined) {
-    // x 2 ^ Y 2 ^ + SIN x 2 ^ Y 2 ^ + / : sixteen general entries become eight steps, each square
-    // of a variable one.
+    // x 2 ^ Y 2 ^ + SIN x 2 ^ Y 2 ^ + / : sixteen general entries become six steps, each square
+    // of a variable one, and a square added where it is taken.
     const FastProgram fast = FastFormOf("Sin(x^2 + Y^2) / (x^2 + Y^2)");
-    EXPECT_EQ(fast.Ops().size(), 8u);
+    EXPECT_EQ(fast.Ops().size(), 6u);
 }
 
 TEST(FastPath, DeclinesWhenAVariableIsNotAFiniteDouble) {
