@@ -1,6 +1,10 @@
 #include "figure/figure_content.h"
 
+#include <algorithm>
 #include <array>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "figure/view_range.h"
 #include "plot/levels.h"
@@ -8,9 +12,10 @@
 
 namespace {
 
-constexpr int kTableLevels = 200;
 // A level the tables do not hold is not drawn: the plot's cleared white shows there.
 constexpr uint32_t kUndrawnPixel = 0xFFFFFFFF;
+// Fewer points than this are not worth a thread of their own.
+constexpr size_t kPointsPerThread = 65536;
 
 // Image column of x line i (from 0) and row of y line j: negative spacings are mirrored so that
 // the picture always grows to the right and upward.
@@ -21,6 +26,62 @@ int RowOf(int j, const GridSettings& s) {
     return s.ySpacing < 0 ? j : s.yLines - 1 - j;
 }
 
+struct MapPixels {
+    std::array<uint32_t, kMaxLevels + 1> levels{};
+    uint32_t hole = 0;
+
+    uint32_t Of(bool isHole, int16_t level) const {
+        if (isHole) return hole;
+        return level >= 1 && level <= kMaxLevels ? levels[level] : kUndrawnPixel;
+    }
+};
+
+struct MapTarget {
+    uint32_t* pixels;
+    qsizetype stride;
+};
+
+// The x lines first..last - 1, y line fastest. Each level is worked out from the one before, as
+// the plot does; a run that starts at a later line begins from level 0, which is the same only
+// where a level never depends on the one before (see MapImage).
+void PaintLines(const GridResult& grid, const MapPixels& colors, int16_t levelCount, int first,
+                int last, const MapTarget& target) {
+    const GridSettings& s = grid.settings;
+    int16_t level = 0;
+    size_t index = static_cast<size_t>(first) * static_cast<size_t>(s.yLines);
+    for (int i = first; i < last; ++i) {
+        uint32_t* column = target.pixels + ColumnOf(i, s);
+        for (int j = 0; j < s.yLines; ++j, ++index) {
+            level = LevelOf(grid.gridValues[index], grid.zMin, grid.zMax, levelCount, level);
+            column[RowOf(j, s) * target.stride] = colors.Of(grid.isHole[index], level);
+        }
+    }
+}
+
+// With a level count the tables hold, a value's level depends on the one before it only where no
+// level can be worked out, which is for holes, painted in the hole colour whatever it is: so the
+// lines can be shared among threads, each writing its own pixels.
+void PaintLinesOnEveryCore(const GridResult& grid, const MapPixels& colors, int16_t levelCount,
+                           const MapTarget& target) {
+    const GridSettings& s = grid.settings;
+    const size_t points = static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines);
+    const int threads = static_cast<int>(std::clamp<size_t>(
+        points / kPointsPerThread, 1, static_cast<size_t>(DefaultSamplingThreads())));
+    std::vector<std::thread> workers;
+    const int lines = s.xLines;
+    for (int t = 1; t < threads; ++t) {
+        const int first = lines * t / threads, last = lines * (t + 1) / threads;
+        try {
+            workers.emplace_back(
+                [&, first, last] { PaintLines(grid, colors, levelCount, first, last, target); });
+        } catch (const std::system_error&) {
+            PaintLines(grid, colors, levelCount, first, last, target);
+        }
+    }
+    PaintLines(grid, colors, levelCount, 0, lines / threads, target);
+    for (std::thread& worker : workers) worker.join();
+}
+
 }  // namespace
 
 QImage MapImage(const GridResult& grid, const FigureColors& colors) {
@@ -29,28 +90,18 @@ QImage MapImage(const GridResult& grid, const FigureColors& colors) {
                               ? static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines)
                               : 0;
     if (points == 0 || grid.gridValues.size() != points || grid.isHole.size() != points) return {};
-    std::array<uint32_t, kTableLevels + 1> levelPixels{};
-    for (int16_t level = 1; level <= kTableLevels; ++level) {
-        levelPixels[level] = ToPixel(LevelColor(colors.levels, level));
+    MapPixels mapPixels;
+    for (int16_t level = 1; level <= kMaxLevels; ++level) {
+        mapPixels.levels[level] = ToPixel(LevelColor(colors.levels, level));
     }
-    const uint32_t holePixel = ToPixel(colors.holeColor);
+    mapPixels.hole = ToPixel(colors.holeColor);
     QImage image(s.xLines, s.yLines, QImage::Format_RGB32);
-    auto* pixels = reinterpret_cast<uint32_t*>(image.bits());
-    const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(uint32_t));
-    int16_t level = 0;
-    size_t index = 0;
-    for (int i = 0; i < s.xLines; ++i) {
-        uint32_t* column = pixels + ColumnOf(i, s);
-        for (int j = 0; j < s.yLines; ++j, ++index) {
-            level = LevelOf(grid.gridValues[index], grid.zMin, grid.zMax, colors.levelCount, level);
-            uint32_t pixel = kUndrawnPixel;
-            if (grid.isHole[index]) {
-                pixel = holePixel;
-            } else if (level >= 1 && level <= kTableLevels) {
-                pixel = levelPixels[level];
-            }
-            column[RowOf(j, s) * stride] = pixel;
-        }
+    const MapTarget target{reinterpret_cast<uint32_t*>(image.bits()),
+                           image.bytesPerLine() / static_cast<qsizetype>(sizeof(uint32_t))};
+    if (colors.levelCount >= 1 && colors.levelCount <= kMaxLevels) {
+        PaintLinesOnEveryCore(grid, mapPixels, colors.levelCount, target);
+    } else {
+        PaintLines(grid, mapPixels, colors.levelCount, 0, s.xLines, target);
     }
     return image;
 }
