@@ -115,12 +115,7 @@ FigureContent MakeFigureContent(const GridResult& grid, const FigureColors& colo
     content.zMin = grid.zMin;
     content.zMax = grid.zMax;
     content.hasValues = HasAnyValue(grid);
-    for (uint8_t hole : grid.isHole) {
-        if (hole) {
-            content.hasHoles = true;
-            break;
-        }
-    }
+    content.hasHoles = HasAnyHole(grid);
     content.logScale = s.logScale;
     content.title = title;
     Recolor(content, grid, colors);

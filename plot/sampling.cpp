@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -162,11 +163,21 @@ int ProgressPercent(int line, int lines) {
     return static_cast<int>(RoundHalfEven(static_cast<double>(line) / lines * 100));
 }
 
+namespace {
+
+// memchr looks at many flags at once, where a loop that may stop early looks at one.
+bool AnyFlagIs(const HoleFlags& flags, uint8_t flag) {
+    return !flags.empty() && std::memchr(flags.data(), flag, flags.size()) != nullptr;
+}
+
+}  // namespace
+
 bool HasAnyValue(const GridResult& grid) {
-    for (uint8_t hole : grid.isHole) {
-        if (!hole) return true;
-    }
-    return false;
+    return AnyFlagIs(grid.isHole, 0);
+}
+
+bool HasAnyHole(const GridResult& grid) {
+    return AnyFlagIs(grid.isHole, 1);
 }
 
 GridResult SampleGrid(CExpression& engine, const GridSettings& s,

@@ -59,6 +59,8 @@ inline double GridCoordinate(int line, double spacing, double minimum) {
 
 // True when at least one point holds a value (not every point a hole, and the grid not empty).
 bool HasAnyValue(const GridResult& grid);
+// True when at least one point is a hole.
+bool HasAnyHole(const GridResult& grid);
 
 // How the caller follows and stops a run. Both callbacks run on the calling thread, which only
 // waits while other threads sample.
