@@ -23,6 +23,7 @@ struct CBlockEvaluator::State {
     std::vector<double> xValues;
     std::vector<double> fixedValues;  // the other variables, each repeated for every point
     std::vector<uint8_t> domainError, declined;
+    std::vector<uint8_t> sameSteps;  // steps that do not depend on y
     FastFrame frame;
 };
 
@@ -75,6 +76,9 @@ CBlockEvaluator::CBlockEvaluator(CExpression& engine, std::string_view xName,
     s.frame.stride = kMaxPoints;
     s.frame.domainError = s.domainError.data();
     s.frame.declined = s.declined.data();
+    uint32_t sameVariables = (1u << read.size()) - 1;
+    if (s.yIndex != State::kNone) sameVariables &= ~(1u << s.yIndex);
+    s.sameSteps = program.SameAtEveryPoint(sameVariables);
     s.usable = true;
 }
 
@@ -124,7 +128,7 @@ bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* va
     s.frame.count = count;
     std::memset(s.domainError.data(), 0, static_cast<size_t>(count));
     std::memset(s.declined.data(), 0, static_cast<size_t>(count));
-    s.program->RunFrame(s.frame);
+    s.program->RunFrame(s.frame, s.sameSteps);
     const double* result = s.frame.Level(1);
     std::copy_n(result, count, values);
     // A y that is no finite double takes the evaluator, as a variable holding it would.

@@ -1,5 +1,6 @@
 #include "engine/fast_program.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -270,6 +271,88 @@ void FastProgram::Clear() {
 void FastProgram::RunFrame(FastFrame& frame) const {
     frame.depth = 0;
     for (const FastOp& op : ops_) op.run(op, frame);
+}
+
+std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const {
+    std::vector<uint8_t> sameSteps(ops_.size(), 0);
+    std::vector<uint8_t> levels;  // whether each value on the stack is one for all points
+    const auto sameVariable = [sameVariables](uint8_t v) {
+        return ((sameVariables >> v) & 1u) != 0;
+    };
+    for (size_t k = 0; k < ops_.size(); ++k) {
+        const FastOp& op = ops_[k];
+        // A guard marks points one by one, and an integer result its points beyond the 32-bit
+        // range: those steps run over every point.
+        const bool perPoint = op.kind == FastKind::Whole || Row(op.code).guard != Guard::None;
+        bool same = false;
+        switch (op.kind) {
+            case FastKind::PushVariable:
+                levels.push_back(sameVariable(op.var));
+                same = levels.back() != 0;
+                break;
+            case FastKind::Whole:
+            case FastKind::Apply1:
+                same = levels.back() != 0;
+                break;
+            case FastKind::Apply2:
+                switch (op.operands) {
+                    case Operands::StackTop:
+                        same = levels.back() != 0 && levels[levels.size() - 2] != 0;
+                        levels.pop_back();
+                        break;
+                    case Operands::TopVariable:
+                        same = levels.back() != 0 && sameVariable(op.var);
+                        break;
+                    case Operands::TopConstant:
+                    case Operands::ConstantTop:
+                    case Operands::TopTop:
+                        same = levels.back() != 0;
+                        break;
+                    case Operands::VariableVariable:
+                        levels.push_back(0);
+                        same = sameVariable(op.var) && sameVariable(op.var2);
+                        break;
+                    case Operands::TopProduct:
+                        same = levels.back() != 0 && sameVariable(op.var) && sameVariable(op.var2);
+                        break;
+                }
+                break;
+        }
+        same = same && !perPoint;
+        levels.back() = same;
+        sameSteps[k] = same;
+    }
+    return sameSteps;
+}
+
+void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSteps) const {
+    frame.depth = 0;
+    const int count = frame.count;
+    // A value worked out once stays at the first point of its level until a step over every point
+    // may read it; a guard also looks at the levels below the ones it takes.
+    uint64_t pending = 0;  // bit d: level d holds its value at the first point only
+    const auto spread = [&frame, &pending, count](int toDepth) {
+        for (int d = 1; d <= toDepth && pending != 0; ++d) {
+            if ((pending >> d) & 1u) {
+                double* level = frame.Level(d);
+                std::fill(level + 1, level + count, level[0]);
+            }
+        }
+        pending = 0;
+    };
+    for (size_t k = 0; k < ops_.size(); ++k) {
+        const FastOp& op = ops_[k];
+        if (!sameSteps[k] || count <= 1) {
+            spread(frame.depth);
+            op.run(op, frame);
+            continue;
+        }
+        frame.count = 1;
+        op.run(op, frame);
+        frame.count = count;
+        pending |= uint64_t{1} << frame.depth;
+    }
+    spread(frame.depth);
 }
 
 bool FastProgram::Run(double& result) const {

@@ -84,6 +84,13 @@ class FastProgram {
     bool Run(double& result) const;
     // Runs every step over the frame's points; the results are in level 1.
     void RunFrame(FastFrame& frame) const;
+    // Which steps give one value for every point of a frame whose variables named in the mask
+    // (bit k for variable k) hold one value for all its points: a step without a guard on such
+    // values only. Its value is the same at every point, so it is worked out once.
+    std::vector<uint8_t> SameAtEveryPoint(uint32_t sameVariables) const;
+    // RunFrame, each step marked in sameSteps worked out at the first point and copied to the
+    // others.
+    void RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSteps) const;
 
     const std::vector<FastOp>& Ops() const { return ops_; }
     // The variables read, in the order of FastFrame::vars.

@@ -50,22 +50,30 @@ void Exercise(CExpression& engine, const DynValue& a, const DynValue& b) {
 }
 
 // Where the block path decides a point, Value must give the same: the bits of a value, or a
-// failure for a hole.
+// failure for a hole. A block of several points, so that the steps that do not depend on y are
+// worked out once for all of them.
 void CheckBlockPath(const CExpression& engine, double x, double y) {
     CExpression block = engine.Clone(), single = engine.Clone();
     CBlockEvaluator evaluator(block, "x", "y");
-    double value = 0;
-    BlockOutcome outcome = BlockOutcome::Exact;
-    evaluator.Evaluate(x, &y, 1, &value, &outcome);
-    if (auto vx = single.Variable(DynValue("x"), false)) vx->Value = DynValue(x);
-    if (auto vy = single.Variable(DynValue("y"), false)) vy->Value = DynValue(y);
-    const DynValue result = single.Value({});
-    if (outcome == BlockOutcome::Value &&
-        (single.ErrorCode() != 0 || result.Kind() != DynKind::Double ||
-         std::bit_cast<uint64_t>(value) != std::bit_cast<uint64_t>(result.AsDouble()))) {
-        __builtin_trap();
+    const double ys[] = {y, -y, y * 0.5 + 1, 0.0};
+    constexpr int kPoints = 4;
+    double values[kPoints] = {};
+    BlockOutcome outcomes[kPoints] = {};
+    evaluator.Evaluate(x, ys, kPoints, values, outcomes);
+    const auto vx = single.Variable(DynValue("x"), false);
+    const auto vy = single.Variable(DynValue("y"), false);
+    for (int k = 0; k < kPoints; ++k) {
+        if (vx) vx->Value = DynValue(x);
+        if (vy) vy->Value = DynValue(ys[k]);
+        const DynValue result = single.Value({});
+        if (outcomes[k] == BlockOutcome::Value &&
+            (single.ErrorCode() != 0 || result.Kind() != DynKind::Double ||
+             std::bit_cast<uint64_t>(values[k]) != std::bit_cast<uint64_t>(result.AsDouble()))) {
+            __builtin_trap();
+        }
+        if (outcomes[k] == BlockOutcome::Hole && single.ErrorCode() == 0) __builtin_trap();
+        single.ClearError();
     }
-    if (outcome == BlockOutcome::Hole && single.ErrorCode() == 0) __builtin_trap();
 }
 
 }  // namespace

@@ -116,6 +116,27 @@ TEST(BlockEvaluator, DomainErrorsAreHolesInBothModesOtherFailuresOnlyWithErrors)
     }
 }
 
+// Steps that do not depend on y are worked out once for a whole block; the points must still get
+// what Value gives them, also where such a step fails or is guarded.
+TEST(BlockEvaluator, StepsWithoutYGiveEveryPointWhatValueGives) {
+    const char* const texts[] = {
+        "SIN(x) * COS(x) / y",         "SQR(-x) + y",
+        "EXP(x * 1000) * y",           "LN(x - 5) + y",
+        "(x < 4) * 65536 * 65536 + y", "1 / (x * x) + y * y",
+        "x * x + y * x - 3 * x",       "ATN(x) ^ 2 - (x > y) * TAN(x)",
+    };
+    const std::vector<double> ys = {-2, -0.5, 0, 0.25, 1, 3};
+    Tally tally;
+    for (const char* text : texts) {
+        for (double x : {0.0, 1.0, 7.0, -3.5}) {
+            for (const bool raise : {true, false}) CheckBlock(text, raise, x, ys, tally);
+        }
+    }
+    EXPECT_GT(tally.values, 0);
+    EXPECT_GT(tally.holes, 0);
+    EXPECT_GT(tally.exact, 0);
+}
+
 TEST(BlockEvaluator, UnusableWhereTheDoubleFormCannotRun) {
     const char* const texts[] = {"LEN(x)", "x", "x & y", "a + x"};
     for (const char* text : texts) {
