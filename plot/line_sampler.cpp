@@ -69,6 +69,35 @@ bool TrackBlock(const double* values, int count, LineRange& range) {
     return true;
 }
 
+// A block whose points are all values or holes, off the log scale: the flags and the range in two
+// plain passes, the range tracked in order as TrackValue does. False, with nothing written, when a
+// value lies beyond the bound and has to be clamped.
+bool StoreDecidedBlock(const BlockOutcome* outcomes, int count, double* values, uint8_t* isHole,
+                       LineRange& range) {
+    double lo = range.zMin, hi = range.zMax;
+    for (int k = 0; k < count; ++k) {
+        const bool value = outcomes[k] == BlockOutcome::Value;
+        const double e = values[k];
+        lo = value && e < lo ? e : lo;
+        hi = value && e > hi ? e : hi;
+    }
+    if (lo < -kClampBound || hi > kClampBound) return false;
+    for (int k = 0; k < count; ++k) {
+        const bool hole = outcomes[k] != BlockOutcome::Value;
+        isHole[k] = hole ? 1 : 0;
+        if (hole) values[k] = std::numeric_limits<double>::quiet_NaN();
+    }
+    range = LineRange{lo, hi};
+    return true;
+}
+
+bool AnyExact(const BlockOutcome* outcomes, int count) {
+    for (int k = 0; k < count; ++k) {
+        if (outcomes[k] == BlockOutcome::Exact) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool LineSampler::SampleBlock(double x, int first, int count, size_t lineStart, double* values,
@@ -86,6 +115,11 @@ bool LineSampler::SampleBlock(double x, int first, int count, size_t lineStart, 
         return true;
     }
     if (firstIsHole) outcomes_[0] = BlockOutcome::Hole;
+    if (!settings_.logScale && !AnyExact(outcomes_, count) &&
+        StoreDecidedBlock(outcomes_, count, blockValues, isHole + blockStart, range)) {
+        lastPoint_ = static_cast<long>(blockStart) + count - 1;
+        return true;
+    }
     LineRange tracked = range;  // in registers: the grid's storage could alias it
     for (int k = 0; k < count; ++k) {
         const size_t index = blockStart + static_cast<size_t>(k);
