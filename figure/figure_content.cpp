@@ -1,13 +1,13 @@
 #include "figure/figure_content.h"
 
 #include <algorithm>
-#include <array>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "figure/view_range.h"
 #include "plot/levels.h"
+#include "plot/paint.h"
 #include "plot/raster.h"
 
 namespace {
@@ -27,7 +27,7 @@ int RowOf(int j, const GridSettings& s) {
 }
 
 struct MapPixels {
-    std::array<uint32_t, kMaxLevels + 1> levels{};
+    LevelPixels levels{};
     uint32_t hole = 0;
 
     uint32_t Of(bool isHole, int16_t level) const {
@@ -90,11 +90,7 @@ QImage MapImage(const GridResult& grid, const FigureColors& colors) {
                               ? static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines)
                               : 0;
     if (points == 0 || grid.gridValues.size() != points || grid.isHole.size() != points) return {};
-    MapPixels mapPixels;
-    for (int16_t level = 1; level <= kMaxLevels; ++level) {
-        mapPixels.levels[level] = ToPixel(LevelColor(colors.levels, level));
-    }
-    mapPixels.hole = ToPixel(colors.holeColor);
+    const MapPixels mapPixels{LevelPixelsOf(colors.levels), ToPixel(colors.holeColor)};
     QImage image(s.xLines, s.yLines, QImage::Format_RGB32);
     const MapTarget target{reinterpret_cast<uint32_t*>(image.bits()),
                            image.bytesPerLine() / static_cast<qsizetype>(sizeof(uint32_t))};

@@ -28,16 +28,6 @@ std::vector<PixelSpan> LineSpans(int lines, double spacing, double minimum, doub
     return spans;
 }
 
-using LevelPixels = std::array<uint32_t, kMaxLevels + 1>;
-
-LevelPixels LevelPixelsOf(const LevelTables& t) {
-    LevelPixels pixels{};
-    for (int16_t level = 1; level <= kMaxLevels; ++level) {
-        pixels[level] = ToPixel(LevelColor(t, level));
-    }
-    return pixels;
-}
-
 // Cells are one or two pixels wide on a plot of many points: a plain loop beats a general fill.
 inline void FillCell(uint32_t* columnTop, int stride, const PixelSpan& row, int columnCount,
                      uint32_t pixel) {
@@ -48,6 +38,14 @@ inline void FillCell(uint32_t* columnTop, int stride, const PixelSpan& row, int 
 }
 
 }  // namespace
+
+LevelPixels LevelPixelsOf(const LevelTables& t) {
+    LevelPixels pixels{};
+    for (int16_t level = 1; level <= kMaxLevels; ++level) {
+        pixels[level] = ToPixel(LevelColor(t, level));
+    }
+    return pixels;
+}
 
 UserScale PlotScale(const GridSettings& s, const UserScale& previous) {
     UserScale scale;

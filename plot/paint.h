@@ -1,11 +1,16 @@
 #pragma once
 // Painting a sampled grid as a level map.
+#include <array>
 #include <cstdint>
 #include <functional>
 
 #include "plot/color_scale.h"
 #include "plot/raster.h"
 #include "plot/sampling.h"
+
+// The pixel of each level, entry n for level n (entry 0 unused).
+using LevelPixels = std::array<uint32_t, kMaxLevels + 1>;
+LevelPixels LevelPixelsOf(const LevelTables& t);
 
 // The user scale that shows the grid: left = xMin, width = (xLines - 1) * xSpacing,
 // top = yLines * ySpacing + yMin, height = -(ySpacing * (yLines - 1)), each held in single
