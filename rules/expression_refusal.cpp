@@ -16,3 +16,15 @@ std::string RaisedCompileErrorDetail(const EngineError& error) {
     }
     return error.what();
 }
+
+std::optional<CompileFault> CompileText(CExpression& engine, const std::string& text) {
+    try {
+        engine.SetExpression(text);
+    } catch (const EngineError& error) {
+        return CompileFault{RaisedCompileErrorDetail(error), 0, ExpressionHints(text)};
+    }
+    if (engine.ErrorCode() == 0) return std::nullopt;
+    return CompileFault{CompileErrorDetail(engine), engine.ErrorPos(), ExpressionHints(text)};
+}
+
+std::vector<std::string> ExpressionHints(const std::string&) { return {}; }

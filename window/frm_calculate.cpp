@@ -54,17 +54,9 @@ std::shared_ptr<CExpression> FrmZephyl::Engine() {
     return exprEngine;
 }
 
-// Why the text does not compile, in the engine's words; none when it compiles. The compiler
-// reports most faults as its error state and gives up outright on a few (a literal out of range,
-// too long a program, too deep a nesting).
 std::optional<std::string> FrmZephyl::CompileExpression(CExpression& engine,
                                                         const std::string& text) {
-    try {
-        engine.SetExpression(text);
-    } catch (const EngineError& error) {
-        return RaisedCompileErrorDetail(error);
-    }
-    if (engine.ErrorCode() != 0) return CompileErrorDetail(engine);
+    if (const std::optional<CompileFault> fault = CompileText(engine, text)) return fault->detail;
     return std::nullopt;
 }
 
