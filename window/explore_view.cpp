@@ -133,7 +133,7 @@ std::shared_ptr<const ExploreResult> ExploreView::Shown() const {
 
 void ExploreView::SetRange(const ViewRange& range) {
     if (!IsExplorable(range)) return;
-    history_.push_back(Range());
+    RememberRange();
     Canvas->SetRange(range);
     Evaluate();
 }
@@ -141,13 +141,18 @@ void ExploreView::SetRange(const ViewRange& range) {
 void ExploreView::OnRangeRequest(const ViewRange& range, bool ongoing) {
     // A pan is one step back, however many moves it took.
     if (ongoing || panning_) {
-        if (!panning_) history_.push_back(Range());
+        if (!panning_) RememberRange();
         panning_ = ongoing;
         Canvas->SetRange(range);
         Evaluate();
         return;
     }
     SetRange(range);
+}
+
+void ExploreView::RememberRange() {
+    history_.push_back(Range());
+    if (history_.size() > kBackSteps) history_.pop_front();
 }
 
 void ExploreView::GoBack() {

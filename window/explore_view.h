@@ -7,10 +7,10 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/expression.h"
 #include "figure/figure_content.h"
@@ -38,6 +38,9 @@ class ExploreView : public QWidget {
     QPushButton* CmdUseThisRange;
     QProgressBar* Progress;
 
+    // Back goes this many steps at most: a view left open for hours must not grow without end.
+    static constexpr size_t kBackSteps = 100;
+
     const ViewRange& Range() const;
     // Shows the range and keeps the one before it for Back.
     void SetRange(const ViewRange& range);
@@ -62,6 +65,8 @@ class ExploreView : public QWidget {
     // Asks for the figure of the current range, function and size, unless it is on show already.
     void Evaluate();
     void OnRangeRequest(const ViewRange& range, bool ongoing);
+    // Keeps the range on show for Back, dropping the oldest step past the bound.
+    void RememberRange();
     void OnFinished(const std::shared_ptr<const ExploreResult>& result);
     void OnProgress(int percent);
     void OnExpressionEdited();
@@ -77,8 +82,8 @@ class ExploreView : public QWidget {
     std::string expression_;     // the newest text that compiled; empty before one does
     FigureColors colors_;
     uint64_t colorsVersion_ = 0;
-    std::vector<ViewRange> history_;
-    GridSettings requested_;  // what the newest request samples, and of which text
+    std::deque<ViewRange> history_;  // oldest first, at most kBackSteps
+    GridSettings requested_;         // what the newest request samples, and of which text
     std::string requestedExpression_;
     bool anyRequest_ = false;
     bool panning_ = false;

@@ -182,6 +182,39 @@ TEST_F(ExploreTest, BackspaceAltLeftAndHomeGoBackAndHome) {
     EXPECT_NEAR(view->Range().x.high, 1, 1e-3);
 }
 
+// Home is a step like any other: Back from it returns to the zoom the user left.
+TEST_F(ExploreTest, BackAfterHomeReturnsToTheZoomedRange) {
+    Open();
+    Wheel(MapPoint(0.3, 0.6), 240);
+    const ViewRange zoomed = view->Range();
+    ASSERT_NE(zoomed, MainRange());
+    QTest::mouseClick(view->CmdHome, Qt::LeftButton);
+    EXPECT_EQ(view->Range(), MainRange());
+    QTest::mouseClick(view->CmdBack, Qt::LeftButton);
+    EXPECT_EQ(view->Range(), zoomed);
+}
+
+// Back holds the newest steps only; the oldest are dropped.
+TEST_F(ExploreTest, BackHistoryIsBounded) {
+    Open();
+    Canvas()->setFocus();
+    const size_t steps = ExploreView::kBackSteps + 20;
+    std::vector<ViewRange> seen{view->Range()};
+    for (size_t k = 0; k < steps; ++k) {
+        QTest::keyClick(Canvas(), Qt::Key_Right);
+        seen.push_back(view->Range());
+    }
+    size_t backs = 0;
+    for (; backs < steps; ++backs) {
+        const ViewRange before = view->Range();
+        QTest::keyClick(Canvas(), Qt::Key_Backspace);
+        if (view->Range() == before) break;
+        EXPECT_EQ(view->Range(), seen[steps - backs - 1]);
+    }
+    EXPECT_EQ(backs, ExploreView::kBackSteps);
+    EXPECT_EQ(view->Range(), seen[steps - ExploreView::kBackSteps]);
+}
+
 TEST_F(ExploreTest, KeysPanAndZoomTheFocusedFigure) {
     Open();
     Canvas()->setFocus();
