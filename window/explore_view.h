@@ -11,10 +11,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/expression.h"
 #include "figure/figure_content.h"
 #include "figure/view_range.h"
+#include "rules/expression_refusal.h"
 #include "window/explore_evaluator.h"
 
 class FrmZephyl;
@@ -33,6 +35,9 @@ class ExploreView : public QWidget {
 
     ExploreCanvas* Canvas;
     QLabel* LblReadout;
+    // What the view has to say about the function or the range: hints, names that count as 0,
+    // the precision limit, why "Use This Range" wrote nothing.
+    QLabel* LblMessage;
     QPushButton* CmdBack;
     QPushButton* CmdHome;
     QPushButton* CmdUseThisRange;
@@ -72,6 +77,7 @@ class ExploreView : public QWidget {
     void OnExpressionEdited();
     void OnColorsChanged();
     void ShowReadout(std::optional<QPointF> position);
+    void ShowMessages();
     void Describe();
     FigureColors ReadColors() const;
     ViewRange MainRange() const;
@@ -80,6 +86,8 @@ class ExploreView : public QWidget {
     ExploreEvaluator* evaluator_;
     CExpression readoutEngine_;  // the function on show, for the readout, on the window thread
     std::string expression_;     // the newest text that compiled; empty before one does
+    std::optional<CompileFault> fault_;   // why the text typed now does not compile
+    std::vector<std::string> textNotes_;  // on the text that compiled: hints, names that count as 0
     FigureColors colors_;
     uint64_t colorsVersion_ = 0;
     std::deque<ViewRange> history_;  // oldest first, at most kBackSteps
