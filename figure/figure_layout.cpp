@@ -86,7 +86,9 @@ FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
     l.x = Drawable(options.xView.value_or(content.x));
     l.y = Drawable(options.yView.value_or(content.y));
     l.showBar = content.hasValues;
-    l.z = Drawable({content.zMin, content.zMax});
+    // A narrow z range is drawn as it is: widened, the bar would show levels no point has.
+    l.z = content.zMin < content.zMax ? AxisSpan{content.zMin, content.zMax}
+                                      : Drawable({content.zMin, content.zMax});
 
     const double titleHeight = QFontMetricsF(l.titleFont).height();
     l.title =

@@ -74,11 +74,16 @@ QRectF ExploreCanvas::MapRect() const {
     return Layout().map;
 }
 
-MapGrid ExploreCanvas::MapPoints() const {
+MapGrid ExploreCanvas::MapPixels() const {
     const QRectF map = MapRect();
     const double ratio = devicePixelRatioF();
-    return FitPointLimit(static_cast<int>(std::lround(map.width() * ratio)),
-                         static_cast<int>(std::lround(map.height() * ratio)));
+    return {std::max(1, static_cast<int>(std::lround(map.width() * ratio))),
+            std::max(1, static_cast<int>(std::lround(map.height() * ratio)))};
+}
+
+MapGrid ExploreCanvas::MapPoints() const {
+    const MapGrid pixels = MapPixels();
+    return FitPointLimit(pixels.columns, pixels.rows);
 }
 
 QPointF ExploreCanvas::ValueAt(QPointF position) const {
@@ -153,7 +158,7 @@ void ExploreCanvas::resizeEvent(QResizeEvent*) {
 
 void ExploreCanvas::Request(const ViewRange& range, bool ongoing) {
     if (!IsExplorable(range)) return;
-    if (onRangeRequest) onRangeRequest(range, ongoing);
+    if (onRangeRequest) onRangeRequest(WithinPrecision(range, MapPixels()), ongoing);
 }
 
 ViewRange ExploreCanvas::PannedBy(QPointF pixels) const {
@@ -215,13 +220,15 @@ void ExploreCanvas::wheelEvent(QWheelEvent* event) {
     const double notches = event->angleDelta().y() / kWheelNotch;
     if (notches == 0 || !MapRect().contains(event->position())) return;
     const QPointF about = ValueAt(event->position());
-    Request(ZoomedAbout(range_, about.x(), about.y(), std::pow(kWheelZoom, notches)), false);
+    Request(
+        LimitedZoomAbout(range_, about.x(), about.y(), std::pow(kWheelZoom, notches), MapPixels()),
+        false);
     event->accept();
 }
 
 void ExploreCanvas::ZoomAboutCentre(double factor) {
-    Request(ZoomedAbout(range_, (range_.x.low + range_.x.high) / 2,
-                        (range_.y.low + range_.y.high) / 2, factor),
+    Request(LimitedZoomAbout(range_, (range_.x.low + range_.x.high) / 2,
+                             (range_.y.low + range_.y.high) / 2, factor, MapPixels()),
             false);
 }
 

@@ -31,9 +31,13 @@ class ExploreCanvas : public QWidget {
     void SetNotice(const QStringList& lines);
     const QStringList& Notice() const { return notice_; }
 
+    // Where the figure's parts are in the widget.
+    FigureLayout Layout() const;
     // The map's place in the widget, and how many grid points across and down it shows.
     QRectF MapRect() const;
     MapGrid MapPoints() const;
+    // The map's size in device pixels, which the view's precision must tell apart.
+    MapGrid MapPixels() const;
     // The x and y at a widget position.
     QPointF ValueAt(QPointF position) const;
 
@@ -58,7 +62,6 @@ class ExploreCanvas : public QWidget {
     enum class Drag { None, Zoom, Pan };
 
     FigureOptions Options() const;
-    FigureLayout Layout() const;
     ViewRange PannedBy(QPointF pixels) const;
     void ZoomAboutCentre(double factor);
     void Request(const ViewRange& range, bool ongoing);

@@ -30,6 +30,8 @@ constexpr double kFieldPrecision = 1e-6;
 constexpr double kDescribedPrecision = 1e-4;
 constexpr QSize kInitialSize(820, 660);
 const ViewRange kFallbackRange{{-1, 1}, {-1, 1}};
+constexpr const char* kPrecisionLimitText =
+    "Zooming in stops here: doubles cannot tell finer pixels apart";
 
 bool SameGrid(const GridSettings& a, const GridSettings& b) {
     return a.xLines == b.xLines && a.yLines == b.yLines && a.xSpacing == b.xSpacing &&
@@ -138,9 +140,10 @@ std::shared_ptr<const ExploreResult> ExploreView::Shown() const {
 }
 
 void ExploreView::SetRange(const ViewRange& range) {
-    if (!IsExplorable(range)) return;
+    const ViewRange limited = WithinPrecision(range, Canvas->MapPixels());
+    if (!IsExplorable(limited) || limited == Range()) return;
     RememberRange();
-    Canvas->SetRange(range);
+    Canvas->SetRange(limited);
     Evaluate();
 }
 
@@ -201,7 +204,10 @@ void ExploreView::showEvent(QShowEvent* event) {
 }
 
 void ExploreView::Evaluate() {
-    Describe();
+    // A larger map has finer pixels: the range may have to widen to tell them apart.
+    const ViewRange limited = WithinPrecision(Range(), Canvas->MapPixels());
+    if (IsExplorable(limited) && limited != Range()) Canvas->SetRange(limited);
+    ShowMessages();
     if (expression_.empty() || !isVisible()) return;
     const GridSettings grid =
         CentredGrid(Range(), Canvas->MapPoints(), form_.Chklogged->isChecked());
@@ -258,6 +264,7 @@ void ExploreView::OnExpressionEdited() {
 void ExploreView::ShowMessages() {
     QStringList lines;
     for (const std::string& note : textNotes_) lines << ToQString(note);
+    if (AtPrecisionLimit(Range(), Canvas->MapPixels())) lines << ToQString(kPrecisionLimitText);
     LblMessage->setText(lines.join(QLatin1Char('\n')));
     Describe();
 }

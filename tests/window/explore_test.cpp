@@ -215,6 +215,42 @@ TEST_F(ExploreTest, BackHistoryIsBounded) {
     EXPECT_EQ(view->Range(), seen[steps - ExploreView::kBackSteps]);
 }
 
+// The wheel zooms in until doubles would no longer tell the map's pixels apart, and the view
+// says that it stops there.
+TEST_F(ExploreTest, ZoomingInStopsAtThePrecisionLimitAndSaysSo) {
+    Open();
+    EXPECT_FALSE(view->LblMessage->text().contains(QStringLiteral("stops")));
+    const QPoint at = MapPoint(0.7, 0.4);
+    double width = Width();
+    int notches = 0;
+    for (; notches < 400; ++notches) {
+        Wheel(at, 120);
+        if (Width() == width) break;
+        width = Width();
+    }
+    EXPECT_LT(notches, 400);
+    EXPECT_GT(notches, 50);
+    EXPECT_TRUE(view->LblMessage->text().contains(
+        QStringLiteral("Zooming in stops here: doubles cannot tell finer pixels apart")));
+    WaitForView();
+    const GridSettings& s = view->Shown()->grid->settings;
+    for (int k = 1; k < s.xLines; ++k) {
+        EXPECT_LT(GridCoordinate(k, s.xSpacing, s.xMin), GridCoordinate(k + 1, s.xSpacing, s.xMin));
+    }
+    // The function spans a sliver of its values there: the bar shows that sliver, every band of it.
+    const FigureContent& content = view->Shown()->content;
+    ASSERT_LT(content.zMin, content.zMax);
+    EXPECT_LT(content.zMax - content.zMin, 1e-9 * std::abs(content.zMax));
+    const QImage shot = Canvas()->grab().toImage();
+    const QRectF bar = Canvas()->Layout().colorBar;
+    for (int y = static_cast<int>(bar.top()) + 1; y < static_cast<int>(bar.bottom()); ++y) {
+        ASSERT_NE(shot.pixel(static_cast<int>(bar.center().x()), y) | 0xFF000000u, 0xFFFFFFFFu)
+            << "a white band at " << y;
+    }
+    QTest::keyClick(Canvas(), Qt::Key_Minus);
+    EXPECT_FALSE(view->LblMessage->text().contains(QStringLiteral("stops")));
+}
+
 TEST_F(ExploreTest, KeysPanAndZoomTheFocusedFigure) {
     Open();
     Canvas()->setFocus();
@@ -521,10 +557,8 @@ TEST_F(ExploreTest, ScratchShots) {
         view->grab().save(QStringLiteral("/tmp/shots/") + name);
     };
     save("default.png");
-    view->SetRange({{0.5, 0.5 + 2e-12}, {0.5, 0.5 + 2e-12}});
-    save("deep12.png");
-    view->SetRange({{0.5, 0.5 + 2e-11}, {0.5, 0.5 + 2e-11}});
-    save("deep11.png");
+    for (int k = 0; k < 300; ++k) Wheel(MapPoint(0.7, 0.4), 120);
+    save("deep.png");
     view->resize(420, 320);
     QTest::qWait(100);
     save("small.png");
