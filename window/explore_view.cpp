@@ -11,6 +11,8 @@
 #include "figure/axis_ticks.h"
 #include "plot/color_scale.h"
 #include "plot/point_variables.h"
+#include "rules/grid_fields.h"
+#include "rules/range_fields.h"
 #include "rules/view_notes.h"
 #include "window/accessibility.h"
 #include "window/explore_canvas.h"
@@ -175,18 +177,52 @@ void ExploreView::GoHome() {
     SetRange(MainRange());
 }
 
+// The range goes into the fields only where the main window can sample it: a spacing that its
+// field would show as 0 would plot every line at one place.
 void ExploreView::UseThisRange() {
     const ViewRange& range = Range();
     const double xTolerance = (range.x.high - range.x.low) * kFieldPrecision;
     const double yTolerance = (range.y.high - range.y.low) * kFieldPrecision;
-    form_.Text1[0]->SetText(ShortNumberText(range.x.low, xTolerance));
-    form_.Text1[1]->SetText(ShortNumberText(range.x.high, xTolerance));
-    form_.Text1[4]->SetText(ShortNumberText(range.y.low, yTolerance));
-    form_.Text1[5]->SetText(ShortNumberText(range.y.high, yTolerance));
+    const std::string texts[] = {
+        ShortNumberText(range.x.low, xTolerance), ShortNumberText(range.x.high, xTolerance),
+        ShortNumberText(range.y.low, yTolerance), ShortNumberText(range.y.high, yTolerance)};
+    QStringList refusals;
+    const auto refuse = [&](const char* direction, int low, int high, int lines) {
+        if (const auto refusal =
+                RangeFieldsRefusal(direction, LeadingNumber(texts[low]), LeadingNumber(texts[high]),
+                                   LeadingNumber(form_.Text1[lines]->Text()))) {
+            refusals << ToQString(*refusal);
+        }
+    };
+    refuse("x", 0, 1, kXLines);
+    refuse("y", 2, 3, kYLines);
+    refusedRange_ = range;
+    rangeRefusal_ = refusals.isEmpty() ? QString()
+                                       : QStringLiteral("Use This Range wrote nothing: ") +
+                                             refusals.join(QStringLiteral("; and "));
+    ShowMessages();
+    if (!refusals.isEmpty()) return;
+    form_.Text1[kXMin]->SetText(texts[0]);
+    form_.Text1[kXMax]->SetText(texts[1]);
+    form_.Text1[kYMin]->SetText(texts[2]);
+    form_.Text1[kYMax]->SetText(texts[3]);
 }
 
+// Per direction: the span of the main window's points; where it has no two points apart, its
+// minimum to maximum fields; where those make no span either, what the view shows now.
 ViewRange ExploreView::MainRange() const {
-    const ViewRange range = PointRange(form_.ReadGridSettings());
+    const GridSettings grid = form_.ReadGridSettings();
+    const ViewRange points = PointRange(grid);
+    const auto span = [&](int lines, double spacing, const AxisSpan& pointSpan, GridField min,
+                          GridField max, const AxisSpan& shown) {
+        if (lines >= 2 && spacing != 0) return pointSpan;
+        const AxisSpan fields{LeadingNumber(form_.Text1[min]->Text()),
+                              LeadingNumber(form_.Text1[max]->Text())};
+        return IsUsable(fields) ? fields : shown;
+    };
+    const ViewRange range{
+        span(grid.xLines, grid.xSpacing, points.x, kXMin, kXMax, Canvas->Range().x),
+        span(grid.yLines, grid.ySpacing, points.y, kYMin, kYMax, Canvas->Range().y)};
     return IsExplorable(range) ? range : kFallbackRange;
 }
 
@@ -265,6 +301,7 @@ void ExploreView::ShowMessages() {
     QStringList lines;
     for (const std::string& note : textNotes_) lines << ToQString(note);
     if (AtPrecisionLimit(Range(), Canvas->MapPixels())) lines << ToQString(kPrecisionLimitText);
+    if (!rangeRefusal_.isEmpty() && refusedRange_ == Range()) lines << rangeRefusal_;
     LblMessage->setText(lines.join(QLatin1Char('\n')));
     Describe();
 }

@@ -5,6 +5,7 @@
 // button (or Shift) to pan; Backspace or Alt+Left goes back, Home returns to the main window's
 // range; "Use This Range" writes the range into the main window's grid fields.
 #include <QElapsedTimer>
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <deque>
@@ -88,6 +89,8 @@ class ExploreView : public QWidget {
     std::string expression_;     // the newest text that compiled; empty before one does
     std::optional<CompileFault> fault_;   // why the text typed now does not compile
     std::vector<std::string> textNotes_;  // on the text that compiled: hints, names that count as 0
+    QString rangeRefusal_;  // why "Use This Range" wrote nothing, while on refusedRange_
+    ViewRange refusedRange_;
     FigureColors colors_;
     uint64_t colorsVersion_ = 0;
     std::deque<ViewRange> history_;  // oldest first, at most kBackSteps

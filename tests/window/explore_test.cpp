@@ -391,6 +391,49 @@ TEST_F(ExploreTest, UseThisRangeWritesTheMainWindowsFieldsSoCalculatePlotsIt) {
     EXPECT_NEAR(s.xMin + (s.xLines - 1) * s.xSpacing, range.x.high, Width() * 1e-3);
 }
 
+// A range whose spacing would read back as 0 in its field is not written: the main window would
+// sample every line at one place. The view says why, and how many lines would do.
+TEST_F(ExploreTest, UseThisRangeWritesNothingTheFieldsCannotHold) {
+    Open();
+    const std::vector<std::string> before = {Field(0), Field(1), Field(2), Field(4), Field(5)};
+    view->SetRange({{1, 1.00001}, {0, 1}});
+    QTest::mouseClick(view->CmdUseThisRange, Qt::LeftButton);
+    EXPECT_EQ((std::vector<std::string>{Field(0), Field(1), Field(2), Field(4), Field(5)}), before);
+    EXPECT_TRUE(view->LblMessage->text().contains(
+        QStringLiteral("Use This Range wrote nothing: with 100 x lines its spacing would read as "
+                       "0.0000, even with 2 lines")))
+        << view->LblMessage->text().toStdString();
+
+    view->SetRange({{1, 1.001}, {0, 1}});
+    EXPECT_FALSE(view->LblMessage->text().contains(QStringLiteral("Use This Range")))
+        << "the refusal was of the range before";
+    QTest::mouseClick(view->CmdUseThisRange, Qt::LeftButton);
+    EXPECT_TRUE(view->LblMessage->text().contains(QStringLiteral("21 lines or fewer would do")))
+        << view->LblMessage->text().toStdString();
+    EXPECT_EQ(Field(0), before[0]);
+    Retype(form->Text1[kXLines], "21");
+    QTest::mouseClick(view->CmdUseThisRange, Qt::LeftButton);
+    EXPECT_FALSE(view->LblMessage->text().contains(QStringLiteral("Use This Range")));
+    EXPECT_EQ(LeadingNumber(Field(0)), 1);
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    ASSERT_NE(form->LastGrid(), nullptr);
+    EXPECT_GT(form->LastGrid()->settings.xSpacing, 0);
+}
+
+// Home is the main window's range as its fields give it, even where their spacing reads 0: never
+// a range made up around one point.
+TEST_F(ExploreTest, HomeIsTheFieldsRangeWhereTheirSpacingReadsZero) {
+    Open();
+    Retype(form->Text1[kXMin], "1");
+    Retype(form->Text1[kXMax], "1.00001");
+    ASSERT_EQ(Field(2), "0.0000");
+    QTest::mouseClick(view->CmdHome, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(view->Range().x.low, 1);
+    EXPECT_DOUBLE_EQ(view->Range().x.high, 1.00001);
+    EXPECT_EQ(view->Range().y.low, MainRange().y.low);
+    EXPECT_EQ(view->Range().y.high, MainRange().y.high);
+}
+
 TEST_F(ExploreTest, FollowsTheExpressionAsItCompilesWithoutCalculate) {
     Open();
     Retype(form->TxtExpression, "x+");  // "x" compiled on the way, "x+" does not
