@@ -40,6 +40,16 @@ ExploreCanvas::ExploreCanvas(QWidget* parent) : QWidget(parent) {
 void ExploreCanvas::SetRange(const ViewRange& range) {
     range_ = range;
     update();
+    RefreshPointer();
+}
+
+void ExploreCanvas::RefreshPointer() {
+    if (!onPointer) return;
+    if (pointer_ && MapRect().contains(*pointer_)) {
+        onPointer(ValueAt(*pointer_));
+    } else {
+        onPointer(std::nullopt);
+    }
 }
 
 void ExploreCanvas::SetShown(std::shared_ptr<const ExploreResult> shown) {
@@ -184,13 +194,8 @@ void ExploreCanvas::mousePressEvent(QMouseEvent* event) {
 
 void ExploreCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPointF position = event->position();
-    if (onPointer) {
-        if (MapRect().contains(position)) {
-            onPointer(ValueAt(position));
-        } else {
-            onPointer(std::nullopt);
-        }
-    }
+    pointer_ = position;
+    RefreshPointer();
     if (drag_ == Drag::Pan) {
         Request(PannedBy(position - QPointF(dragStart_)), true);
     } else if (drag_ == Drag::Zoom) {
@@ -217,6 +222,7 @@ void ExploreCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ExploreCanvas::wheelEvent(QWheelEvent* event) {
+    pointer_ = event->position();
     const double notches = event->angleDelta().y() / kWheelNotch;
     if (notches == 0 || !MapRect().contains(event->position())) return;
     const QPointF about = ValueAt(event->position());
@@ -272,5 +278,6 @@ void ExploreCanvas::keyPressEvent(QKeyEvent* event) {
 }
 
 void ExploreCanvas::leaveEvent(QEvent*) {
-    if (onPointer) onPointer(std::nullopt);
+    pointer_.reset();
+    RefreshPointer();
 }

@@ -40,6 +40,8 @@ class ExploreCanvas : public QWidget {
     MapGrid MapPixels() const;
     // The x and y at a widget position.
     QPointF ValueAt(QPointF position) const;
+    // Tells onPointer again where the pointer is, as the view under it has changed.
+    void RefreshPointer();
 
     // A new range the user asked for: zoomed, panned (while the drag goes on, `ongoing` is set,
     // and the last one of the gesture comes without it).
@@ -75,4 +77,5 @@ class ExploreCanvas : public QWidget {
     QPoint dragStart_;
     QRect band_;
     ViewRange rangeAtDragStart_;
+    std::optional<QPointF> pointer_;  // where the pointer is over the widget, while it is
 };

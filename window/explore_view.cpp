@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "figure/axis_ticks.h"
+#include "figure/view_readout.h"
 #include "plot/color_scale.h"
 #include "plot/point_variables.h"
 #include "rules/grid_fields.h"
@@ -18,7 +19,6 @@
 #include "window/explore_canvas.h"
 #include "window/explore_evaluator.h"
 #include "window/frm_zephyl.h"
-#include "window/probe_caption.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
 #include "window/toolkit/text_box.h"
@@ -31,6 +31,8 @@ constexpr qint64 kQuietMilliseconds = 250;
 constexpr double kFieldPrecision = 1e-6;
 constexpr double kDescribedPrecision = 1e-4;
 constexpr QSize kInitialSize(820, 660);
+// The readout's x and y are this share of a pixel exact: neighbouring pixels read apart.
+constexpr double kShareOfAPixel = 0.25;
 const ViewRange kFallbackRange{{-1, 1}, {-1, 1}};
 constexpr const char* kPrecisionLimitText =
     "Zooming in stops here: doubles cannot tell finer pixels apart";
@@ -265,6 +267,8 @@ void ExploreView::OnFinished(const std::shared_ptr<const ExploreResult>& result)
         recolored->colorsVersion = colorsVersion_;
         Canvas->SetShown(recolored);
     }
+    // The bar the readout's z is told against may be new.
+    Canvas->RefreshPointer();
     Describe();
 }
 
@@ -295,6 +299,7 @@ void ExploreView::OnExpressionEdited() {
     Canvas->SetNotice(notice);
     ShowMessages();
     Evaluate();
+    Canvas->RefreshPointer();
 }
 
 void ExploreView::ShowMessages() {
@@ -312,6 +317,21 @@ void ExploreView::OnColorsChanged() {
     if (const std::shared_ptr<const ExploreResult> shown = Shown()) OnFinished(shown);
 }
 
+ReadoutTolerance ExploreView::ReadoutToleranceAt(std::optional<double> z) const {
+    const QRectF map = Canvas->MapRect();
+    ReadoutTolerance tolerance;
+    tolerance.x = (Range().x.high - Range().x.low) / map.width() * kShareOfAPixel;
+    tolerance.y = (Range().y.high - Range().y.low) / map.height() * kShareOfAPixel;
+    if (z) {
+        const std::shared_ptr<const ExploreResult> shown = Shown();
+        tolerance.z =
+            shown ? LevelTolerance(shown->content.zMin, shown->content.zMax,
+                                   shown->content.colors.levelCount, shown->content.logScale, *z)
+                  : LevelTolerance(0, 0, 0, false, *z);
+    }
+    return tolerance;
+}
+
 void ExploreView::ShowReadout(std::optional<QPointF> position) {
     if (!position) {
         readout_.clear();
@@ -320,8 +340,7 @@ void ExploreView::ShowReadout(std::optional<QPointF> position) {
             expression_.empty() ? std::nullopt
                                 : EvaluatePoint(readoutEngine_, PointVariables(readoutEngine_),
                                                 position->x(), position->y());
-        readout_ =
-            ProbeCaption(static_cast<float>(position->x()), static_cast<float>(position->y()), z);
+        readout_ = ViewReadoutText(position->x(), position->y(), z, ReadoutToleranceAt(z));
     }
     LblReadout->setText(ToQString(readout_));
     Describe();

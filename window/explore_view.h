@@ -17,6 +17,7 @@
 #include "engine/expression.h"
 #include "figure/figure_content.h"
 #include "figure/view_range.h"
+#include "figure/view_readout.h"
 #include "rules/expression_refusal.h"
 #include "window/explore_evaluator.h"
 
@@ -78,6 +79,7 @@ class ExploreView : public QWidget {
     void OnExpressionEdited();
     void OnColorsChanged();
     void ShowReadout(std::optional<QPointF> position);
+    ReadoutTolerance ReadoutToleranceAt(std::optional<double> z) const;
     void ShowMessages();
     void Describe();
     FigureColors ReadColors() const;

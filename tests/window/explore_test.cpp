@@ -10,16 +10,18 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <set>
 #include <thread>
 
 #include "engine/expression.h"
 #include "figure/axis_ticks.h"
+#include "figure/view_readout.h"
 #include "plot_menu_fixture.h"
 #include "rules/grid_fields.h"
 #include "window/explore_canvas.h"
 #include "window/explore_view.h"
 #include "window/plot_menu.h"
-#include "window/probe_caption.h"
 
 namespace {
 
@@ -56,6 +58,16 @@ class ExploreTest : public PlotMenuTest {
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(Canvas(), &move);
     }
+    // The readout the view gives at x and y: neighbouring pixels apart, and the bar's levels.
+    std::string Readout(QPointF at, std::optional<double> z) const {
+        ReadoutTolerance tolerance{PixelWidth() / 4, PixelHeight() / 4, 0};
+        if (z) {
+            const FigureContent& c = view->Shown()->content;
+            tolerance.z = LevelTolerance(c.zMin, c.zMax, c.colors.levelCount, c.logScale, *z);
+        }
+        return ViewReadoutText(at.x(), at.y(), z, tolerance);
+    }
+    std::string ReadoutShown() const { return view->LblReadout->text().toStdString(); }
     double Width() const { return view->Range().x.high - view->Range().x.low; }
     double Height() const { return view->Range().y.high - view->Range().y.low; }
     double PixelWidth() const { return Width() / Canvas()->MapRect().width(); }
@@ -288,9 +300,70 @@ TEST_F(ExploreTest, ValueAtAPixelIsTheFunctionAtThePixelsCentre) {
         Hover(pixel);
         const QPointF at = Canvas()->ValueAt(pixel);
         const double z = reference.Value({DynValue(at.x()), DynValue(at.y())}).AsDouble();
-        EXPECT_EQ(view->LblReadout->text().toStdString(),
-                  ProbeCaption(static_cast<float>(at.x()), static_cast<float>(at.y()), z));
+        EXPECT_EQ(view->LblReadout->text().toStdString(), Readout(at, z));
     }
+}
+
+// Whatever changes the view, the readout is of the point now under the pointer.
+TEST_F(ExploreTest, ReadoutFollowsEveryChangeOfViewUnderAStillPointer) {
+    form->TxtExpression->SetText("x + 10*y");
+    Open();
+    Canvas()->setFocus();
+    QPoint pixel = MapPoint(0.3, 0.6);
+    Hover(pixel);
+    const auto expected = [&] {
+        const QPointF at = Canvas()->ValueAt(pixel);
+        return Readout(at, at.x() + 10 * at.y());
+    };
+    const std::string first = ReadoutShown();
+    EXPECT_EQ(first, expected());
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    // The wheel turned elsewhere brings the pointer there.
+    const Step steps[] = {
+        {"key", [&] { QTest::keyClick(Canvas(), Qt::Key_Right); }},
+        {"zoom key", [&] { QTest::keyClick(Canvas(), Qt::Key_Plus); }},
+        {"wheel",
+         [&] {
+             pixel = MapPoint(0.8, 0.1);
+             Wheel(pixel, -120 * 8);
+         }},
+        {"back", [&] { QTest::keyClick(Canvas(), Qt::Key_Backspace); }},
+        {"home", [&] { QTest::keyClick(Canvas(), Qt::Key_Home); }},
+        {"set",
+         [&] {
+             view->SetRange({{5, 6}, {7, 8}});
+         }},
+    };
+    std::string before = first;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        WaitForView();
+        EXPECT_EQ(ReadoutShown(), expected());
+        EXPECT_NE(ReadoutShown(), before);
+        before = ReadoutShown();
+    }
+}
+
+// At the deepest zoom, neighbouring pixels still read apart, in x and in y.
+TEST_F(ExploreTest, ReadoutTellsNeighbouringPixelsApartAtTheDeepestZoom) {
+    form->TxtExpression->SetText("x*y");
+    Open();
+    for (int k = 0; k < 300; ++k) Wheel(MapPoint(0.6, 0.3), 120);
+    ASSERT_TRUE(view->LblMessage->text().contains(QStringLiteral("stops")));
+    WaitForView();
+    const QPoint pixel = MapPoint(0.5, 0.5);
+    std::set<std::string> seen;
+    for (QPoint step : {QPoint(0, 0), QPoint(1, 0), QPoint(2, 0), QPoint(0, 1), QPoint(0, 2)}) {
+        Hover(pixel + step);
+        const QPointF at = Canvas()->ValueAt(pixel + step);
+        EXPECT_EQ(ReadoutShown(), Readout(at, at.x() * at.y()));
+        seen.insert(ReadoutShown().substr(0, ReadoutShown().find(", z")));
+    }
+    EXPECT_EQ(seen.size(), 5u);
 }
 
 // x and y are the variables named x and y, even when the expression names only y.
@@ -302,15 +375,12 @@ TEST_F(ExploreTest, ReadoutAndMapBindXAndYByName) {
     EXPECT_NEAR(*view->ShownValueAt(pixel), y, PixelHeight());
     Hover(pixel);
     const QPointF at = Canvas()->ValueAt(pixel);
-    EXPECT_EQ(view->LblReadout->text().toStdString(),
-              ProbeCaption(static_cast<float>(at.x()), static_cast<float>(at.y()), at.y()));
+    EXPECT_EQ(view->LblReadout->text().toStdString(), Readout(at, at.y()));
     form->TxtExpression->SetText("1/x");
     WaitForView();
     Hover(Canvas()->MapRect().center().toPoint());
     const QPointF centre = Canvas()->ValueAt(Canvas()->MapRect().center().toPoint());
-    EXPECT_EQ(view->LblReadout->text().toStdString(),
-              ProbeCaption(static_cast<float>(centre.x()), static_cast<float>(centre.y()),
-                           1 / centre.x()));
+    EXPECT_EQ(view->LblReadout->text().toStdString(), Readout(centre, 1 / centre.x()));
 }
 
 // Holds back the grids of a marked range until released, ignoring the stop, as a slow
