@@ -190,11 +190,23 @@ void ExploreCanvas::mousePressEvent(QMouseEvent* event) {
     dragStart_ = event->position().toPoint();
     band_ = QRect();
     rangeAtDragStart_ = range_;
+    ShowCursor(event->position());
+}
+
+void ExploreCanvas::ShowCursor(QPointF position) {
+    if (drag_ == Drag::Pan) {
+        setCursor(Qt::ClosedHandCursor);
+    } else if (MapRect().contains(position)) {
+        setCursor(Qt::CrossCursor);
+    } else {
+        unsetCursor();
+    }
 }
 
 void ExploreCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPointF position = event->position();
     pointer_ = position;
+    ShowCursor(position);
     RefreshPointer();
     if (drag_ == Drag::Pan) {
         Request(PannedBy(position - QPointF(dragStart_)), true);
@@ -207,6 +219,7 @@ void ExploreCanvas::mouseMoveEvent(QMouseEvent* event) {
 void ExploreCanvas::mouseReleaseEvent(QMouseEvent* event) {
     const Drag drag = drag_;
     drag_ = Drag::None;
+    ShowCursor(event->position());
     if (drag == Drag::Pan) {
         Request(PannedBy(event->position() - QPointF(dragStart_)), false);
     } else if (drag == Drag::Zoom) {

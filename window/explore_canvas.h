@@ -68,6 +68,8 @@ class ExploreCanvas : public QWidget {
     void ZoomAboutCentre(double factor);
     void Request(const ViewRange& range, bool ongoing);
     void PaintNotice(QPainter& painter) const;
+    // A cross over the map, a closed hand while panning, the arrow elsewhere.
+    void ShowCursor(QPointF position);
 
     ViewRange range_;
     std::shared_ptr<const ExploreResult> shown_;

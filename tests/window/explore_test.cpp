@@ -171,6 +171,30 @@ TEST_F(ExploreTest, MiddleDragAndShiftDragPanWithThePointer) {
     }
 }
 
+TEST_F(ExploreTest, CursorIsACrossOverTheMapAndAClosedHandWhilePanning) {
+    Open();
+    const auto shape = [this] { return Canvas()->cursor().shape(); };
+    Hover(MapPoint(0.5, 0.5));
+    EXPECT_EQ(shape(), Qt::CrossCursor);
+    Hover(QPoint(2, 2));
+    EXPECT_EQ(shape(), Qt::ArrowCursor);
+    for (auto [button, modifiers] :
+         {std::pair{Qt::MiddleButton, Qt::KeyboardModifiers()},
+          std::pair{Qt::LeftButton, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        QTest::mousePress(Canvas(), button, modifiers, MapPoint(0.5, 0.5));
+        EXPECT_EQ(shape(), Qt::ClosedHandCursor);
+        QTest::mouseMove(Canvas(), MapPoint(0.6, 0.5));
+        EXPECT_EQ(shape(), Qt::ClosedHandCursor);
+        QTest::mouseRelease(Canvas(), button, modifiers, MapPoint(0.6, 0.5));
+        EXPECT_EQ(shape(), Qt::CrossCursor);
+    }
+    // A zoom band is drawn with the cross.
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, MapPoint(0.2, 0.2));
+    QTest::mouseMove(Canvas(), MapPoint(0.4, 0.4));
+    EXPECT_EQ(shape(), Qt::CrossCursor);
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, MapPoint(0.4, 0.4));
+}
+
 TEST_F(ExploreTest, BackspaceAltLeftAndHomeGoBackAndHome) {
     Open();
     const ViewRange home = view->Range();
