@@ -20,6 +20,8 @@ constexpr double kWheelNotch = 120;
 // The keys pan by this share of the view and zoom by this factor.
 constexpr double kKeyPanShare = 0.1;
 constexpr double kKeyZoom = 0.5;
+// The figure's text stays readable in a small window: about 9 points.
+constexpr int kSmallestTextPixels = 12;
 // A smaller rectangle is taken for a click, not a zoom.
 constexpr int kSmallestBand = 4;
 // An out-of-date picture is seen through this much white; the notice box over it is nearly opaque.
@@ -33,7 +35,7 @@ constexpr int kNoticePadding = 6;
 ExploreCanvas::ExploreCanvas(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setMinimumSize(320, 240);
+    setMinimumSize(320, 200);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -71,7 +73,8 @@ FigureOptions ExploreCanvas::Options() const {
     FigureOptions options;
     options.xView = range_.x;
     options.yView = range_.y;
-    options.labelColumnWidth = WidestLabelWidth(QRectF(rect()));
+    options.smallestFontPixels = kSmallestTextPixels;
+    options.labelColumnWidth = WidestLabelWidth(QRectF(rect()), kSmallestTextPixels);
     return options;
 }
 

@@ -71,6 +71,9 @@ void ExploreView::CreateControls() {
     Canvas = new ExploreCanvas(this);
     LblReadout = new QLabel(this);
     LblReadout->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A readout of many digits must not widen the window; it has a line of its own.
+    LblReadout->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    LblReadout->setMinimumHeight(LblReadout->fontMetrics().height());
     LblMessage = new QLabel(this);
     LblMessage->setWordWrap(true);
     LblMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -87,13 +90,14 @@ void ExploreView::CreateControls() {
         ClickOnEnter(button);
     }
     auto* row = new QHBoxLayout;
-    row->addWidget(LblReadout, 1);
     row->addWidget(Progress);
+    row->addStretch(1);
     row->addWidget(CmdBack);
     row->addWidget(CmdHome);
     row->addWidget(CmdUseThisRange);
     auto* column = new QVBoxLayout(this);
     column->addWidget(Canvas, 1);
+    column->addWidget(LblReadout);
     column->addWidget(LblMessage);
     column->addLayout(row);
     setTabOrder(Canvas, CmdBack);

@@ -3,6 +3,8 @@
 // Range" hands the range to the main window.
 #include <QAccessible>
 #include <QCheckBox>
+#include <QDir>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -482,7 +484,9 @@ TEST_F(ExploreTest, UseThisRangeWritesTheMainWindowsFieldsSoCalculatePlotsIt) {
     ASSERT_NE(form->LastGrid(), nullptr);
     const GridSettings& s = form->LastGrid()->settings;
     EXPECT_NEAR(s.xMin, range.x.low, xTolerance);
-    EXPECT_NEAR(s.xMin + (s.xLines - 1) * s.xSpacing, range.x.high, Width() * 1e-3);
+    // The spacing field holds four decimals: each line may be off by half of the last one.
+    const double spacingSlack = 0.5e-4 * (s.xLines - 1);
+    EXPECT_NEAR(s.xMin + (s.xLines - 1) * s.xSpacing, range.x.high, Width() * 1e-3 + spacingSlack);
 }
 
 // A range whose spacing would read back as 0 in its field is not written: the main window would
@@ -675,30 +679,53 @@ TEST_F(ExploreTest, NamedForScreenReadersAndReachedWithTab) {
     EXPECT_EQ(QApplication::focusWidget(), view->CmdUseThisRange);
 }
 
-TEST_F(ExploreTest, ScratchShots) {
+// In a small window the figure's text stays readable, and the y caption sits beside its labels.
+TEST_F(ExploreTest, TextStaysReadableInASmallWindowAndTheYCaptionBesideItsLabels) {
+    Open();
+    view->resize(420, 320);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->size() == QSize(420, 320); }, kWaitMs));
+    WaitForView();
+    const FigureLayout l = Canvas()->Layout();
+    EXPECT_GE(l.font.pixelSize(), 12);
+    ASSERT_GE(l.yTicks.labels.size(), 2u);
+    const QFontMetricsF metrics(l.font);
+    double widest = 0;
+    for (const std::string& label : l.yTicks.labels) {
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(label)));
+    }
+    const double labelsLeft = l.map.left() - l.lineWidth - l.tickLength - l.gap - widest;
+    EXPECT_GE(labelsLeft, l.yCaption.right());
+    EXPECT_LE(labelsLeft - l.yCaption.right(), l.gap + 1);
+}
+
+// Pictures of the view for anyone to look at, in the build tree: a refusal over the empty map,
+// a picture out of date under a refusal, the deepest zoom, a small window.
+TEST_F(ExploreTest, ShotsOfTheView) {
+    const auto save = [this](const char* name) {
+        const QString path = QDir(QStringLiteral(ZEPHYL_SCREENSHOT_DIR)).filePath(name);
+        EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
+    };
     form->TxtExpression->SetText("sqrt(x) +* 2");
     view = std::make_unique<ExploreView>(*form);
     view->show();
-    QTest::qWait(100);
-    view->grab().save(QStringLiteral("/tmp/shots/badstart.png"));
-    form->TxtExpression->SetText("sin(x*y)*ex");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    save("explore_refused.png");
+    form->TxtExpression->SetText("sin(x*y)*ex + x");
     WaitForView();
-    view->grab().save(QStringLiteral("/tmp/shots/names.png"));
-    form->TxtExpression->SetText("sin(x*y)*ex +");
-    QTest::qWait(50);
-    view->grab().save(QStringLiteral("/tmp/shots/stale.png"));
+    Hover(MapPoint(0.3, 0.4));
+    save("explore_note.png");
+    form->TxtExpression->SetText("sin(x*y)*ex + x +");
+    save("explore_out_of_date.png");
     form->TxtExpression->SetText("ACOS(X*Y)");
-    auto save = [this](const char* name) {
-        WaitForView();
-        QTest::qWait(50);
-        view->grab().save(QStringLiteral("/tmp/shots/") + name);
-    };
-    save("default.png");
     for (int k = 0; k < 300; ++k) Wheel(MapPoint(0.7, 0.4), 120);
-    save("deep.png");
+    WaitForView();
+    save("explore_deepest.png");
+    QTest::keyClick(Canvas(), Qt::Key_Home);
     view->resize(420, 320);
-    QTest::qWait(100);
-    save("small.png");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->size() == QSize(420, 320); }, kWaitMs));
+    WaitForView();
+    Hover(MapPoint(0.3, 0.4));
+    save("explore_small.png");
 }
 
 }  // namespace
