@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 
 namespace {
@@ -40,11 +41,14 @@ struct Opened {
     int fd = -1;
     int error = 0;              // errno when fd is -1
     std::string temporaryName;  // empty when opened in place
+    std::unique_ptr<RemovedOnSignal> removedOnSignal;
 };
 
-Opened OpenInPlace(const std::string& name) {
-    const int fd = open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    return {fd, fd < 0 ? errno : 0, {}};
+// A regular file is emptied first, as a shell's redirection does; a device or FIFO is not.
+Opened OpenInPlace(const std::string& name, bool regularFile) {
+    const int fd =
+        open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (regularFile ? O_TRUNC : 0));
+    return {fd, fd < 0 ? errno : 0, {}, nullptr};
 }
 
 // The owner first, as changing it clears set-user-ID bits that the mode then restores. Only root
@@ -60,14 +64,16 @@ Opened OpenTemporaryBeside(const std::string& name, const struct stat* replaced)
     const mode_t mode = replaced != nullptr ? (S_IRUSR | S_IWUSR) : kNewFileMode;
     for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
         std::string candidate = name + "." + RandomSuffix();
+        const EndingSignalsHeld held;
         const int fd =
             open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
         if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return {-1, errno, {}};
+        if (fd < 0) return {-1, errno, {}, nullptr};
+        auto removedOnSignal = std::make_unique<RemovedOnSignal>(candidate);
         if (replaced != nullptr) KeepOwnerAndPermissions(fd, *replaced);
-        return {fd, 0, std::move(candidate)};
+        return {fd, 0, std::move(candidate), std::move(removedOnSignal)};
     }
-    return {-1, EEXIST, {}};
+    return {-1, EEXIST, {}, nullptr};
 }
 
 }  // namespace
@@ -87,14 +93,15 @@ FileTarget::FileTarget(const std::string& name) {
         Fail(errno);
         return;
     }
-    Opened opened =
-        byRename ? OpenTemporaryBeside(target, exists ? &existing : nullptr) : OpenInPlace(target);
+    Opened opened = byRename ? OpenTemporaryBeside(target, exists ? &existing : nullptr)
+                             : OpenInPlace(target, false);
     if (opened.fd < 0) {
         Fail(opened.error);
         return;
     }
     fd_ = opened.fd;
     temporaryName_ = std::move(opened.temporaryName);
+    removedOnSignal_ = std::move(opened.removedOnSignal);
     if (!temporaryName_.empty()) finalName_ = target;
 }
 
@@ -137,6 +144,7 @@ std::optional<std::string> FileTarget::Finish() {
             Fail(errno);
         } else {
             temporaryName_.clear();
+            removedOnSignal_.reset();
         }
     }
     return failure_;
