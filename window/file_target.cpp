@@ -1,11 +1,11 @@
 #include "window/file_target.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -16,15 +16,24 @@ constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
 constexpr mode_t kPermissionBits = 07777;
 constexpr int kTemporaryNameTries = 100;
 
-// A symbolic link's target, so that the link stays a link to the new file.
+constexpr int kMostLinksFollowed = 40;  // as the system follows, before ELOOP
+
+// The file a name stands for, through any symbolic links, so that a link stays a link to the new
+// file. A dangling link gives the name its target would have, and the file is made there.
 std::string ReplacedName(const std::string& name) {
-    struct stat link;
-    if (lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return name;
-    char* target = realpath(name.c_str(), nullptr);
-    if (target == nullptr) return name;
-    std::string resolved(target);
-    std::free(target);
-    return resolved;
+    std::string current = name;
+    for (int links = 0; links < kMostLinksFollowed; ++links) {
+        struct stat status;
+        if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
+        char buffer[PATH_MAX];
+        const ssize_t size = readlink(current.c_str(), buffer, sizeof buffer);
+        if (size < 0 || static_cast<size_t>(size) >= sizeof buffer) return current;
+        const std::string target(buffer, static_cast<size_t>(size));
+        const size_t slash = current.rfind('/');
+        const bool relative = !target.starts_with('/') && slash != std::string::npos;
+        current = relative ? current.substr(0, slash + 1) + target : target;
+    }
+    return name;  // a loop: opening the name itself reports it
 }
 
 std::string RandomSuffix() {

@@ -2,8 +2,9 @@
 // Where a written file goes. A regular file, or a new one, is written whole or not at all: the
 // bytes go to a temporary file beside it, which replaces it once complete and keeps the old
 // file's permissions (and its owner, where the system allows); SIGINT, SIGTERM or SIGHUP before
-// then removes the temporary file. Any other existing target, a device or a FIFO, is written in
-// place, as is standard output; it is never replaced.
+// then removes the temporary file. A link is followed to its target, which a dangling link makes.
+// Any other existing target, a device or a FIFO, is written in place, as is standard output; it
+// is never replaced.
 #include <memory>
 #include <optional>
 #include <string>
