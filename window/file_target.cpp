@@ -104,6 +104,10 @@ FileTarget::FileTarget(const std::string& name) {
     }
     Opened opened = byRename ? OpenTemporaryBeside(target, exists ? &existing : nullptr)
                              : OpenInPlace(target, false);
+    // A file its user may write, in a folder they may not, is written as a shell would write it.
+    if (opened.fd < 0 && opened.error == EACCES && exists && byRename) {
+        opened = OpenInPlace(target, true);
+    }
     if (opened.fd < 0) {
         Fail(opened.error);
         return;

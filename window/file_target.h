@@ -4,7 +4,7 @@
 // file's permissions (and its owner, where the system allows); SIGINT, SIGTERM or SIGHUP before
 // then removes the temporary file. A link is followed to its target, which a dangling link makes.
 // Any other existing target, a device or a FIFO, is written in place, as is standard output; it
-// is never replaced.
+// is never replaced. So is a file its user may write in a folder they may not.
 #include <memory>
 #include <optional>
 #include <string>

@@ -152,6 +152,23 @@ TEST_F(FileWritingTest, AReadOnlyFileIsNotReplacedThoughItsFolderIsWritable) {
     EXPECT_EQ(Names(), std::vector<std::string>{"read-only.csv"});
 }
 
+TEST_F(FileWritingTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
+    const std::string path = Path("in-place.csv"), absent = Path("absent.csv");
+    WriteOld(path, std::string(300, 'o'));  // longer than the grid's text
+    const ino_t before = Status(path).st_ino;
+    const QString program = ProgramNotAsRoot(path, 0555);
+    const ProgramRun run = RunInShell(program + " --x=::3 --y=::2 --csv '" + Q(path) + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Text(path), kSmallGridCsv);  // none of the old text left
+    EXPECT_EQ(Status(path).st_ino, before);
+    // A new file in that folder is still refused.
+    const ProgramRun refused = RunInShell(program + " --x=::3 --y=::2 --csv '" + Q(absent) + "'");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "zephyl: Could not write \"" + absent + "\": Permission denied\n");
+    ASSERT_EQ(chmod(dir.path().toStdString().c_str(), 0700), 0);  // so that it can be removed
+    EXPECT_EQ(Names(), std::vector<std::string>{"in-place.csv"});
+}
+
 // Run from another folder, so that a relative link is read from the link's own folder.
 TEST_F(FileWritingTest, ALinkStaysALinkToTheNewFileWhichADanglingLinkMakes) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
