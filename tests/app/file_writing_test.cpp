@@ -219,6 +219,9 @@ TEST_F(FileWritingTest, ANameThatIsNotUtf8IsTakenByteForByte) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"caf\xe9.csv", "\xff.png"}));
     EXPECT_EQ(Text(dir.path().toStdString() + "/caf\xe9.csv"), kSmallGridCsv);
+    // QTemporaryDir cannot remove names that are not UTF-8.
+    for (const std::string& name : names)
+        std::filesystem::remove(dir.path().toStdString() + "/" + name);
 }
 
 TEST_F(FileWritingTest, DashIsStandardOutput) {
