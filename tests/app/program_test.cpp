@@ -56,6 +56,8 @@ TEST(Program, ABadOptionGivesOneLineAndAPointerToTheHelpWithStatusTwo) {
          "--levels: expected a whole number from 2 to 200, got '500'"},
         {{QStringLiteral("--csv"), QStringLiteral("--log")},
          "--csv needs a value, and '--log' is an option; write --csv=--log if it is the value"},
+        {{QStringLiteral("--levels"), QStringLiteral("3\nzephyl: injected")},
+         "--levels: expected a whole number from 2 to 200, got '3\\nzephyl: injected'"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = RunZephyl(c.arguments);
@@ -77,6 +79,10 @@ TEST(Program, AGridThatCannotBeSampledIsRefusedWithStatusTwo) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_FALSE(QFile::exists(csv)) << x;
     }
+    // The fields take a tab before a number; the message shows it as what it is.
+    const ProgramRun tab = RunZephyl({QStringLiteral("--x=\t1:1:3"), QStringLiteral("--csv"), csv});
+    EXPECT_EQ(tab.status, 2);
+    EXPECT_NE(tab.err.find(" lines from \\t1 to 1 have "), std::string::npos) << tab.err;
 }
 
 TEST(Program, AnImageExtensionWithoutAWriterIsRefusedBeforeAnythingIsWritten) {
@@ -210,6 +216,12 @@ TEST(Program, AFailedWriteNamesTheFileAndLeavesNothingBehind) {
             << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+    // A name that would break the line is shown escaped.
+    const QString broken = dir.filePath(QStringLiteral("none/a\nzephyl: b.csv"));
+    const ProgramRun run = RunZephyl({QStringLiteral("--x=::5"), QStringLiteral("--csv"), broken});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "zephyl: Could not write \"" + dir.path().toStdString() +
+                           "/none/a\\nzephyl: b.csv\": No such file or directory\n");
     EXPECT_TRUE(QFileInfo(aFolder).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               (QStringList{QStringLiteral("folder"), QStringLiteral("regular")}));
