@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "program_runner.h"
 #include "window_fixture.h"
@@ -67,6 +68,32 @@ TEST(Program, ABadOptionGivesOneLineAndAPointerToTheHelpWithStatusTwo) {
         EXPECT_FALSE(QFile::exists(QStringLiteral("never.csv")));
         EXPECT_FALSE(QFile::exists(QStringLiteral("--log")));
     }
+}
+
+TEST(Program, AThreadCountNotTakenGetsAWarningAndTheDefault) {
+    const std::string cores = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    const std::string plural = cores == "1" ? "" : "s";
+    const QStringList csv{QStringLiteral("--x=::3"), QStringLiteral("--y=::2"),
+                          QStringLiteral("--csv"), QStringLiteral("-")};
+    const ProgramRun reference = RunZephyl(csv);
+    for (const char* text : {"0", "-1", "abc", "2.5", "", "1025", "4\nzephyl: injected"}) {
+        const QString value = QString::fromLatin1(text);
+        const ProgramRun run =
+            RunZephyl(csv, Platform::None, {{QStringLiteral("ZEPHYL_THREADS"), value}});
+        EXPECT_EQ(run.status, 0) << text;
+        EXPECT_EQ(run.out, reference.out) << text;
+        std::string shown = text;
+        if (const size_t newline = shown.find('\n'); newline != std::string::npos) {
+            shown.replace(newline, 1, "\\n");
+        }
+        EXPECT_EQ(run.err, "zephyl: warning: ZEPHYL_THREADS='" + shown +
+                               "' is not a whole number from 1 to 1024; using " + cores +
+                               " thread" + plural + "\n");
+    }
+    const ProgramRun taken =
+        RunZephyl(csv, Platform::None, {{QStringLiteral("ZEPHYL_THREADS"), QStringLiteral("3")}});
+    EXPECT_EQ(taken.err, "");
+    EXPECT_EQ(taken.out, reference.out);
 }
 
 TEST(Program, AGridThatCannotBeSampledIsRefusedWithStatusTwo) {
