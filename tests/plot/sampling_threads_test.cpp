@@ -198,6 +198,29 @@ TEST(SamplingThreads, AStopStartsNoNewPoint) {
     EXPECT_TRUE(none.stopped);
 }
 
+// Stopped within a line, the run leaves in the engine the coordinate of the last point written:
+// every point up to it holds its value, and the one after it was never written (its storage holds
+// whatever the memory held, never that point's value).
+TEST(SamplingThreads, AStoppedLinesLastPointIsTheLastOneWritten) {
+    CExpression engine;
+    engine.SetExpression("LEN(SPACE(1000000) & y) * 0 + y");  // slow, point by point: y
+    std::atomic<bool> stop{false};
+    SamplingControl control;
+    control.threads = 1;
+    control.stop = &stop;
+    control.onWait = [&] { stop = true; };
+    const GridResult g = SampleGrid(engine, Grid(1, 32767, 0, 1, 0, 1), control);
+    ASSERT_TRUE(g.stopped);
+    const long last = static_cast<long>(engine.Variable(DynValue("y"), false)->Value.AsDouble());
+    ASSERT_GE(last, 0);
+    ASSERT_LT(last, 32766);
+    for (long k = 0; k <= last; ++k) {
+        ASSERT_FALSE(g.isHole[k]) << k;
+        ASSERT_EQ(g.gridValues[k], k);
+    }
+    EXPECT_NE(g.gridValues[last + 1], last + 1);
+}
+
 TEST(SamplingThreads, ACallbackThatThrowsEndsTheRunWithItsError) {
     CExpression engine;
     engine.SetExpression("SIN(x) * y");
