@@ -43,6 +43,11 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: zephyl [OPTIONS]\n", 0), 0u) << help.out;
     EXPECT_EQ(help.err, "");
+    const ProgramRun titled =
+        RunZephyl({QStringLiteral("--title"), QStringLiteral("t"), QStringLiteral("--help")});
+    EXPECT_EQ(titled.status, 0) << titled.err;
+    EXPECT_EQ(titled.out, help.out);
+    EXPECT_EQ(titled.err, "");
 }
 
 TEST(Program, ABadOptionGivesOneLineAndAPointerToTheHelpWithStatusTwo) {
