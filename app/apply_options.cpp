@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/echoed_text.h"
 #include "plot/number_reading.h"
 #include "plot/sampling.h"
 #include "rules/grid_fields.h"
@@ -57,16 +58,17 @@ bool FiniteNumbers(const AxisGrid& axis) {
 
 std::optional<std::string> AxisProblem(const AxisGrid& axis) {
     if (axis.lines < 1) return std::nullopt;  // an empty grid: nothing is sampled
-    const std::string range = "from " + axis.minimumText + " to " + axis.maximumText;
+    const std::string range =
+        "from " + Escaped(axis.minimumText) + " to " + Escaped(axis.maximumText);
     if (!FiniteNumbers(axis)) {
         return std::string(axis.option) + ": the range " + range +
-               " is too wide to space its lines (the spacing shows '" + axis.spacingText +
-               "'); use a narrower range";
+               " is too wide to space its lines (the spacing shows " + Quoted(axis.spacingText) +
+               "); use a narrower range";
     }
     if (axis.lines > 1 && axis.spacing == 0) {
         return std::string(axis.option) + ": " + std::to_string(axis.lines) + " lines " + range +
-               " have a spacing that reads back as 0 ('" + axis.spacingText +
-               "'), which puts every line at the minimum; use fewer lines or a wider range";
+               " have a spacing that reads back as 0 (" + Quoted(axis.spacingText) +
+               "), which puts every line at the minimum; use fewer lines or a wider range";
     }
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/echoed_text.h"
 #include "figure/figure_output.h"
 #include "plot/point_variables.h"
 #include "plot/sampling.h"
@@ -59,7 +60,8 @@ OutputFile OutputFor(const std::string& name) {
 
 bool Written(const std::optional<QString>& failure, const OutputFile& target) {
     if (!failure) return true;
-    ReportError(WriteFailureText(target, *failure));
+    const OutputFile shown{Escaped(target.name), target.standardOutput};
+    ReportError(WriteFailureText(shown, *failure));
     return false;
 }
 
