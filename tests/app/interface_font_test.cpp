@@ -3,13 +3,11 @@
 // that the package depends on, as on a machine with nothing else installed.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
-#include "app/startup.h"
 #include "window/explore_view.h"
 #include "window/frm_zephyl.h"
 
@@ -31,18 +29,6 @@ TEST(InterfaceFont, EveryWindowShowsItsTextInLiberationSans) {
         EXPECT_EQ(FaceOf(*widget), "Liberation Sans") << widget->metaObject()->className();
     }
     EXPECT_EQ(FaceOf(*form.Command1), "Liberation Sans");  // its Arial, through the alias
-    // For anyone to look at: the view's buttons and the window's captions in these fonts.
-    const QDir shots(QStringLiteral(ZEPHYL_SCREENSHOT_DIR));
-    EXPECT_TRUE(explorer.grab().save(shots.filePath(QStringLiteral("explore_liberation.png"))));
-    form.show();
-    EXPECT_TRUE(form.grab().save(shots.filePath(QStringLiteral("window_liberation.png"))));
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    testing::InitGoogleTest(&argc, argv);
-    const std::unique_ptr<QApplication> application = StartApplication(argv[0], true);
-    return RUN_ALL_TESTS();
-}
