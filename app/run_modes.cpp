@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/echoed_text.h"
+#include "rules/echoed_text.h"
 #include "figure/figure_output.h"
 #include "plot/point_variables.h"
 #include "plot/sampling.h"
