@@ -3,7 +3,7 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
-#include "app/echoed_text.h"
+#include "rules/echoed_text.h"
 #include "app/option_table.h"
 
 namespace {

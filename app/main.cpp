@@ -10,7 +10,7 @@
 
 #include "app/apply_options.h"
 #include "app/command_line.h"
-#include "app/echoed_text.h"
+#include "rules/echoed_text.h"
 #include "app/run_modes.h"
 #include "app/startup.h"
 #include "plot/sampling.h"

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <vector>
 
-#include "app/echoed_text.h"
+#include "rules/echoed_text.h"
 #include "app/option_values.h"
 #include "figure/figure_output.h"
 #include "plot/color_presets.h"

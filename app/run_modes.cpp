@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "app/echoed_text.h"
+#include "rules/echoed_text.h"
 #include "figure/figure_output.h"
+#include "plot/point_variables.h"
 #include "plot/sampling.h"
+#include "rules/view_notes.h"
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
 #include "window/plot_menu.h"
@@ -43,6 +45,14 @@ std::optional<std::string> PressCalculate(FrmZephyl& form, const CommandLineOpti
     return refusal;
 }
 
+// A name that is neither x nor y plots as 0 everywhere it counts: rarely what was meant.
+void NoteNamesNotXOrY(const std::string& text) {
+    CExpression engine;
+    if (CompileText(engine, text)) return;
+    const std::string note = NotXOrYNote(NamesNotXOrY(engine));
+    if (!note.empty()) ReportError("note: " + note);
+}
+
 // "-" is standard output.
 OutputFile OutputFor(const std::string& name) {
     return name == "-" ? OutputFile::StandardOutput() : OutputFile{name};
@@ -73,6 +83,7 @@ int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
     }
     // Still written, as asked, but a plot of holes alone is rarely what was meant.
     if (!HasAnyValue(*form.LastGrid())) ReportError("no point of the grid has a value");
+    NoteNamesNotXOrY(form.TxtExpression->Text());
     if (o.renderFile) {
         const OutputFile target = OutputFor(*o.renderFile);
         if (!Written(SaveImageFile(form.Picture1->Image(), target), target)) return 1;

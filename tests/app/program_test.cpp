@@ -231,6 +231,28 @@ TEST(Program, AGridWithoutAnyValueIsStillWrittenWithAWarning) {
     EXPECT_FALSE(QImage(png).isNull());
 }
 
+// The file is written as asked; the note says why it may be flat.
+TEST(Program, NamesThatAreNotXOrYGetANoteAndStatusZero) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("grid.csv"));
+    struct Case {
+        const char* expression;
+        const char* err;
+    };
+    for (const Case& c :
+         {Case{"sin(x*y)*ex", "zephyl: note: ex is not x or y: it counts as 0\n"},
+          Case{"xy + b", "zephyl: note: b and xy are not x or y: they count as 0\n"},
+          Case{"X*y", ""}}) {
+        const ProgramRun run =
+            RunZephyl({QStringLiteral("--expression"), QString::fromLatin1(c.expression),
+                       QStringLiteral("--x=-1:1:3"), QStringLiteral("--y=0:1:2"),
+                       QStringLiteral("--csv"), csv});
+        EXPECT_EQ(run.status, 0) << c.expression;
+        EXPECT_EQ(run.err, c.err) << c.expression;
+        EXPECT_TRUE(QFileInfo(csv).size() > 0) << c.expression;
+    }
+}
+
 TEST(Program, AFailedWriteNamesTheFileAndLeavesNothingBehind) {
     QTemporaryDir dir;
     QFile regular(dir.filePath(QStringLiteral("regular")));

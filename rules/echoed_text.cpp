@@ -1,4 +1,4 @@
-#include "app/echoed_text.h"
+#include "rules/echoed_text.h"
 
 namespace {
 
