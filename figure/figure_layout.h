@@ -20,6 +20,9 @@ struct FigureLayout {
     QFont font, titleFont;
     double lineWidth = 1, tickLength = 4, gap = 2;
     QRectF title, map, colorBar, barCaption, swatch, swatchLabel, xCaption, yCaption;
+    // The axes' and the bar's notes (multiplier, offset): under the x axis's right end, over the
+    // y axis, beside the bar's caption. Empty where the labels need none.
+    QRectF xNote, yNote, zNote;
     AxisSpan x, y, z;  // what the axes and the bar span
     AxisTicks xTicks, yTicks, zTicks;
     bool showBar = false;

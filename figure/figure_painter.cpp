@@ -4,6 +4,7 @@
 #include <QPen>
 #include <algorithm>
 
+#include "figure/axis_note.h"
 #include "plot/raster.h"
 
 namespace {
@@ -61,6 +62,7 @@ void DrawXAxis(QPainter& p, const FigureLayout& l) {
         p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, Text(l.xTicks.labels[k]));
     }
     p.drawText(l.xCaption, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("x"));
+    DrawNote(p, l.xNote, l.font, NoteOf(l.xTicks));
 }
 
 void DrawYAxis(QPainter& p, const FigureLayout& l) {
@@ -75,6 +77,7 @@ void DrawYAxis(QPainter& p, const FigureLayout& l) {
         p.drawText(label, Qt::AlignRight | Qt::AlignVCenter, Text(l.yTicks.labels[k]));
     }
     p.drawText(l.yCaption, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("y"));
+    DrawNote(p, l.yNote, l.font, NoteOf(l.yTicks));
 }
 
 // Level k covers the values whose scaled place t * n rounds to k, level 1 also those that round to
@@ -111,6 +114,7 @@ void DrawColorBar(QPainter& p, const FigureLayout& l, const FigureContent& conte
         p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, Text(l.zTicks.labels[k]));
     }
     p.drawText(l.barCaption, Qt::AlignLeft | Qt::AlignBottom, BarCaption(content.logScale));
+    DrawNote(p, l.zNote, l.font, NoteOf(l.zTicks));
 }
 
 void DrawSwatch(QPainter& p, const FigureLayout& l, const FigureContent& content) {

@@ -10,6 +10,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 #include "figure/figure_layout.h"
 #include "figure/figure_output.h"
@@ -84,6 +85,82 @@ TEST(FigureSvg, MapIsOneEmbeddedImageNotABoxPerPoint) {
     // 10,800 points; the axes, ticks, bands and frames are a few hundred shapes at most.
     const qsizetype shapes = svg.count("<rect") + svg.count("<path") + svg.count("<polyline");
     EXPECT_LT(shapes, 600);
+}
+
+// z = y over a grid of lines from min, spacing apart.
+GridResult YGrid(double xMin, double xSpacing, int16_t xLines, double yMin, double ySpacing,
+                 int16_t yLines) {
+    GridResult g;
+    g.settings = Grid(xLines, yLines, xMin, xSpacing, yMin, ySpacing);
+    g.zMin = 1e300;
+    g.zMax = -1e300;
+    for (int i = 1; i <= xLines; ++i) {
+        for (int j = 1; j <= yLines; ++j) {
+            const double z = GridCoordinate(j, g.settings.ySpacing, yMin);
+            g.gridValues.push_back(z);
+            g.isHole.push_back(0);
+            g.zMin = std::min(g.zMin, z);
+            g.zMax = std::max(g.zMax, z);
+        }
+    }
+    return g;
+}
+
+double Attribute(const QString& element, const char* name) {
+    const QRegularExpression number(QStringLiteral(" %1=\"([^\"]*)\"").arg(QLatin1String(name)));
+    return number.match(element).captured(1).toDouble();
+}
+
+// Ranges whose labels once fell outside the picture, repeated the digits of the values, or broke
+// the document: every tick lies on its axis or bar, every text inside the picture, each axis has
+// two ticks at least, and the numbers of the document are numbers.
+TEST(FigureSvg, TicksAndTextsStayInsideOnAwkwardRanges) {
+    struct Case {
+        const char* name;
+        GridResult grid;
+        const char* yNote;
+    };
+    const Case cases[] = {
+        // The command line's --x=0:1:10 --y=1000000:1000000.0001:2.
+        {"narrow_at_a_million", YGrid(0, 1.0 / 9, 10, 1000000, 0.0001, 2), "+1e6"},
+        {"narrow_below_minus_a_billion", YGrid(-1, 0.5, 5, -1e9 - 1e-3, 1e-3 / 6, 7), "-1e9"},
+        {"single_subnormal", YGrid(1e-320, 0, 1, 0, 0.5, 3), ""},
+        {"single_near_the_largest_double", YGrid(1.7e308, 0, 1, 0, 0.5, 3), ""},
+        // Cells from -1.4e308 to 1e308: wider than a double can hold.
+        {"wider_than_a_double", YGrid(-1e308, 8e307, 3, -1e308, 8e307, 3), ""},
+        {"single_negative", YGrid(0, 0.5, 3, -3, 0, 1), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FigureContent content = MakeFigureContent(c.grid, DistinctColors(100), kTitle);
+        const FigureLayout l = LayOutFigure(QRectF(QPointF(), QSizeF(kSize)), content, {});
+        EXPECT_GE(l.xTicks.values.size(), 2u);
+        EXPECT_GE(l.yTicks.values.size(), 2u);
+        EXPECT_EQ(l.yTicks.offset, c.yNote);
+        for (double v : l.xTicks.values) {
+            EXPECT_TRUE(DeviceX(l, v) >= l.map.left() && DeviceX(l, v) <= l.map.right()) << v;
+        }
+        for (double v : l.yTicks.values) {
+            EXPECT_TRUE(DeviceY(l, v) >= l.map.top() && DeviceY(l, v) <= l.map.bottom()) << v;
+        }
+        for (double v : l.zTicks.values) {
+            EXPECT_TRUE(DeviceZ(l, v) >= l.colorBar.top() && DeviceZ(l, v) <= l.colorBar.bottom())
+                << v;
+        }
+        const QByteArray svg = Svg(content);
+        EXPECT_FALSE(svg.contains("nan")) << svg.left(2000).toStdString();
+        EXPECT_FALSE(svg.contains("inf\""));
+        static const QRegularExpression textElement(QStringLiteral("<text[^>]*>"));
+        int texts = 0;
+        for (const auto& match : textElement.globalMatch(QString::fromUtf8(svg))) {
+            const double x = Attribute(match.captured(0), "x");
+            const double y = Attribute(match.captured(0), "y");
+            EXPECT_TRUE(x >= 0 && x < kSize.width() && y > 0 && y <= kSize.height())
+                << match.captured(0).toStdString();
+            ++texts;
+        }
+        EXPECT_GT(texts, 8);
+    }
 }
 
 // Reads the whole document as XML; the error, if any.
