@@ -14,6 +14,10 @@ struct FigureOptions {
     // Above 0, the y and z label columns are this wide whatever their labels, so that the map's
     // place depends on the area alone.
     double labelColumnWidth = 0;
+    // The map drawn as an image enlarged by whole factors to about the size it is shown at, each
+    // point a block of pixels: renderers that smooth an image they enlarge (librsvg, ImageMagick)
+    // then blur no more than a pixel at the cells' edges.
+    bool enlargeMap = false;
 };
 
 struct FigureLayout {

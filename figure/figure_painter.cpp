@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 
 #include "figure/axis_note.h"
 #include "plot/raster.h"
@@ -12,6 +13,8 @@ namespace {
 const QColor kInk = Qt::black;
 // Where the map has no picture (a view moved on before its new map is ready).
 const QColor kEmptyMap = QColor(0xE0, 0xE0, 0xE0);
+// An enlarged map's image is at most this many pixels on a side.
+constexpr int kMostEnlargedSide = 4096;
 
 QColor ToQColor(int32_t colorValue) {
     return QColor::fromRgb(ToPixel(colorValue));
@@ -39,7 +42,21 @@ void DrawTitle(QPainter& p, const FigureLayout& l, const QString& title) {
     p.drawText(l.title, Qt::AlignHCenter | Qt::AlignVCenter, shown);
 }
 
-void DrawMap(QPainter& p, const FigureLayout& l, const FigureContent& content) {
+// Each point a block of whole pixels, as many as the map is shown at (within a bound on the
+// image's sides).
+QImage EnlargedMap(const QImage& map, const QSizeF& shown) {
+    const auto factor = [](double shownLength, int length) {
+        const double wanted = std::ceil(shownLength / length);
+        const double most = std::max(1, kMostEnlargedSide / length);
+        return static_cast<int>(std::clamp(wanted, 1.0, most));
+    };
+    const int fx = factor(shown.width(), map.width()), fy = factor(shown.height(), map.height());
+    if (fx == 1 && fy == 1) return map;
+    return map.scaled(map.width() * fx, map.height() * fy, Qt::IgnoreAspectRatio,
+                      Qt::FastTransformation);
+}
+
+void DrawMap(QPainter& p, const FigureLayout& l, const FigureContent& content, bool enlarge) {
     p.fillRect(l.map, kEmptyMap);
     if (content.map.isNull()) return;
     const QRectF target(QPointF(DeviceX(l, content.x.low), DeviceY(l, content.y.high)),
@@ -47,7 +64,10 @@ void DrawMap(QPainter& p, const FigureLayout& l, const FigureContent& content) {
     p.save();
     p.setClipRect(l.map);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(target, content.map);
+    // A PDF would store the map as JPEG otherwise, its colours no longer those of the bar.
+    p.setRenderHint(QPainter::LosslessImageRendering, true);
+    const QSizeF shown = target.intersected(l.map).size();
+    p.drawImage(target, enlarge && shown.isValid() ? EnlargedMap(content.map, shown) : content.map);
     p.restore();
 }
 
@@ -91,10 +111,15 @@ void DrawBands(QPainter& p, const FigureLayout& l, const FigureContent& content)
         return;
     }
     const double range = content.zMax - content.zMin;
+    const auto top = [&](int k) {
+        return k >= n ? content.zMax : content.zMin + (k + 0.5) / n * range;
+    };
+    // Bottom to top, each band reaching over the next one's place, which the next then covers:
+    // where two bands would meet edge to edge on a fraction of a pixel, a renderer that smooths
+    // edges lets the white behind them show through as a light seam.
     for (int k = 1; k <= n; ++k) {
         const double from = k == 1 ? content.zMin : content.zMin + (k - 0.5) / n * range;
-        const double to = k == n ? content.zMax : content.zMin + (k + 0.5) / n * range;
-        const QRectF band(QPointF(l.colorBar.left(), DeviceZ(l, to)),
+        const QRectF band(QPointF(l.colorBar.left(), DeviceZ(l, top(k + 1))),
                           QPointF(l.colorBar.right(), DeviceZ(l, from)));
         p.fillRect(band, ToQColor(LevelColor(colors.levels, static_cast<int16_t>(k))));
     }
@@ -143,7 +168,7 @@ void PaintFigure(QPainter& painter, const QRectF& area, const FigureContent& con
     painter.fillRect(area, Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    DrawMap(painter, l, content);
+    DrawMap(painter, l, content, options.enlargeMap);
     QPen pen(kInk, l.lineWidth);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);

@@ -4,6 +4,8 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -11,10 +13,12 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <functional>
 
 #include "figure/figure_layout.h"
 #include "figure/figure_output.h"
 #include "figure/figure_painter.h"
+#include "plot/raster.h"
 #include "tests/figure/figure_grids.h"
 
 namespace {
@@ -221,6 +225,145 @@ TEST(FigurePdf, PdfinfoReadsOnePageOfTheFiguresSize) {
     // 800 x 600 pixels of 1/96 inch are 600 x 450 points.
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+600 x 450 pts"))))
         << info.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Coarse cells, each point its own level: a renderer that smooths the map mixes neighbouring
+// cells' colours far inside each cell.
+struct CoarseFigure {
+    GridSettings settings = Grid(6, 4, -5, 2, 0.5, 0.25);
+    FigureColors colors = DistinctColors(23);
+    FigureContent content = MakeFigureContent(IndexGrid(settings), colors, QStringLiteral("cells"));
+    FigureLayout layout = LayOutFigure(QRectF(QPointF(), QSizeF(kSize)), content, {});
+};
+
+// The places of every cell at a third of the way from its centre to its edges, and the colour
+// each must have.
+int CellMismatches(const QImage& image, const CoarseFigure& f) {
+    const GridSettings& s = f.settings;
+    int mismatches = 0;
+    size_t index = 0;
+    for (int i = 0; i < s.xLines; ++i) {
+        for (int j = 0; j < s.yLines; ++j, ++index) {
+            const QRgb expected = ToPixel(
+                LevelColor(f.colors.levels, std::max<int16_t>(1, static_cast<int16_t>(index))));
+            for (double dx : {-1 / 3.0, 0.0, 1 / 3.0}) {
+                for (double dy : {-1 / 3.0, 0.0, 1 / 3.0}) {
+                    const double x = DeviceX(f.layout, s.xMin + (i + dx) * s.xSpacing);
+                    const double y = DeviceY(f.layout, s.yMin + (j + dy) * s.ySpacing);
+                    const QRgb got = image.pixel(static_cast<int>(x), static_cast<int>(y));
+                    if ((got | 0xFF000000u) != expected) ++mismatches;
+                }
+            }
+        }
+    }
+    return mismatches;
+}
+
+// The bar's middle column, over its height less the frame: DistinctColors' levels all have
+// red + green + blue = 262, so a lighter pixel is white showing between two bands.
+int LightSeamPixels(const QImage& image, const FigureLayout& l) {
+    int light = 0;
+    const int x = static_cast<int>(l.colorBar.center().x());
+    for (int y = static_cast<int>(l.colorBar.top()) + 2;
+         y < static_cast<int>(l.colorBar.bottom()) - 2; ++y) {
+        const QRgb p = image.pixel(x, y);
+        if (qRed(p) + qGreen(p) + qBlue(p) > 262 + 6) ++light;
+    }
+    return light;
+}
+
+QImage RenderedByQt(const QByteArray& svg) {
+    QSvgRenderer renderer(svg);
+    QImage image(kSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(), QSizeF(kSize)));
+    painter.end();
+    return image;
+}
+
+// The document written to a file and rendered by a program of the system into a PNG; a null
+// image where the program is not installed.
+QImage RenderedBy(const QString& program, const QByteArray& document, const QString& suffix,
+                  const std::function<QStringList(const QString&, const QString&)>& arguments) {
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty()) return {};
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("figure.") + suffix);
+    const QString output = dir.filePath(QStringLiteral("figure"));
+    QFile file(input);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(document);
+    file.close();
+    QProcess process;
+    process.start(path, arguments(input, output));
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QImage image(output + QStringLiteral(".png"));
+    if (image.isNull()) image.load(output + QStringLiteral("-1.png"));  // pdftoppm's page name
+    EXPECT_FALSE(image.isNull()) << program.toStdString();
+    return image;
+}
+
+QImage RenderedByRsvg(const QByteArray& svg) {
+    return RenderedBy(
+        QStringLiteral("rsvg-convert"), svg, QStringLiteral("svg"),
+        [](const QString& in, const QString& out) {
+            return QStringList{in, QStringLiteral("-o"), out + QStringLiteral(".png")};
+        });
+}
+
+QImage RenderedByPdftoppm(const QByteArray& pdf) {
+    return RenderedBy(QStringLiteral("pdftoppm"), pdf, QStringLiteral("pdf"),
+                      [](const QString& in, const QString& out) {
+                          return QStringList{QStringLiteral("-r"), QStringLiteral("96"),
+                                             QStringLiteral("-png"), in, out};
+                      });
+}
+
+// The SVG's map shows each cell in its own colour up to near its edges, in Qt's renderer and in
+// librsvg's, which smooths an image it enlarges: the map goes in enlarged, a block per point.
+TEST(FigureSvg, MapStaysCrispWhenRendered) {
+    const CoarseFigure f;
+    const QByteArray svg = Svg(f.content);
+    EXPECT_EQ(CellMismatches(RenderedByQt(svg), f), 0);
+    const QImage rsvg = RenderedByRsvg(svg);
+    if (rsvg.isNull()) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    EXPECT_EQ(CellMismatches(rsvg, f), 0);
+}
+
+TEST(FigureSvg, ColorBarHasNoLightSeamsBetweenBands) {
+    const GridSettings s = Grid(120, 90, -5, 10.0 / 119, -5, 10.0 / 89);
+    const FigureContent content =
+        MakeFigureContent(IndexGrid(s), DistinctColors(200), QStringLiteral("bands"));
+    const FigureLayout l = LayOutFigure(QRectF(QPointF(), QSizeF(kSize)), content, {});
+    const QByteArray svg = Svg(content);
+    EXPECT_EQ(LightSeamPixels(RenderedByQt(svg), l), 0);
+    const QImage rsvg = RenderedByRsvg(svg);
+    if (rsvg.isNull()) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    EXPECT_EQ(LightSeamPixels(rsvg, l), 0);
+}
+
+// The PDF's map is stored without loss (Flate, never JPEG's DCT), so that it keeps the colours of
+// its own bar: read back by poppler, every cell has its level's colour exactly.
+TEST(FigurePdf, MapIsStoredLosslesslyInItsExactColours) {
+    const CoarseFigure f;
+    const QByteArray pdf = Pdf(f.content);
+    static const QRegularExpression image(
+        QStringLiteral("/Subtype\\s*/Image[^>]*/Filter\\s*(/\\w+)"));
+    const QRegularExpressionMatch filter = image.match(QString::fromLatin1(pdf));
+    if (filter.hasMatch()) {
+        EXPECT_EQ(filter.captured(1).toStdString(), "/FlateDecode");
+    }
+    EXPECT_FALSE(pdf.contains("/DCTDecode"));
+    const QImage rendered = RenderedByPdftoppm(pdf);
+    if (rendered.isNull()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    ASSERT_EQ(rendered.size(), kSize);
+    EXPECT_EQ(CellMismatches(rendered, f), 0);
 }
 
 }  // namespace
