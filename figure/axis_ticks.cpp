@@ -20,6 +20,7 @@ constexpr int kOffsetDigits = 5;
 constexpr int kOffsetReach = 2;
 // A widened single value spans this share of its size on each side (or 1 around zero).
 constexpr double kSingleValueMargin = 0.1;
+constexpr double kSmallestMargin = 16 * std::numeric_limits<double>::denorm_min();
 // Slack, in steps, for the rounding of low / step and of the ends themselves, so that a tick on an
 // end of the span is kept: a little always, and a few doubles' rounding of the multiple.
 constexpr double kEdgeSlack = 1e-9;
@@ -123,8 +124,14 @@ Multiples Thinned(const Multiples& m, int maxTicks) {
     return {m.step, m.first, m.last, std::ceil((m.Count() - 1) / (maxTicks - 1))};
 }
 
+// In halves only where the width would overflow: halving the smallest doubles loses them.
+double Middle(const AxisSpan& span) {
+    const double width = span.high - span.low;
+    return std::isfinite(width) ? span.low + width / 2 : span.low / 2 + span.high / 2;
+}
+
 AxisTicks SingleTick(const AxisSpan& span) {
-    const double middle = span.low / 2 + span.high / 2 + 0.0;  // + 0.0: never -0
+    const double middle = Middle(span) + 0.0;  // + 0.0: never -0
     AxisTicks ticks;
     ticks.values = {middle};
     ticks.labels = {
@@ -191,14 +198,17 @@ AxisSpan Drawable(const AxisSpan& span) {
     if (!std::isfinite(span.low) || !std::isfinite(span.high)) return span;
     AxisSpan ordered{std::min(span.low, span.high), std::max(span.low, span.high)};
     if (!IsSingleValue(ordered)) return ordered;
-    const double middle = ordered.low / 2 + ordered.high / 2;
-    const double margin = middle == 0 ? 1 : std::abs(middle) * kSingleValueMargin;
+    const double middle = Middle(ordered);
+    // A share of the smallest doubles would round to nothing; a few of their steps instead.
+    const double margin =
+        middle == 0 ? 1 : std::max(std::abs(middle) * kSingleValueMargin, kSmallestMargin);
     // Near the largest double the value is widened as far as the doubles go, and where that
     // is not far enough, towards zero alone.
     const double room = std::min(margin, std::numeric_limits<double>::max() - std::abs(middle));
     const AxisSpan around{middle - room, middle + room};
     if (!IsSingleValue(around)) return around;
-    return middle > 0 ? AxisSpan{middle - margin, middle} : AxisSpan{middle, middle + margin};
+    return middle > 0 ? AxisSpan{ordered.low - margin, ordered.high}
+                      : AxisSpan{ordered.low, ordered.high + margin};
 }
 
 AxisTicks NiceTicks(const AxisSpan& span, int maxTicks) {

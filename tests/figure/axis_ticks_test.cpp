@@ -203,10 +203,10 @@ TEST(NiceTicks, ExtremeSpansFinishWithTicksInside) {
 // A single value near the largest double is widened as far as the doubles go.
 TEST(Drawable, SingleValueAtTheEndsOfTheDoublesStaysFinite) {
     constexpr double kMax = std::numeric_limits<double>::max();
-    for (double v : {1.7e308, kMax, -kMax, 1e-320, -5e-324}) {
+    for (double v : {1.7e308, kMax, -kMax, 1e-320, -5e-324, 5e-324}) {
         const AxisSpan span = Drawable({v, v});
         EXPECT_TRUE(IsUsable(span)) << v;
-        EXPECT_TRUE(span.low <= v && v <= span.high) << v;
+        EXPECT_TRUE((span.low < v && v < span.high) || std::abs(v) > 1e308) << v;
     }
 }
 
