@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/run_modes.h"
 #include "app/startup.h"
+#include "engine/language_reference.h"
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     if (options.help || options.version) {
         return PrintOut(options.help ? UsageText() : VersionText());
     }
+    if (options.functions) return PrintOut(FunctionListText());
     if (options.WithoutWindow()) {
         ChooseOffscreenPlatform();
     } else if (!DisplayNamed()) {

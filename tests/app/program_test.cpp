@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/language_reference.h"
 #include "program_runner.h"
 #include "window_fixture.h"
 
@@ -42,6 +43,14 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: zephyl [OPTIONS]\n", 0), 0u) << help.out;
     EXPECT_EQ(help.err, "");
+}
+
+TEST(Program, FunctionsListsTheLanguageOnStandardOutput) {
+    const ProgramRun run = RunZephyl({QStringLiteral("--functions")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, FunctionListText());
+    EXPECT_NE(run.out.find("  SQR(a)          the square root of a"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(Program, ABadOptionGivesOneLineAndAPointerToTheHelpWithStatusTwo) {
