@@ -4,6 +4,7 @@
 #include <QFile>
 #include <vector>
 
+#include "rules/echoed_text.h"
 #include "app/option_values.h"
 #include "figure/figure_output.h"
 #include "plot/color_presets.h"
@@ -12,10 +13,6 @@
 #include "window/file_export.h"
 
 namespace {
-
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
 
 OptionProblem ReadAxis(std::optional<AxisFields>& target, std::string_view value) {
     const std::vector<std::string_view> parts = SplitAt(value, ':');

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "figure/figure_output.h"
+#include "plot/point_variables.h"
 #include "plot/sampling.h"
+#include "rules/echoed_text.h"
 #include "rules/expression_refusal.h"
+#include "rules/view_notes.h"
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
 #include "window/plot_menu.h"
@@ -60,6 +63,14 @@ void ReportNotes(const FrmZephyl& form) {
     }
 }
 
+// A name that is neither x nor y plots as 0 everywhere it counts: rarely what was meant.
+void NoteNamesNotXOrY(const std::string& text) {
+    CExpression engine;
+    if (CompileText(engine, text)) return;
+    const std::string note = NotXOrYNote(NamesNotXOrY(engine));
+    if (!note.empty()) ReportError("note: " + note);
+}
+
 // "-" is standard output.
 OutputFile OutputFor(const std::string& name) {
     return name == "-" ? OutputFile::StandardOutput() : OutputFile{name};
@@ -67,7 +78,8 @@ OutputFile OutputFor(const std::string& name) {
 
 bool Written(const std::optional<QString>& failure, const OutputFile& target) {
     if (!failure) return true;
-    ReportError(WriteFailureText(target, *failure));
+    const OutputFile shown{Escaped(target.name), target.standardOutput};
+    ReportError(WriteFailureText(shown, *failure));
     return false;
 }
 
@@ -90,6 +102,7 @@ int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
     ReportNotes(form);
     // Still written, as asked, but a plot of holes alone is rarely what was meant.
     if (!HasAnyValue(*form.LastGrid())) ReportError("no point of the grid has a value");
+    NoteNamesNotXOrY(form.TxtExpression->Text());
     if (o.renderFile) {
         const OutputFile target = OutputFor(*o.renderFile);
         if (!Written(SaveImageFile(form.Picture1->Image(), target), target)) return 1;

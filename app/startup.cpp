@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QFont>
 #include <QIcon>
 #include <cerrno>
 #include <cstdio>
@@ -53,6 +54,16 @@ void PassOnHeldMessages() {
     heldMessages.clear();
 }
 
+// Named for every window: with only the Liberation fonts installed, the generic sans face resolves
+// to Liberation Mono. Liberation Sans comes with the package's fonts-liberation2; the size stays
+// the platform's.
+void UseInterfaceFont() {
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(font);
+}
+
 }  // namespace
 
 void HoldClosedStandardStreams() {
@@ -92,6 +103,7 @@ std::unique_ptr<QApplication> StartApplication(char* programName, bool withWindo
     }
     QApplication::setApplicationName(QStringLiteral("Zephyl"));
     QApplication::setApplicationVersion(QStringLiteral(ZEPHYL_VERSION));
+    UseInterfaceFont();
     // Decoding the icon costs a start-up without a window about a twentieth of its time.
     if (withWindow) QApplication::setWindowIcon(QIcon(QStringLiteral(":/zephyl/zephyl.png")));
     return application;

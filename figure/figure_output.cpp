@@ -39,7 +39,7 @@ bool WriteFigureSvg(const FigureContent& content, QSize size, QIODevice* device)
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setResolution(kDocumentDotsPerInch);
     // The generator writes the title into the document unescaped; a "<" in it would break the XML.
-    generator.setTitle(content.title.toHtmlEscaped());
+    generator.setTitle(ShownTitle(content.title).toHtmlEscaped());
     generator.setDescription(QStringLiteral("A figure made by Zephyl"));
     QPainter painter;
     if (!painter.begin(&generator)) return false;
@@ -50,7 +50,7 @@ bool WriteFigureSvg(const FigureContent& content, QSize size, QIODevice* device)
 bool WriteFigurePdf(const FigureContent& content, QSize size, QIODevice* device) {
     QPdfWriter writer(device);
     writer.setResolution(kDocumentDotsPerInch);
-    writer.setTitle(content.title);
+    writer.setTitle(ShownTitle(content.title));
     writer.setCreator(QStringLiteral("Zephyl"));
     const QSizeF points = QSizeF(size) * (kPointsPerInch / kDocumentDotsPerInch);
     writer.setPageLayout(

@@ -26,10 +26,15 @@ void DrawFrame(QPainter& p, const QRectF& rect, double lineWidth) {
     p.drawRect(rect.adjusted(-half, -half, half, half));
 }
 
+bool XmlCanHold(char32_t c) {
+    if (c < 0x20) return c == '\t' || c == '\n' || c == '\r';
+    return c != 0xFFFE && c != 0xFFFF && !QChar::isSurrogate(c) && c <= 0x10FFFF;
+}
+
 void DrawTitle(QPainter& p, const FigureLayout& l, const QString& title) {
     p.setFont(l.titleFont);
     const QString shown =
-        QFontMetricsF(l.titleFont).elidedText(title, Qt::ElideRight, l.title.width());
+        QFontMetricsF(l.titleFont).elidedText(ShownTitle(title), Qt::ElideRight, l.title.width());
     p.drawText(l.title, Qt::AlignHCenter | Qt::AlignVCenter, shown);
 }
 
@@ -116,6 +121,16 @@ void DrawSwatch(QPainter& p, const FigureLayout& l, const FigureContent& content
 }
 
 }  // namespace
+
+QString ShownTitle(const QString& title) {
+    QString shown;
+    shown.reserve(title.size());
+    for (char32_t c : title.toUcs4()) {
+        const char32_t kept = XmlCanHold(c) ? c : char32_t{QChar::ReplacementCharacter};
+        shown.append(QString::fromUcs4(&kept, 1));
+    }
+    return shown;
+}
 
 void PaintFigure(QPainter& painter, const QRectF& area, const FigureContent& content,
                  const FigureOptions& options) {

@@ -1,10 +1,13 @@
 #include "window/explore_canvas.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "figure/figure_painter.h"
 #include "window/explore_evaluator.h"
@@ -19,6 +22,11 @@ constexpr double kKeyPanShare = 0.1;
 constexpr double kKeyZoom = 0.5;
 // A smaller rectangle is taken for a click, not a zoom.
 constexpr int kSmallestBand = 4;
+// An out-of-date picture is seen through this much white; the notice box over it is nearly opaque.
+const QColor kStaleVeil(255, 255, 255, 150);
+const QColor kNoticeBackground(255, 255, 255, 235);
+const QColor kNoticeFrame(0xB0, 0x20, 0x20);
+constexpr int kNoticePadding = 6;
 
 }  // namespace
 
@@ -41,6 +49,11 @@ void ExploreCanvas::SetShown(std::shared_ptr<const ExploreResult> shown) {
 
 void ExploreCanvas::SetTitle(const QString& title) {
     title_ = title;
+    update();
+}
+
+void ExploreCanvas::SetNotice(const QStringList& lines) {
+    notice_ = lines;
     update();
 }
 
@@ -82,6 +95,7 @@ void ExploreCanvas::paintEvent(QPaintEvent*) {
         content.title = title_;
     }
     PaintFigure(painter, QRectF(rect()), content, Options());
+    PaintNotice(painter);
     if (drag_ == Drag::Zoom && !band_.isNull()) {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.setBrush(QColor(255, 255, 255, 60));
@@ -93,6 +107,44 @@ void ExploreCanvas::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(1, 1, -1, -1));
     }
+}
+
+// Over a picture, at the top of the map so that most of it stays in sight; over an empty map, in
+// its middle. The first line is the headline, in bold.
+void ExploreCanvas::PaintNotice(QPainter& painter) const {
+    if (notice_.isEmpty()) return;
+    const QRectF map = MapRect();
+    if (shown_) painter.fillRect(map, kStaleVeil);
+    QFont headline = font();
+    headline.setBold(true);
+    const QFontMetricsF plain(font()), bold(headline);
+    const double width = map.width() - 2 * kNoticePadding;
+    std::vector<QRectF> lineRects;
+    double height = 0;
+    for (qsizetype k = 0; k < notice_.size(); ++k) {
+        const QFontMetricsF& metrics = k == 0 ? bold : plain;
+        const QRectF needed = metrics.boundingRect(QRectF(0, 0, width, 1e6),
+                                                   Qt::TextWordWrap | Qt::AlignHCenter, notice_[k]);
+        lineRects.push_back(QRectF(0, height, width, needed.height()));
+        height += needed.height();
+    }
+    const double boxHeight = std::min(map.height(), height + 2 * kNoticePadding);
+    const double top = shown_ ? map.top() : map.center().y() - boxHeight / 2;
+    const QRectF box(map.left(), top, map.width(), boxHeight);
+    painter.save();
+    painter.setClipRect(map);
+    painter.fillRect(box, kNoticeBackground);
+    painter.setPen(QPen(kNoticeFrame, 1));
+    painter.drawLine(box.bottomLeft(), box.bottomRight());
+    if (!shown_) painter.drawLine(box.topLeft(), box.topRight());
+    painter.setPen(Qt::black);
+    for (qsizetype k = 0; k < notice_.size(); ++k) {
+        painter.setFont(k == 0 ? headline : font());
+        painter.drawText(
+            lineRects[k].translated(box.left() + kNoticePadding, box.top() + kNoticePadding),
+            Qt::TextWordWrap | Qt::AlignHCenter, notice_[k]);
+    }
+    painter.restore();
 }
 
 void ExploreCanvas::resizeEvent(QResizeEvent*) {

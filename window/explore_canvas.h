@@ -3,6 +3,7 @@
 // the pointer and the keys into zooms and pans, which it hands to its owner.
 #include <QPoint>
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -10,6 +11,8 @@
 
 #include "figure/figure_layout.h"
 #include "figure/view_range.h"
+
+class QPainter;
 
 struct ExploreResult;
 
@@ -23,6 +26,10 @@ class ExploreCanvas : public QWidget {
     void SetShown(std::shared_ptr<const ExploreResult> shown);
     const std::shared_ptr<const ExploreResult>& Shown() const { return shown_; }
     void SetTitle(const QString& title);
+    // A notice over the map (a refusal): the picture under it, if any, is dimmed as out of date.
+    // Empty lines, none.
+    void SetNotice(const QStringList& lines);
+    const QStringList& Notice() const { return notice_; }
 
     // The map's place in the widget, and how many grid points across and down it shows.
     QRectF MapRect() const;
@@ -55,10 +62,12 @@ class ExploreCanvas : public QWidget {
     ViewRange PannedBy(QPointF pixels) const;
     void ZoomAboutCentre(double factor);
     void Request(const ViewRange& range, bool ongoing);
+    void PaintNotice(QPainter& painter) const;
 
     ViewRange range_;
     std::shared_ptr<const ExploreResult> shown_;
     QString title_;
+    QStringList notice_;
     Drag drag_ = Drag::None;
     QPoint dragStart_;
     QRect band_;

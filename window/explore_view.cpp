@@ -11,9 +11,9 @@
 #include "figure/axis_ticks.h"
 #include "plot/color_scale.h"
 #include "plot/point_variables.h"
+#include "rules/view_notes.h"
 #include "window/accessibility.h"
 #include "window/explore_canvas.h"
-#include "window/explore_engine.h"
 #include "window/explore_evaluator.h"
 #include "window/frm_zephyl.h"
 #include "window/probe_caption.h"
@@ -65,6 +65,10 @@ void ExploreView::CreateControls() {
     Canvas = new ExploreCanvas(this);
     LblReadout = new QLabel(this);
     LblReadout->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LblMessage = new QLabel(this);
+    LblMessage->setWordWrap(true);
+    LblMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LblMessage->setMinimumHeight(LblMessage->fontMetrics().height());
     Progress = new QProgressBar(this);
     Progress->setRange(0, 100);
     Progress->setFixedWidth(Progress->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 16);
@@ -84,6 +88,7 @@ void ExploreView::CreateControls() {
     row->addWidget(CmdUseThisRange);
     auto* column = new QVBoxLayout(this);
     column->addWidget(Canvas, 1);
+    column->addWidget(LblMessage);
     column->addLayout(row);
     setTabOrder(Canvas, CmdBack);
     setTabOrder(CmdBack, CmdHome);
@@ -93,6 +98,7 @@ void ExploreView::CreateControls() {
 void ExploreView::NameControls() {
     Canvas->setAccessibleName(QStringLiteral("Figure"));
     LblReadout->setAccessibleName(QStringLiteral("Readout"));
+    LblMessage->setAccessibleName(QStringLiteral("Messages"));
     Progress->setAccessibleName(QStringLiteral("Evaluating"));
     CmdBack->setAccessibleName(QStringLiteral("Back"));
     CmdBack->setAccessibleDescription(QStringLiteral("The view before the last change"));
@@ -133,7 +139,7 @@ std::shared_ptr<const ExploreResult> ExploreView::Shown() const {
 
 void ExploreView::SetRange(const ViewRange& range) {
     if (!IsExplorable(range)) return;
-    history_.push_back(Range());
+    RememberRange();
     Canvas->SetRange(range);
     Evaluate();
 }
@@ -141,13 +147,18 @@ void ExploreView::SetRange(const ViewRange& range) {
 void ExploreView::OnRangeRequest(const ViewRange& range, bool ongoing) {
     // A pan is one step back, however many moves it took.
     if (ongoing || panning_) {
-        if (!panning_) history_.push_back(Range());
+        if (!panning_) RememberRange();
         panning_ = ongoing;
         Canvas->SetRange(range);
         Evaluate();
         return;
     }
     SetRange(range);
+}
+
+void ExploreView::RememberRange() {
+    history_.push_back(Range());
+    if (history_.size() > kBackSteps) history_.pop_front();
 }
 
 void ExploreView::GoBack() {
@@ -221,14 +232,34 @@ void ExploreView::OnProgress(int percent) {
     Progress->show();
 }
 
+// A text that does not compile leaves the last one that did on show, marked out of date; before
+// any did, the view names the text typed and says why it is refused.
 void ExploreView::OnExpressionEdited() {
     const std::string text = form_.TxtExpression->Text();
     CExpression trial;
-    if (!CompileForExploring(trial, text)) return;
-    expression_ = text;
-    CompileForExploring(readoutEngine_, text);
-    Canvas->SetTitle(ToQString(text));
+    fault_ = CompileText(trial, text);
+    QStringList notice;
+    if (fault_) {
+        for (const std::string& line : RefusalLines(*fault_)) notice << ToQString(line);
+        if (expression_.empty()) Canvas->SetTitle(ToQString(text));
+    } else {
+        expression_ = text;
+        readoutEngine_ = std::move(trial);
+        textNotes_ = ExpressionHints(text);
+        const std::string names = NotXOrYNote(NamesNotXOrY(readoutEngine_));
+        if (!names.empty()) textNotes_.push_back(names);
+        Canvas->SetTitle(ToQString(text));
+    }
+    Canvas->SetNotice(notice);
+    ShowMessages();
     Evaluate();
+}
+
+void ExploreView::ShowMessages() {
+    QStringList lines;
+    for (const std::string& note : textNotes_) lines << ToQString(note);
+    LblMessage->setText(lines.join(QLatin1Char('\n')));
+    Describe();
 }
 
 void ExploreView::OnColorsChanged() {
@@ -256,6 +287,7 @@ void ExploreView::Describe() {
     std::string description = SpanText("x", Range().x, kDescribedPrecision) + ", " +
                               SpanText("y", Range().y, kDescribedPrecision);
     if (!expression_.empty()) description = "f(x,y) = " + expression_ + "; " + description;
+    for (const QString& line : Canvas->Notice()) description += "; " + ToStdString(line);
     if (!readout_.empty()) description += "; " + readout_;
     Canvas->setAccessibleDescription(ToQString(description));
 }

@@ -9,6 +9,7 @@
 #include "plot/paint.h"
 #include "plot/sampling.h"
 #include "rules/expression_refusal.h"
+#include "rules/grid_check.h"
 #include "rules/grid_fields.h"
 #include "rules/num_string.h"
 #include "window/frm_zephyl.h"
@@ -83,6 +84,23 @@ GridSettings FrmZephyl::ReadGridSettings() const {
     return s;
 }
 
+std::optional<std::string> FrmZephyl::GridProblem(std::string_view xName,
+                                                  std::string_view yName) const {
+    const GridSettings s = ReadGridSettings();
+    const auto axis = [this](int16_t lines, double minimum, double spacing, GridField first) {
+        return AxisReading{lines,
+                           minimum,
+                           spacing,
+                           Text1[first]->Text(),
+                           Text1[first + 1]->Text(),
+                           Text1[first + 2]->Text()};
+    };
+    if (auto problem = AxisProblem(xName, axis(s.xLines, s.xMin, s.xSpacing, kXMin))) {
+        return problem;
+    }
+    return AxisProblem(yName, axis(s.yLines, s.yMin, s.ySpacing, kYMin));
+}
+
 int16_t FrmZephyl::ReadLevelCount() const {
     const std::optional<double> number = ParseWholeNumber(TxtLevels->Text());
     return number ? CountOrZero(*number) : 0;
@@ -136,6 +154,11 @@ void FrmZephyl::Command1_Click() {
         Refuse(
             {"too many data points.  The total number of points cannot exceed 1,000,000 "
              "points.  Please reduce the number of rows or columns."});
+        return;
+    }
+    // Sampled as it stands, such a grid would give a blank plot.
+    if (const auto problem = GridProblem("X-direction", "Y-direction")) {
+        Refuse({"The grid cannot be sampled", *problem});
         return;
     }
     if (SampleAndDraw(*engine, settings, levelCount)) close();

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "engine/language_reference.h"
 #include "program_runner.h"
@@ -65,6 +66,8 @@ TEST(Program, ABadOptionGivesOneLineAndAPointerToTheHelpWithStatusTwo) {
          "--levels: expected a whole number from 2 to 200, got '500'"},
         {{QStringLiteral("--csv"), QStringLiteral("--log")},
          "--csv needs a value, and '--log' is an option; write --csv=--log if it is the value"},
+        {{QStringLiteral("--levels"), QStringLiteral("3\nzephyl: injected")},
+         "--levels: expected a whole number from 2 to 200, got '3\\nzephyl: injected'"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = RunZephyl(c.arguments);
@@ -74,6 +77,32 @@ TEST(Program, ABadOptionGivesOneLineAndAPointerToTheHelpWithStatusTwo) {
         EXPECT_FALSE(QFile::exists(QStringLiteral("never.csv")));
         EXPECT_FALSE(QFile::exists(QStringLiteral("--log")));
     }
+}
+
+TEST(Program, AThreadCountNotTakenGetsAWarningAndTheDefault) {
+    const std::string cores = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    const std::string plural = cores == "1" ? "" : "s";
+    const QStringList csv{QStringLiteral("--x=::3"), QStringLiteral("--y=::2"),
+                          QStringLiteral("--csv"), QStringLiteral("-")};
+    const ProgramRun reference = RunZephyl(csv);
+    for (const char* text : {"0", "-1", "abc", "2.5", "", "1025", "4\nzephyl: injected"}) {
+        const QString value = QString::fromLatin1(text);
+        const ProgramRun run =
+            RunZephyl(csv, Platform::None, {{QStringLiteral("ZEPHYL_THREADS"), value}});
+        EXPECT_EQ(run.status, 0) << text;
+        EXPECT_EQ(run.out, reference.out) << text;
+        std::string shown = text;
+        if (const size_t newline = shown.find('\n'); newline != std::string::npos) {
+            shown.replace(newline, 1, "\\n");
+        }
+        EXPECT_EQ(run.err, "zephyl: warning: ZEPHYL_THREADS='" + shown +
+                               "' is not a whole number from 1 to 1024; using " + cores +
+                               " thread" + plural + "\n");
+    }
+    const ProgramRun taken =
+        RunZephyl(csv, Platform::None, {{QStringLiteral("ZEPHYL_THREADS"), QStringLiteral("3")}});
+    EXPECT_EQ(taken.err, "");
+    EXPECT_EQ(taken.out, reference.out);
 }
 
 TEST(Program, AGridThatCannotBeSampledIsRefusedWithStatusTwo) {
@@ -86,6 +115,10 @@ TEST(Program, AGridThatCannotBeSampledIsRefusedWithStatusTwo) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_FALSE(QFile::exists(csv)) << x;
     }
+    // The fields take a tab before a number; the message shows it as what it is.
+    const ProgramRun tab = RunZephyl({QStringLiteral("--x=\t1:1:3"), QStringLiteral("--csv"), csv});
+    EXPECT_EQ(tab.status, 2);
+    EXPECT_NE(tab.err.find(" lines from \\t1 to 1 have "), std::string::npos) << tab.err;
 }
 
 TEST(Program, AnImageExtensionWithoutAWriterIsRefusedBeforeAnythingIsWritten) {
@@ -221,6 +254,28 @@ TEST(Program, AGridWithoutAnyValueIsStillWrittenWithAWarning) {
     EXPECT_FALSE(QImage(png).isNull());
 }
 
+// The file is written as asked; the note says why it may be flat.
+TEST(Program, NamesThatAreNotXOrYGetANoteAndStatusZero) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("grid.csv"));
+    struct Case {
+        const char* expression;
+        const char* err;
+    };
+    for (const Case& c :
+         {Case{"sin(x*y)*ex", "zephyl: note: ex is not x or y: it counts as 0\n"},
+          Case{"xy + b", "zephyl: note: b and xy are not x or y: they count as 0\n"},
+          Case{"X*y", ""}}) {
+        const ProgramRun run =
+            RunZephyl({QStringLiteral("--expression"), QString::fromLatin1(c.expression),
+                       QStringLiteral("--x=-1:1:3"), QStringLiteral("--y=0:1:2"),
+                       QStringLiteral("--csv"), csv});
+        EXPECT_EQ(run.status, 0) << c.expression;
+        EXPECT_EQ(run.err, c.err) << c.expression;
+        EXPECT_TRUE(QFileInfo(csv).size() > 0) << c.expression;
+    }
+}
+
 TEST(Program, AFailedWriteNamesTheFileAndLeavesNothingBehind) {
     QTemporaryDir dir;
     QFile regular(dir.filePath(QStringLiteral("regular")));
@@ -238,6 +293,12 @@ TEST(Program, AFailedWriteNamesTheFileAndLeavesNothingBehind) {
             << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+    // A name that would break the line is shown escaped.
+    const QString broken = dir.filePath(QStringLiteral("none/a\nzephyl: b.csv"));
+    const ProgramRun run = RunZephyl({QStringLiteral("--x=::5"), QStringLiteral("--csv"), broken});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "zephyl: Could not write \"" + dir.path().toStdString() +
+                           "/none/a\\nzephyl: b.csv\": No such file or directory\n");
     EXPECT_TRUE(QFileInfo(aFolder).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               (QStringList{QStringLiteral("folder"), QStringLiteral("regular")}));

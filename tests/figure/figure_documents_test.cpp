@@ -9,9 +9,11 @@
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include "figure/figure_layout.h"
 #include "figure/figure_output.h"
+#include "figure/figure_painter.h"
 #include "tests/figure/figure_grids.h"
 
 namespace {
@@ -82,6 +84,31 @@ TEST(FigureSvg, MapIsOneEmbeddedImageNotABoxPerPoint) {
     // 10,800 points; the axes, ticks, bands and frames are a few hundred shapes at most.
     const qsizetype shapes = svg.count("<rect") + svg.count("<path") + svg.count("<polyline");
     EXPECT_LT(shapes, 600);
+}
+
+// Reads the whole document as XML; the error, if any.
+QString XmlError(const QByteArray& xml) {
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) reader.readNext();
+    return reader.hasError() ? reader.errorString() : QString();
+}
+
+// A title may hold any character a command line or an expression's string can carry; the SVG
+// stays XML that a parser reads, with each character XML cannot hold shown as U+FFFD.
+TEST(FigureSvg, TitleWithCharactersXmlCannotHoldStaysWellFormed) {
+    QString title = QStringLiteral("a");
+    for (char16_t c = 1; c < 0x20; ++c) title.append(QChar(c));
+    title.append(QChar(0xFFFE)).append(QChar(0xFFFF)).append(QStringLiteral("<&>b"));
+    FigureContent content = Content();
+    content.title = title;
+    const QByteArray svg = Svg(content);
+    const QString error = XmlError(svg);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    const QString shown = ShownTitle(title);
+    EXPECT_EQ(shown.count(QChar::ReplacementCharacter), 0x1F - 3 + 2);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("a\uFFFD")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("\t\n")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("\uFFFD\uFFFD<&>b")));
 }
 
 TEST(FigurePdf, OnePageWithTheMapAsOneImageAtGridResolution) {

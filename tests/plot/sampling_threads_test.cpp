@@ -209,25 +209,32 @@ TEST(SamplingThreads, ACallbackThatThrowsEndsTheRunWithItsError) {
     EXPECT_THROW(SampleGrid(engine, Grid(300, 300, 0, 1), control), std::runtime_error);
 }
 
-TEST(DefaultSamplingThreads, ReadsACountFromTheEnvironment) {
+TEST(DefaultSamplingThreads, ReadsACountFromTheEnvironmentAndReturnsAnyOtherTextToReport) {
     const char* const previous = std::getenv("ZEPHYL_THREADS");
     const std::string kept = previous ? previous : "";
     struct Case {
         const char* text;
-        int expected;  // 0: every core
+        int expected;  // 0: every core, the text refused
     };
-    const Case cases[] = {{"1", 1},  {"3", 3},   {" 12 ", 12}, {"0", 0},
-                          {"-2", 0}, {"2.5", 0}, {"x", 0},     {"", 0}};
+    const Case cases[] = {{"1", 1},  {"3", 3},    {" 12 ", 12},    {"1024", 1024}, {"0", 0},
+                          {"-1", 0}, {"-2", 0},   {"2.5", 0},      {"abc", 0},     {"x", 0},
+                          {"", 0},   {"1025", 0}, {"3 threads", 0}};
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (const Case& c : cases) {
         setenv("ZEPHYL_THREADS", c.text, 1);
-        EXPECT_EQ(DefaultSamplingThreads(), c.expected == 0 ? cores : c.expected) << c.text;
+        const SamplingThreadsChoice choice = ChooseSamplingThreads();
+        EXPECT_EQ(choice.threads, c.expected == 0 ? cores : c.expected) << c.text;
+        EXPECT_EQ(DefaultSamplingThreads(), choice.threads) << c.text;
+        if (c.expected == 0) {
+            EXPECT_EQ(choice.refusedSetting, c.text);
+        } else {
+            EXPECT_FALSE(choice.refusedSetting) << c.text;
+        }
     }
-    if (previous) {
-        setenv("ZEPHYL_THREADS", kept.c_str(), 1);
-    } else {
-        unsetenv("ZEPHYL_THREADS");
-    }
+    unsetenv("ZEPHYL_THREADS");
+    EXPECT_EQ(ChooseSamplingThreads().threads, cores);
+    EXPECT_FALSE(ChooseSamplingThreads().refusedSetting);  // unset is no fault
+    if (previous) setenv("ZEPHYL_THREADS", kept.c_str(), 1);
 }
 
 }  // namespace

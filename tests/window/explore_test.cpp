@@ -182,6 +182,39 @@ TEST_F(ExploreTest, BackspaceAltLeftAndHomeGoBackAndHome) {
     EXPECT_NEAR(view->Range().x.high, 1, 1e-3);
 }
 
+// Home is a step like any other: Back from it returns to the zoom the user left.
+TEST_F(ExploreTest, BackAfterHomeReturnsToTheZoomedRange) {
+    Open();
+    Wheel(MapPoint(0.3, 0.6), 240);
+    const ViewRange zoomed = view->Range();
+    ASSERT_NE(zoomed, MainRange());
+    QTest::mouseClick(view->CmdHome, Qt::LeftButton);
+    EXPECT_EQ(view->Range(), MainRange());
+    QTest::mouseClick(view->CmdBack, Qt::LeftButton);
+    EXPECT_EQ(view->Range(), zoomed);
+}
+
+// Back holds the newest steps only; the oldest are dropped.
+TEST_F(ExploreTest, BackHistoryIsBounded) {
+    Open();
+    Canvas()->setFocus();
+    const size_t steps = ExploreView::kBackSteps + 20;
+    std::vector<ViewRange> seen{view->Range()};
+    for (size_t k = 0; k < steps; ++k) {
+        QTest::keyClick(Canvas(), Qt::Key_Right);
+        seen.push_back(view->Range());
+    }
+    size_t backs = 0;
+    for (; backs < steps; ++backs) {
+        const ViewRange before = view->Range();
+        QTest::keyClick(Canvas(), Qt::Key_Backspace);
+        if (view->Range() == before) break;
+        EXPECT_EQ(view->Range(), seen[steps - backs - 1]);
+    }
+    EXPECT_EQ(backs, ExploreView::kBackSteps);
+    EXPECT_EQ(view->Range(), seen[steps - ExploreView::kBackSteps]);
+}
+
 TEST_F(ExploreTest, KeysPanAndZoomTheFocusedFigure) {
     Open();
     Canvas()->setFocus();
@@ -339,6 +372,78 @@ TEST_F(ExploreTest, FollowsTheExpressionAsItCompilesWithoutCalculate) {
     EXPECT_NEAR(*view->ShownValueAt(pixel), at.x() + at.y(), 2 * (PixelWidth() + PixelHeight()));
 }
 
+// The picture's share of pixels in the map that are not its empty grey.
+double PaintedShare(const QImage& image, const QRect& map) {
+    const QRgb emptyMap = qRgb(0xE0, 0xE0, 0xE0);
+    int painted = 0;
+    for (int y = map.top(); y <= map.bottom(); ++y) {
+        for (int x = map.left(); x <= map.right(); ++x) painted += image.pixel(x, y) != emptyMap;
+    }
+    return static_cast<double>(painted) / (map.width() * map.height());
+}
+
+double MeanLightness(const QImage& image, const QRect& area) {
+    double sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            sum += QColor(image.pixel(x, y)).lightnessF();
+    }
+    return sum / (area.width() * area.height());
+}
+
+// A text that does not compile keeps the last good picture, dimmed under the refusal.
+TEST_F(ExploreTest, ARefusedTextKeepsTheLastPictureMarkedOutOfDate) {
+    form->TxtExpression->SetText("x");
+    Open();
+    const QRect lowerMap = Canvas()->MapRect().toRect().adjusted(0, 200, 0, 0);
+    const double before = MeanLightness(Canvas()->grab().toImage(), lowerMap);
+    EXPECT_TRUE(Canvas()->Notice().isEmpty());
+    form->TxtExpression->SetText("x+");
+    ASSERT_GE(Canvas()->Notice().size(), 2);
+    EXPECT_EQ(Canvas()->Notice()[0], QStringLiteral("Error in expression"));
+    EXPECT_TRUE(Canvas()->Notice()[1].startsWith(QStringLiteral("position 3: ")))
+        << Canvas()->Notice()[1].toStdString();
+    EXPECT_EQ(view->Shown()->content.title, QStringLiteral("x"));
+    EXPECT_GT(MeanLightness(Canvas()->grab().toImage(), lowerMap), before + 0.1) << "dimmed";
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(Canvas())
+                    ->text(QAccessible::Description)
+                    .contains(QStringLiteral("Error in expression")));
+    form->TxtExpression->SetText("x*2");
+    EXPECT_TRUE(Canvas()->Notice().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return view->Shown()->content.title == QStringLiteral("x*2"); }, kWaitMs));
+    EXPECT_NEAR(MeanLightness(Canvas()->grab().toImage(), lowerMap), before, 0.02);
+}
+
+// Opened on a text that does not compile, the view names it and says why, over an empty map.
+TEST_F(ExploreTest, OpenedOnARefusedTextTheViewSaysWhy) {
+    form->TxtExpression->SetText("sin(x) +* 2");
+    view = std::make_unique<ExploreView>(*form);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QTest::qWait(50);
+    EXPECT_EQ(view->Shown(), nullptr);
+    ASSERT_GE(Canvas()->Notice().size(), 2);
+    EXPECT_EQ(Canvas()->Notice()[0], QStringLiteral("Error in expression"));
+    EXPECT_TRUE(Canvas()->Notice()[1].startsWith(QStringLiteral("position ")));
+    const QImage shot = Canvas()->grab().toImage();
+    const QRect map = Canvas()->MapRect().toRect();
+    const QRect middle(map.left(), map.center().y() - 10, map.width(), 20);
+    EXPECT_GT(PaintedShare(shot, middle), 0.5) << "the refusal stands over the map";
+    const QRect title(0, 0, Canvas()->width(), map.top());
+    EXPECT_LT(MeanLightness(shot, title), 0.995) << "the title is written";
+}
+
+TEST_F(ExploreTest, NamesThatAreNotXOrYAreNamed) {
+    form->TxtExpression->SetText("sin(x*y)*ex");
+    Open();
+    EXPECT_EQ(view->LblMessage->text(), QStringLiteral("ex is not x or y: it counts as 0"));
+    form->TxtExpression->SetText("xy + b");
+    EXPECT_EQ(view->LblMessage->text(), QStringLiteral("b and xy are not x or y: they count as 0"));
+    form->TxtExpression->SetText("X * y");
+    EXPECT_EQ(view->LblMessage->text(), QString());
+}
+
 TEST_F(ExploreTest, FollowsTheColourSettingsAndLogScale) {
     Open();
     const QPoint pixel = MapPoint(0.5, 0.5);
@@ -395,6 +500,34 @@ TEST_F(ExploreTest, NamedForScreenReadersAndReachedWithTab) {
     EXPECT_EQ(view->Range(), MainRange());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), view->CmdUseThisRange);
+}
+
+TEST_F(ExploreTest, ScratchShots) {
+    form->TxtExpression->SetText("sqrt(x) +* 2");
+    view = std::make_unique<ExploreView>(*form);
+    view->show();
+    QTest::qWait(100);
+    view->grab().save(QStringLiteral("/tmp/shots/badstart.png"));
+    form->TxtExpression->SetText("sin(x*y)*ex");
+    WaitForView();
+    view->grab().save(QStringLiteral("/tmp/shots/names.png"));
+    form->TxtExpression->SetText("sin(x*y)*ex +");
+    QTest::qWait(50);
+    view->grab().save(QStringLiteral("/tmp/shots/stale.png"));
+    form->TxtExpression->SetText("ACOS(X*Y)");
+    auto save = [this](const char* name) {
+        WaitForView();
+        QTest::qWait(50);
+        view->grab().save(QStringLiteral("/tmp/shots/") + name);
+    };
+    save("default.png");
+    view->SetRange({{0.5, 0.5 + 2e-12}, {0.5, 0.5 + 2e-12}});
+    save("deep12.png");
+    view->SetRange({{0.5, 0.5 + 2e-11}, {0.5, 0.5 + 2e-11}});
+    save("deep11.png");
+    view->resize(420, 320);
+    QTest::qWait(100);
+    save("small.png");
 }
 
 }  // namespace
