@@ -116,32 +116,30 @@ std::string ValuesSection() {
            "| Kind | Where it comes from |\n"
            "| --- | --- |\n"
            "| whole number | a literal without a decimal point, `SGN`, `LEN`, `INSTR`, `ASC`, "
-           "`\\`, "
-           "`MOD`, and `+ - *` of whole numbers |\n"
-           "| double | a literal with a decimal point, x and y, `PI`, `DEG`, `RAD`, `/`, `^` and "
-           "every "
-           "function of a number |\n"
+           "`\\`, `MOD`, and `+ - *` of whole numbers |\n"
+           "| double | a literal with a decimal point, x and y of the grid, `PI`, `DEG`, `RAD`, "
+           "`/`, `^` and every function of a number (the pointer's readout takes x and y in "
+           "single precision) |\n"
            "| truth value | the comparisons, and `AND`, `OR`, `XOR`, `NOT` of truth values: True "
            "counts as -1 and False as 0 |\n"
            "| text | a literal in quotes, `&`, `SPACE`, `STRING`, `LEFT`, `RIGHT`, `MID` |\n\n"
            "- x and y are the point of the grid. Any other name is a variable that nobody sets, so "
            "it counts as 0 (and as \"\" in a text).\n"
-           "- Whole numbers never wrap around: a result too large for 32 bits becomes a double, "
-           "so " +
+           "- Whole numbers never wrap around: a result too large for 32 bits becomes a "
+           "double, so " +
            Example("100000 * 100000") + ".\n" +
            "- A truth value counts as -1 or 0 in arithmetic: " + Example("(1 < 2) * 5") + ".\n" +
            "- The plot takes the value as a number; a text that does not read as one leaves a "
-           "hole. "
-           "A double that would be infinite or not a number is a failure, never a value.\n\n";
+           "hole. A double that would be infinite or not a number is a failure, never a "
+           "value.\n\n";
 }
 
 std::string LiteralsSection() {
     return "## Literals\n\n"
            "- A number with a decimal point is a double: " +
            Example("1.5E+3") + ", " + Example(".5") +
-           ". The exponent may be written with E, e, "
-           "D or d.\n" +
-           "- A number without a decimal point is a whole number from -2147483648 to 2147483647, "
+           ". The exponent may be written with E, e, D or d.\n" +
+           "- A number without a decimal point is a whole number, at most 2147483647, "
            "exponent included: " +
            Example("1E3") + ", " + Example("1e-3") + " (see Traps).\n" +
            "- A text is written in double or single quotes; the quote doubled stands for itself: " +

@@ -62,6 +62,8 @@ TEST(LanguageReference, ValuesAreNamedWithTheirKinds) {
         {"1.0e-3", "the double 0.001"},
         {"25E-1", "the whole number 2"},
         {"3e9", "refused: out of range"},
+        {"2147483647", "the whole number 2147483647"},
+        {"-2147483648", "refused: out of range"},  // the digits overflow before the sign
         {"3.0e9", "the double 3000000000"},
         {"2E", "refused: cannot be read"},
         {"LOG(100)", "the double 2"},
