@@ -79,8 +79,9 @@ std::vector<const OperatorRow*> RowsWhere(bool (*wanted)(const OperatorRow&)) {
 
 std::vector<const OperatorRow*> OperatorsByPriority() {
     std::vector<const OperatorRow*> rows = RowsWhere(IsOperator);
-    std::stable_sort(rows.begin(), rows.end(), [](const OperatorRow* a, const OperatorRow* b) {
-        return a->priority > b->priority;
+    // Equal priorities keep the table's order.
+    std::sort(rows.begin(), rows.end(), [](const OperatorRow* a, const OperatorRow* b) {
+        return a->priority != b->priority ? a->priority > b->priority : a->code < b->code;
     });
     return rows;
 }
