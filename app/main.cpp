@@ -10,10 +10,11 @@
 
 #include "app/apply_options.h"
 #include "app/command_line.h"
-#include "rules/echoed_text.h"
 #include "app/run_modes.h"
 #include "app/startup.h"
+#include "engine/language_reference.h"
 #include "plot/sampling.h"
+#include "rules/echoed_text.h"
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     if (options.help || options.version) {
         return PrintOut(options.help ? UsageText() : VersionText());
     }
+    if (options.functions) return PrintOut(FunctionListText());
     WarnOfAThreadCountNotTaken();
     if (options.WithoutWindow()) {
         ChooseOffscreenPlatform();

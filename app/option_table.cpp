@@ -146,6 +146,10 @@ std::vector<OptionRule> MakeOptionRules() {
          "calculate without showing a window and write the grid\nvalues to FILE as CSV (x,y,z; z "
          "empty for a hole;\n- for standard output)",
          [](CommandLineOptions& o, std::string_view v) { return ReadFileName(o.csvFile, v); }},
+        {"functions", '\0', "", ValueShown::Spaced,
+         "list the operators and functions of the expressions\nand exit (docs/LANGUAGE.md has "
+         "more)",
+         SetFlag(&CommandLineOptions::functions)},
         {"help", 'h', "", ValueShown::Spaced, "show this help and exit",
          SetFlag(&CommandLineOptions::help)},
         {"version", 'v', "", ValueShown::Spaced, "show the version and exit",

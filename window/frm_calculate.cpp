@@ -63,11 +63,12 @@ std::optional<std::string> FrmZephyl::CompileExpression(CExpression& engine,
 
 std::optional<FrmZephyl::Refusal> FrmZephyl::RefusalOfExpression(CExpression& engine,
                                                                  const std::string& text) {
-    const std::optional<std::string> fault = CompileExpression(engine, text);
+    const std::optional<CompileFault> fault = CompileText(engine, text);
     if (TxtExpression->text().size() > kMaxExpressionLength) {
         return Refusal{std::string(kExpressionTooLongText)};
     }
-    if (fault) return Refusal{"Error in expression", *fault, engine.ErrorPos()};
+    if (fault)
+        return Refusal{"Error in expression", fault->detail, engine.ErrorPos(), fault->hints};
     return std::nullopt;
 }
 
@@ -189,8 +190,10 @@ bool FrmZephyl::SampleAndDraw(CExpression& engine, const GridSettings& settings,
 }
 
 void FrmZephyl::Refuse(const Refusal& refusal) {
-    if (onRefusal) return onRefusal(refusal.message, refusal.detail);
-    ShowMessage(this, refusal.message, refusal.detail);
+    if (onRefusal) return onRefusal(refusal.message, refusal.detail, refusal.hints);
+    std::string detail = refusal.detail;
+    for (const std::string& hint : refusal.hints) detail += "\n" + hint;
+    ShowMessage(this, refusal.message, detail);
 }
 
 void FrmZephyl::DrawPlot(const GridResult& grid, int16_t levelCount) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plot/color_presets.h"
 #include "plot/color_scale.h"
@@ -99,8 +100,11 @@ class FrmZephyl : public QWidget {
     // by xName or yName; nullopt for a usable grid.
     std::optional<std::string> GridProblem(std::string_view xName, std::string_view yName) const;
     // When set, the Calculate command's refusals go here instead of a message box: the command
-    // line reports them itself. detail says more where there is more to say ("" otherwise).
-    std::function<void(std::string_view message, std::string_view detail)> onRefusal;
+    // line reports them itself. detail says more where there is more to say ("" otherwise), and
+    // hints what the user may have meant (in the message box, lines after the detail).
+    std::function<void(std::string_view message, std::string_view detail,
+                       const std::vector<std::string>& hints)>
+        onRefusal;
     // Stops a Calculate that is sampling, as Esc does: no new point starts, and the run leaves
     // the plot, the z range, the last grid and the caption as they were. Nothing when none runs.
     void StopCalculate();
@@ -137,6 +141,7 @@ class FrmZephyl : public QWidget {
         std::string message;
         std::string detail = {};  // "" where there is nothing more to say
         int32_t errorPos = 0;     // where the engine found the fault, 0 for nowhere
+        std::vector<std::string> hints = {};
     };
     std::optional<std::string> CompileExpression(CExpression& engine, const std::string& text);
     std::optional<Refusal> RefusalOfExpression(CExpression& engine, const std::string& text);

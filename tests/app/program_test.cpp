@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/language_reference.h"
 #include "program_runner.h"
 #include "window_fixture.h"
 
@@ -48,6 +49,14 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(titled.status, 0) << titled.err;
     EXPECT_EQ(titled.out, help.out);
     EXPECT_EQ(titled.err, "");
+}
+
+TEST(Program, FunctionsListsTheLanguageOnStandardOutput) {
+    const ProgramRun run = RunZephyl({QStringLiteral("--functions")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, FunctionListText());
+    EXPECT_NE(run.out.find("  SQR(a)          the square root of a"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(Program, ABadOptionGivesOneLineAndAPointerToTheHelpWithStatusTwo) {
@@ -170,7 +179,12 @@ TEST(Program, RefusalsOfCalculateGoToStandardErrorWithStatusOne) {
         {{QStringLiteral("--expression"), QStringLiteral("sin(")},
          "Error in expression: position 5: Syntax Error: unexpected end of expression"},
         {{QStringLiteral("--expression"), QStringLiteral("1E20 * x")},
-         "Error in expression: a number in it is out of range"},
+         "Error in expression: a number in it is out of range\nzephyl: hint: 1E20 is a whole "
+         "number (no decimal point), and whole numbers end at 2147483647; write 1.0E20 for a "
+         "double"},
+        {{QStringLiteral("--expression"), QStringLiteral("sqrt(x)")},
+         "Error in expression: position 5: Unknown operator\nzephyl: hint: there is no function "
+         "SQRT; SQR is the square root"},
         {{QStringLiteral("--expression"), QString(201, QLatin1Char('1'))},
          "Expression cannot have more than 200 characters"},
         // More than the text box holds: what it keeps, all blanks, must not count as the text.
@@ -188,6 +202,20 @@ TEST(Program, RefusalsOfCalculateGoToStandardErrorWithStatusOne) {
             EXPECT_FALSE(QFile::exists(png));
         }
     }
+}
+
+// A text that compiles but may not mean what it looks like is written, with a note.
+TEST(Program, ATrapInATextThatCompilesIsNotedOnStandardError) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("grid.csv"));
+    const ProgramRun run = RunZephyl({QStringLiteral("--expression"), QStringLiteral("x * 1e-3"),
+                                      QStringLiteral("--x=0:1:2"), QStringLiteral("--y=0:1:2"),
+                                      QStringLiteral("--csv"), csv});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              "zephyl: note: 1e-3 is a whole number (no decimal point), so it reads as 0; write "
+              "1.0e-3 for 0.001\n");
+    EXPECT_TRUE(QFile::exists(csv));
 }
 
 TEST(Program, ARefusalOfCalculateWithTheWindowAlsoEndsWithStatusOne) {
