@@ -3,8 +3,8 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
-#include "rules/echoed_text.h"
 #include "app/option_table.h"
+#include "rules/echoed_text.h"
 
 namespace {
 

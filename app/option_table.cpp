@@ -4,11 +4,11 @@
 #include <QFile>
 #include <vector>
 
-#include "rules/echoed_text.h"
 #include "app/option_values.h"
 #include "figure/figure_output.h"
 #include "plot/color_presets.h"
 #include "plot/number_reading.h"
+#include "rules/echoed_text.h"
 #include "rules/predefined_equations.h"
 #include "window/file_export.h"
 
