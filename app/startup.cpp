@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr const char* kUseRender = "use --render or --csv to write files without one.\n";
+constexpr const char* kUseFileOptions =
+    "use --render, --csv or --figure to write files without one.\n";
 
 bool IsSet(const char* name) {
     const char* value = std::getenv(name);
@@ -40,7 +41,7 @@ std::vector<HeldMessage> heldMessages;
 void HoldOrRefuse(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
         std::fputs("zephyl: no display could be opened for the window; ", stderr);
-        std::fputs(kUseRender, stderr);
+        std::fputs(kUseFileOptions, stderr);
         std::_Exit(1);
     }
     heldMessages.push_back({type, context.category != nullptr ? context.category : "", text});
@@ -86,7 +87,7 @@ bool DisplayNamed() {
         "zephyl: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); run it from a "
         "desktop session, or ",
         stderr);
-    std::fputs(kUseRender, stderr);
+    std::fputs(kUseFileOptions, stderr);
     return false;
 }
 

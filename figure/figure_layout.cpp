@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "figure/axis_note.h"
+
 const char* const kNoValueText = "no value";
 
 namespace {
@@ -24,11 +26,12 @@ constexpr int kMostTicks = 12;
 // The widest tick label that the tick arithmetic writes.
 constexpr const char* kWidestLabel = "-8.8888888e-888";
 
-QFont FigureFont(const QRectF& area) {
+QFont FigureFont(const QRectF& area, int smallestFontPixels) {
     const double side = std::min(area.width(), area.height());
     QFont font(QString::fromLatin1(kFontFamily));
-    font.setPixelSize(std::clamp(static_cast<int>(std::lround(side * kFontShare)),
-                                 kSmallestFontPixels, kLargestFontPixels));
+    font.setPixelSize(std::max(std::clamp(static_cast<int>(std::lround(side * kFontShare)),
+                                          kSmallestFontPixels, kLargestFontPixels),
+                               smallestFontPixels));
     return font;
 }
 
@@ -56,14 +59,38 @@ AxisTicks XTicks(const AxisSpan& span, double width, const QFontMetricsF& metric
     return ticks;
 }
 
+// In halves where a span as wide as the doubles go would overflow (and only there: halves of the
+// smallest doubles lose their last digit).
 double Position(const AxisSpan& span, double value, double start, double length) {
-    return start + (value - span.low) / (span.high - span.low) * length;
+    const double width = span.high - span.low, offset = value - span.low;
+    if (std::isfinite(width) && std::isfinite(offset)) return start + offset / width * length;
+    return start + (value / 2 - span.low / 2) / (span.high / 2 - span.low / 2) * length;
+}
+
+double Value(const AxisSpan& span, double share) {
+    const double width = span.high - span.low;
+    if (std::isfinite(width)) return span.low + share * width;
+    return span.low + share * (span.high / 2 - span.low / 2) * 2;
+}
+
+double NoteWidthOf(const QFont& font, const AxisTicks& ticks) {
+    return NoteWidth(font, NoteOf(ticks));
+}
+
+void PlaceNotes(FigureLayout& l, double left, double barCaptionWidth) {
+    const double em = QFontMetricsF(l.font).height();
+    const double xWidth = NoteWidthOf(l.font, l.xTicks);
+    l.xNote = QRectF(l.map.right() - xWidth, l.xCaption.top(), xWidth, em);
+    l.yNote = QRectF(left, l.barCaption.top(), NoteWidthOf(l.font, l.yTicks), em);
+    l.zNote = QRectF(l.barCaption.left() + barCaptionWidth + em / 2, l.barCaption.top(),
+                     NoteWidthOf(l.font, l.zTicks), em);
 }
 
 }  // namespace
 
-double WidestLabelWidth(const QRectF& area) {
-    return QFontMetricsF(FigureFont(area)).horizontalAdvance(QString::fromLatin1(kWidestLabel));
+double WidestLabelWidth(const QRectF& area, int smallestFontPixels) {
+    return QFontMetricsF(FigureFont(area, smallestFontPixels))
+        .horizontalAdvance(QString::fromLatin1(kWidestLabel));
 }
 
 QString BarCaption(bool logScale) {
@@ -73,7 +100,7 @@ QString BarCaption(bool logScale) {
 FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
                           const FigureOptions& options) {
     FigureLayout l;
-    l.font = FigureFont(area);
+    l.font = FigureFont(area, options.smallestFontPixels);
     l.titleFont = l.font;
     l.titleFont.setPixelSize(static_cast<int>(std::lround(l.font.pixelSize() * kTitleScale)));
     l.titleFont.setBold(true);
@@ -86,7 +113,9 @@ FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
     l.x = Drawable(options.xView.value_or(content.x));
     l.y = Drawable(options.yView.value_or(content.y));
     l.showBar = content.hasValues;
-    l.z = Drawable({content.zMin, content.zMax});
+    // A narrow z range is drawn as it is: widened, the bar would show levels no point has.
+    l.z = content.zMin < content.zMax ? AxisSpan{content.zMin, content.zMax}
+                                      : Drawable({content.zMin, content.zMax});
 
     const double titleHeight = QFontMetricsF(l.titleFont).height();
     l.title =
@@ -114,7 +143,10 @@ FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
     const double barBlock = em * kBarWidth + l.tickLength + l.gap + zLabels;
     const double swatchBlock =
         em + l.gap + metrics.horizontalAdvance(QString::fromLatin1(kNoValueText));
-    const double rightBlock = std::max(barBlock, swatchBlock);
+    const double barCaptionWidth = metrics.horizontalAdvance(BarCaption(content.logScale));
+    const double captionBlock =
+        fixed ? 0 : barCaptionWidth + em / 2 + NoteWidthOf(l.font, l.zTicks);
+    const double rightBlock = std::max({barBlock, swatchBlock, captionBlock});
     const double mapRight =
         std::max(mapLeft + 1, std::round(area.right() - margin - rightBlock - em * kBarGap));
     l.map = QRectF(mapLeft, mapTop, mapRight - mapLeft, mapHeight);
@@ -128,7 +160,12 @@ FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
                            area.right() - l.swatch.right() - l.gap, em);
     const double labelsBottom = mapBottom + l.tickLength + l.gap + em;
     l.xCaption = QRectF(mapLeft, labelsBottom + l.gap, l.map.width(), em);
-    l.yCaption = QRectF(area.left() + margin, mapTop, yCaptionWidth, mapHeight);
+    // Beside the widest of its tick labels, however wide a column is kept for them.
+    const double yCaptionLeft = std::max(
+        area.left() + margin, mapLeft - l.lineWidth - l.tickLength - l.gap -
+                                  WidestOf(metrics, l.yTicks.labels) - l.gap - yCaptionWidth);
+    l.yCaption = QRectF(yCaptionLeft, mapTop, yCaptionWidth, mapHeight);
+    PlaceNotes(l, area.left() + margin, barCaptionWidth);
     return l;
 }
 
@@ -142,8 +179,8 @@ double DeviceZ(const FigureLayout& l, double z) {
     return Position(l.z, z, l.colorBar.bottom(), -l.colorBar.height());
 }
 double ValueX(const FigureLayout& l, double deviceX) {
-    return l.x.low + (deviceX - l.map.left()) / l.map.width() * (l.x.high - l.x.low);
+    return Value(l.x, (deviceX - l.map.left()) / l.map.width());
 }
 double ValueY(const FigureLayout& l, double deviceY) {
-    return l.y.low + (l.map.bottom() - deviceY) / l.map.height() * (l.y.high - l.y.low);
+    return Value(l.y, (l.map.bottom() - deviceY) / l.map.height());
 }

@@ -43,7 +43,9 @@ bool WriteFigureSvg(const FigureContent& content, QSize size, QIODevice* device)
     generator.setDescription(QStringLiteral("A figure made by Zephyl"));
     QPainter painter;
     if (!painter.begin(&generator)) return false;
-    PaintFigure(painter, QRectF(QPointF(0, 0), QSizeF(size)), content);
+    FigureOptions options;
+    options.enlargeMap = true;
+    PaintFigure(painter, QRectF(QPointF(0, 0), QSizeF(size)), content, options);
     return painter.end();
 }
 

@@ -20,6 +20,8 @@ constexpr double kWheelNotch = 120;
 // The keys pan by this share of the view and zoom by this factor.
 constexpr double kKeyPanShare = 0.1;
 constexpr double kKeyZoom = 0.5;
+// The figure's text stays readable in a small window: about 9 points.
+constexpr int kSmallestTextPixels = 12;
 // A smaller rectangle is taken for a click, not a zoom.
 constexpr int kSmallestBand = 4;
 // An out-of-date picture is seen through this much white; the notice box over it is nearly opaque.
@@ -33,13 +35,23 @@ constexpr int kNoticePadding = 6;
 ExploreCanvas::ExploreCanvas(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setMinimumSize(320, 240);
+    setMinimumSize(320, 200);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void ExploreCanvas::SetRange(const ViewRange& range) {
     range_ = range;
     update();
+    RefreshPointer();
+}
+
+void ExploreCanvas::RefreshPointer() {
+    if (!onPointer) return;
+    if (pointer_ && MapRect().contains(*pointer_)) {
+        onPointer(ValueAt(*pointer_));
+    } else {
+        onPointer(std::nullopt);
+    }
 }
 
 void ExploreCanvas::SetShown(std::shared_ptr<const ExploreResult> shown) {
@@ -61,7 +73,8 @@ FigureOptions ExploreCanvas::Options() const {
     FigureOptions options;
     options.xView = range_.x;
     options.yView = range_.y;
-    options.labelColumnWidth = WidestLabelWidth(QRectF(rect()));
+    options.smallestFontPixels = kSmallestTextPixels;
+    options.labelColumnWidth = WidestLabelWidth(QRectF(rect()), kSmallestTextPixels);
     return options;
 }
 
@@ -74,11 +87,16 @@ QRectF ExploreCanvas::MapRect() const {
     return Layout().map;
 }
 
-MapGrid ExploreCanvas::MapPoints() const {
+MapGrid ExploreCanvas::MapPixels() const {
     const QRectF map = MapRect();
     const double ratio = devicePixelRatioF();
-    return FitPointLimit(static_cast<int>(std::lround(map.width() * ratio)),
-                         static_cast<int>(std::lround(map.height() * ratio)));
+    return {std::max(1, static_cast<int>(std::lround(map.width() * ratio))),
+            std::max(1, static_cast<int>(std::lround(map.height() * ratio)))};
+}
+
+MapGrid ExploreCanvas::MapPoints() const {
+    const MapGrid pixels = MapPixels();
+    return FitPointLimit(pixels.columns, pixels.rows);
 }
 
 QPointF ExploreCanvas::ValueAt(QPointF position) const {
@@ -153,7 +171,7 @@ void ExploreCanvas::resizeEvent(QResizeEvent*) {
 
 void ExploreCanvas::Request(const ViewRange& range, bool ongoing) {
     if (!IsExplorable(range)) return;
-    if (onRangeRequest) onRangeRequest(range, ongoing);
+    if (onRangeRequest) onRangeRequest(WithinPrecision(range, MapPixels()), ongoing);
 }
 
 ViewRange ExploreCanvas::PannedBy(QPointF pixels) const {
@@ -175,17 +193,24 @@ void ExploreCanvas::mousePressEvent(QMouseEvent* event) {
     dragStart_ = event->position().toPoint();
     band_ = QRect();
     rangeAtDragStart_ = range_;
+    ShowCursor(event->position());
+}
+
+void ExploreCanvas::ShowCursor(QPointF position) {
+    if (drag_ == Drag::Pan) {
+        setCursor(Qt::ClosedHandCursor);
+    } else if (MapRect().contains(position)) {
+        setCursor(Qt::CrossCursor);
+    } else {
+        unsetCursor();
+    }
 }
 
 void ExploreCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPointF position = event->position();
-    if (onPointer) {
-        if (MapRect().contains(position)) {
-            onPointer(ValueAt(position));
-        } else {
-            onPointer(std::nullopt);
-        }
-    }
+    pointer_ = position;
+    ShowCursor(position);
+    RefreshPointer();
     if (drag_ == Drag::Pan) {
         Request(PannedBy(position - QPointF(dragStart_)), true);
     } else if (drag_ == Drag::Zoom) {
@@ -197,6 +222,7 @@ void ExploreCanvas::mouseMoveEvent(QMouseEvent* event) {
 void ExploreCanvas::mouseReleaseEvent(QMouseEvent* event) {
     const Drag drag = drag_;
     drag_ = Drag::None;
+    ShowCursor(event->position());
     if (drag == Drag::Pan) {
         Request(PannedBy(event->position() - QPointF(dragStart_)), false);
     } else if (drag == Drag::Zoom) {
@@ -212,16 +238,19 @@ void ExploreCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ExploreCanvas::wheelEvent(QWheelEvent* event) {
+    pointer_ = event->position();
     const double notches = event->angleDelta().y() / kWheelNotch;
     if (notches == 0 || !MapRect().contains(event->position())) return;
     const QPointF about = ValueAt(event->position());
-    Request(ZoomedAbout(range_, about.x(), about.y(), std::pow(kWheelZoom, notches)), false);
+    Request(
+        LimitedZoomAbout(range_, about.x(), about.y(), std::pow(kWheelZoom, notches), MapPixels()),
+        false);
     event->accept();
 }
 
 void ExploreCanvas::ZoomAboutCentre(double factor) {
-    Request(ZoomedAbout(range_, (range_.x.low + range_.x.high) / 2,
-                        (range_.y.low + range_.y.high) / 2, factor),
+    Request(LimitedZoomAbout(range_, (range_.x.low + range_.x.high) / 2,
+                             (range_.y.low + range_.y.high) / 2, factor, MapPixels()),
             false);
 }
 
@@ -265,5 +294,6 @@ void ExploreCanvas::keyPressEvent(QKeyEvent* event) {
 }
 
 void ExploreCanvas::leaveEvent(QEvent*) {
-    if (onPointer) onPointer(std::nullopt);
+    pointer_.reset();
+    RefreshPointer();
 }

@@ -31,11 +31,17 @@ class ExploreCanvas : public QWidget {
     void SetNotice(const QStringList& lines);
     const QStringList& Notice() const { return notice_; }
 
+    // Where the figure's parts are in the widget.
+    FigureLayout Layout() const;
     // The map's place in the widget, and how many grid points across and down it shows.
     QRectF MapRect() const;
     MapGrid MapPoints() const;
+    // The map's size in device pixels, which the view's precision must tell apart.
+    MapGrid MapPixels() const;
     // The x and y at a widget position.
     QPointF ValueAt(QPointF position) const;
+    // Tells onPointer again where the pointer is, as the view under it has changed.
+    void RefreshPointer();
 
     // A new range the user asked for: zoomed, panned (while the drag goes on, `ongoing` is set,
     // and the last one of the gesture comes without it).
@@ -58,11 +64,12 @@ class ExploreCanvas : public QWidget {
     enum class Drag { None, Zoom, Pan };
 
     FigureOptions Options() const;
-    FigureLayout Layout() const;
     ViewRange PannedBy(QPointF pixels) const;
     void ZoomAboutCentre(double factor);
     void Request(const ViewRange& range, bool ongoing);
     void PaintNotice(QPainter& painter) const;
+    // A cross over the map, a closed hand while panning, the arrow elsewhere.
+    void ShowCursor(QPointF position);
 
     ViewRange range_;
     std::shared_ptr<const ExploreResult> shown_;
@@ -72,4 +79,5 @@ class ExploreCanvas : public QWidget {
     QPoint dragStart_;
     QRect band_;
     ViewRange rangeAtDragStart_;
+    std::optional<QPointF> pointer_;  // where the pointer is over the widget, while it is
 };

@@ -5,6 +5,7 @@
 // button (or Shift) to pan; Backspace or Alt+Left goes back, Home returns to the main window's
 // range; "Use This Range" writes the range into the main window's grid fields.
 #include <QElapsedTimer>
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <deque>
@@ -16,6 +17,7 @@
 #include "engine/expression.h"
 #include "figure/figure_content.h"
 #include "figure/view_range.h"
+#include "figure/view_readout.h"
 #include "rules/expression_refusal.h"
 #include "window/explore_evaluator.h"
 
@@ -77,6 +79,7 @@ class ExploreView : public QWidget {
     void OnExpressionEdited();
     void OnColorsChanged();
     void ShowReadout(std::optional<QPointF> position);
+    ReadoutTolerance ReadoutToleranceAt(std::optional<double> z) const;
     void ShowMessages();
     void Describe();
     FigureColors ReadColors() const;
@@ -88,6 +91,8 @@ class ExploreView : public QWidget {
     std::string expression_;     // the newest text that compiled; empty before one does
     std::optional<CompileFault> fault_;   // why the text typed now does not compile
     std::vector<std::string> textNotes_;  // on the text that compiled: hints, names that count as 0
+    QString rangeRefusal_;  // why "Use This Range" wrote nothing, while on refusedRange_
+    ViewRange refusedRange_;
     FigureColors colors_;
     uint64_t colorsVersion_ = 0;
     std::deque<ViewRange> history_;  // oldest first, at most kBackSteps

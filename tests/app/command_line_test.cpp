@@ -76,6 +76,23 @@ TEST(CommandLine, HelpAndVersionEndTheReading) {
     EXPECT_TRUE(Options({"--log", "-v", "-q"}).version);
 }
 
+// Options that need another, or that cannot go together, still let the help and the version show.
+TEST(CommandLine, HelpAndVersionComeBeforeTheRulesOfCombination) {
+    const std::vector<std::vector<std::string_view>> lines = {
+        {"--title", "t", "--help"},
+        {"--title=t", "-h"},
+        {"--size", "640x480", "--help"},
+        {"--explore", "--csv", "g.csv", "--help"},
+        {"--render", "-", "--csv", "-", "--help"},
+    };
+    for (const std::vector<std::string_view>& arguments : lines) {
+        EXPECT_TRUE(Options(arguments).help) << arguments.front();
+        std::vector<std::string_view> version = arguments;
+        version.back() = "--version";
+        EXPECT_TRUE(Options(version).version) << arguments.front();
+    }
+}
+
 TEST(CommandLine, TheLowestAndHighestValueOfEachRangeIsAccepted) {
     EXPECT_EQ(Options({"--equation", "0"}).equation, 0);
     EXPECT_EQ(Options({"--equation", "11"}).equation, 11);

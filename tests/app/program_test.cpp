@@ -44,6 +44,11 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: zephyl [OPTIONS]\n", 0), 0u) << help.out;
     EXPECT_EQ(help.err, "");
+    const ProgramRun titled =
+        RunZephyl({QStringLiteral("--title"), QStringLiteral("t"), QStringLiteral("--help")});
+    EXPECT_EQ(titled.status, 0) << titled.err;
+    EXPECT_EQ(titled.out, help.out);
+    EXPECT_EQ(titled.err, "");
 }
 
 TEST(Program, FunctionsListsTheLanguageOnStandardOutput) {
@@ -151,7 +156,7 @@ TEST(Program, WithoutADisplayTheWindowRefusesInOneLineWhileFilesAreWritten) {
         const ProgramRun window = RunZephyl({}, Platform::None, setting);
         EXPECT_EQ(window.status, 1) << named;
         EXPECT_EQ(std::count(window.err.begin(), window.err.end(), '\n'), 1) << window.err;
-        EXPECT_NE(window.err.find("use --render or --csv to write files without one.\n"),
+        EXPECT_NE(window.err.find("use --render, --csv or --figure to write files without one.\n"),
                   std::string::npos)
             << window.err;
         const ProgramRun files = RunZephyl(
