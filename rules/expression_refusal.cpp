@@ -221,8 +221,12 @@ size_t AfterBlanks(const std::string& text, size_t i) {
     return i;
 }
 
+// More than a few hints would bury the refusal; a long text of odd names also stays cheap.
+constexpr size_t kMaxHints = 4;
+
 void AddOnce(std::vector<std::string>& hints, std::string hint) {
-    if (hint.empty() || std::find(hints.begin(), hints.end(), hint) != hints.end()) return;
+    if (hint.empty() || hints.size() >= kMaxHints) return;
+    if (std::find(hints.begin(), hints.end(), hint) != hints.end()) return;
     hints.push_back(std::move(hint));
 }
 
@@ -248,7 +252,7 @@ std::string HintForJuxtaposition(const std::string& text, const Literal& literal
 std::vector<std::string> ExpressionHints(const std::string& text) {
     std::vector<std::string> hints;
     size_t i = 0;
-    while (i < text.size()) {
+    while (i < text.size() && hints.size() < kMaxHints) {
         const char c = text[i];
         if (c == '"' || c == '\'') {
             SkipString(text, i);

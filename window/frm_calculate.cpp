@@ -191,8 +191,10 @@ bool FrmZephyl::SampleAndDraw(CExpression& engine, const GridSettings& settings,
 
 void FrmZephyl::Refuse(const Refusal& refusal) {
     if (onRefusal) return onRefusal(refusal.message, refusal.detail, refusal.hints);
+    // The hints set apart from the detail, one to a bullet, since the box wraps long lines.
     std::string detail = refusal.detail;
-    for (const std::string& hint : refusal.hints) detail += "\n" + hint;
+    if (!refusal.hints.empty()) detail += "\n";
+    for (const std::string& hint : refusal.hints) detail += "\n\u2022 " + hint;
     ShowMessage(this, refusal.message, detail);
 }
 

@@ -100,6 +100,13 @@ TEST(ExpressionHints, NoteAWholeNumberLiteralThatDoesNotReadAsItLooks) {
     for (const HintCase& c : cases) EXPECT_EQ(ExpressionHints(c.text), c.hints) << c.text;
 }
 
+TEST(ExpressionHints, AreFewEvenForALongTextOfOddNames) {
+    std::string text;
+    for (int k = 0; k < 2000; ++k)
+        text += "f" + std::to_string(k) + "(x) + 1e-" + std::to_string(k % 9 + 1) + " + ";
+    EXPECT_EQ(ExpressionHints(text).size(), 4u);
+}
+
 // The compile's own fault comes with the hints, whether the compiler reported it or gave up.
 TEST(ExpressionHints, ComeWithTheFaultOfACompile) {
     CExpression engine;

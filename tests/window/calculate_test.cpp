@@ -45,12 +45,13 @@ TEST_F(CalculateTest, RefusalsShowTheirMessageAndLeaveThePlotAlone) {
         {"unknown operator", "x y", "100", "100", "Error in expression", false,
          "position 3: Unknown operator"},
         {"literal out of range", "99999999999 * x", "100", "100", "Error in expression", false,
-         "a number in it is out of range\n99999999999 is a whole number (no decimal point), and "
+         "a number in it is out of range\n\n\u2022 99999999999 is a whole number (no decimal "
+         "point), and "
          "whole numbers end at 2147483647; write 99999999999.0 for a double"},
         {"a function of another language", "sqrt(x) + sni(y)", "100", "100", "Error in expression",
          false,
-         "position 5: Unknown operator\nthere is no function SQRT; SQR is the square root\nthere "
-         "is no function SNI; did you mean SIN?"},
+         "position 5: Unknown operator\n\n\u2022 there is no function SQRT; SQR is the square "
+         "root\n\u2022 there is no function SNI; did you mean SIN?"},
         {"nested too deeply", Repeated("", "(", 30) + "x" + Repeated("", ")", 30), "100", "100",
          "Error in expression", false, "it is too long or nested too deeply"},
         {"empty", "   ", "100", "100", "Error in expression", false,
