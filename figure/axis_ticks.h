@@ -13,6 +13,11 @@ struct AxisTicks {
     double step = 0;  // 0 for a single value
     std::vector<double> values;
     std::vector<std::string> labels;
+    // A label reads as label x 10^multiplier + offset, where these are given: the axis's note
+    // ("x10^-6 +1e6") says so once rather than every label repeating the digits.
+    int multiplier = 0;
+    bool scaled = false;  // the multiplier applies
+    std::string offset;   // "+1e6", "-250"; empty for none
 };
 
 // Finite, with low below high.
@@ -23,13 +28,16 @@ bool IsUsable(const AxisSpan& span);
 AxisSpan Drawable(const AxisSpan& span);
 
 // At most maxTicks ticks at whole multiples of the smallest 1-2-5 step that keeps within that
-// number, every one inside the span (its ends included). A span of one value, or one too narrow for
-// a double to tell two ticks apart, gets a single tick at its middle. An unusable span gets none.
+// number, every one inside the span (its ends included). Where that step would leave a single tick,
+// every n-th tick of the next smaller step, so that an axis always has two. A span of one value,
+// or one too narrow for a double to tell two ticks apart, or maxTicks below 2, gets a single tick
+// at its middle. An unusable span gets none.
 AxisTicks NiceTicks(const AxisSpan& span, int maxTicks);
 
-// The labels of the ticks: fixed decimals as many as the step needs, or, for very large or very
-// small steps, exponent form with as many digits as tell the ticks apart ("1.5e-10").
-std::vector<std::string> TickLabels(const std::vector<double>& values, double step);
+// The labels of ticks step apart, all in one form: fixed decimals as many as the step needs; for
+// very large or very small values a common multiplier (labels "1.5" under "x10^-10"); where the
+// span is small against the values, a common offset too ("+1e6"). Never "-0".
+void LabelTicks(AxisTicks& ticks);
 
 // A short text of value that reads back within tolerance of it, "E" for an exponent: the form a
 // grid field is given.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "figure/axis_note.h"
+
 const char* const kNoValueText = "no value";
 
 namespace {
@@ -57,8 +59,31 @@ AxisTicks XTicks(const AxisSpan& span, double width, const QFontMetricsF& metric
     return ticks;
 }
 
+// In halves where a span as wide as the doubles go would overflow (and only there: halves of the
+// smallest doubles lose their last digit).
 double Position(const AxisSpan& span, double value, double start, double length) {
-    return start + (value - span.low) / (span.high - span.low) * length;
+    const double width = span.high - span.low, offset = value - span.low;
+    if (std::isfinite(width) && std::isfinite(offset)) return start + offset / width * length;
+    return start + (value / 2 - span.low / 2) / (span.high / 2 - span.low / 2) * length;
+}
+
+double Value(const AxisSpan& span, double share) {
+    const double width = span.high - span.low;
+    if (std::isfinite(width)) return span.low + share * width;
+    return span.low + share * (span.high / 2 - span.low / 2) * 2;
+}
+
+double NoteWidthOf(const QFont& font, const AxisTicks& ticks) {
+    return NoteWidth(font, NoteOf(ticks));
+}
+
+void PlaceNotes(FigureLayout& l, double left, double barCaptionWidth) {
+    const double em = QFontMetricsF(l.font).height();
+    const double xWidth = NoteWidthOf(l.font, l.xTicks);
+    l.xNote = QRectF(l.map.right() - xWidth, l.xCaption.top(), xWidth, em);
+    l.yNote = QRectF(left, l.barCaption.top(), NoteWidthOf(l.font, l.yTicks), em);
+    l.zNote = QRectF(l.barCaption.left() + barCaptionWidth + em / 2, l.barCaption.top(),
+                     NoteWidthOf(l.font, l.zTicks), em);
 }
 
 }  // namespace
@@ -118,7 +143,10 @@ FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
     const double barBlock = em * kBarWidth + l.tickLength + l.gap + zLabels;
     const double swatchBlock =
         em + l.gap + metrics.horizontalAdvance(QString::fromLatin1(kNoValueText));
-    const double rightBlock = std::max(barBlock, swatchBlock);
+    const double barCaptionWidth = metrics.horizontalAdvance(BarCaption(content.logScale));
+    const double captionBlock =
+        fixed ? 0 : barCaptionWidth + em / 2 + NoteWidthOf(l.font, l.zTicks);
+    const double rightBlock = std::max({barBlock, swatchBlock, captionBlock});
     const double mapRight =
         std::max(mapLeft + 1, std::round(area.right() - margin - rightBlock - em * kBarGap));
     l.map = QRectF(mapLeft, mapTop, mapRight - mapLeft, mapHeight);
@@ -137,6 +165,7 @@ FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
         area.left() + margin, mapLeft - l.lineWidth - l.tickLength - l.gap -
                                   WidestOf(metrics, l.yTicks.labels) - l.gap - yCaptionWidth);
     l.yCaption = QRectF(yCaptionLeft, mapTop, yCaptionWidth, mapHeight);
+    PlaceNotes(l, area.left() + margin, barCaptionWidth);
     return l;
 }
 
@@ -150,8 +179,8 @@ double DeviceZ(const FigureLayout& l, double z) {
     return Position(l.z, z, l.colorBar.bottom(), -l.colorBar.height());
 }
 double ValueX(const FigureLayout& l, double deviceX) {
-    return l.x.low + (deviceX - l.map.left()) / l.map.width() * (l.x.high - l.x.low);
+    return Value(l.x, (deviceX - l.map.left()) / l.map.width());
 }
 double ValueY(const FigureLayout& l, double deviceY) {
-    return l.y.low + (l.map.bottom() - deviceY) / l.map.height() * (l.y.high - l.y.low);
+    return Value(l.y, (l.map.bottom() - deviceY) / l.map.height());
 }

@@ -16,12 +16,19 @@ struct FigureOptions {
     double labelColumnWidth = 0;
     // Above 0, the text is never smaller than this many pixels, however small the area.
     int smallestFontPixels = 0;
+    // The map drawn as an image enlarged by whole factors to about the size it is shown at, each
+    // point a block of pixels: renderers that smooth an image they enlarge (librsvg, ImageMagick)
+    // then blur no more than a pixel at the cells' edges.
+    bool enlargeMap = false;
 };
 
 struct FigureLayout {
     QFont font, titleFont;
     double lineWidth = 1, tickLength = 4, gap = 2;
     QRectF title, map, colorBar, barCaption, swatch, swatchLabel, xCaption, yCaption;
+    // The axes' and the bar's notes (multiplier, offset): under the x axis's right end, over the
+    // y axis, beside the bar's caption. Empty where the labels need none.
+    QRectF xNote, yNote, zNote;
     AxisSpan x, y, z;  // what the axes and the bar span
     AxisTicks xTicks, yTicks, zTicks;
     bool showBar = false;

@@ -39,18 +39,20 @@ bool WriteFigureSvg(const FigureContent& content, QSize size, QIODevice* device)
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setResolution(kDocumentDotsPerInch);
     // The generator writes the title into the document unescaped; a "<" in it would break the XML.
-    generator.setTitle(content.title.toHtmlEscaped());
+    generator.setTitle(ShownTitle(content.title).toHtmlEscaped());
     generator.setDescription(QStringLiteral("A figure made by Zephyl"));
     QPainter painter;
     if (!painter.begin(&generator)) return false;
-    PaintFigure(painter, QRectF(QPointF(0, 0), QSizeF(size)), content);
+    FigureOptions options;
+    options.enlargeMap = true;
+    PaintFigure(painter, QRectF(QPointF(0, 0), QSizeF(size)), content, options);
     return painter.end();
 }
 
 bool WriteFigurePdf(const FigureContent& content, QSize size, QIODevice* device) {
     QPdfWriter writer(device);
     writer.setResolution(kDocumentDotsPerInch);
-    writer.setTitle(content.title);
+    writer.setTitle(ShownTitle(content.title));
     writer.setCreator(QStringLiteral("Zephyl"));
     const QSizeF points = QSizeF(size) * (kPointsPerInch / kDocumentDotsPerInch);
     writer.setPageLayout(

@@ -3,7 +3,9 @@
 #include <QFontMetricsF>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 
+#include "figure/axis_note.h"
 #include "plot/raster.h"
 
 namespace {
@@ -11,6 +13,8 @@ namespace {
 const QColor kInk = Qt::black;
 // Where the map has no picture (a view moved on before its new map is ready).
 const QColor kEmptyMap = QColor(0xE0, 0xE0, 0xE0);
+// An enlarged map's image is at most this many pixels on a side.
+constexpr int kMostEnlargedSide = 4096;
 
 QColor ToQColor(int32_t colorValue) {
     return QColor::fromRgb(ToPixel(colorValue));
@@ -26,14 +30,33 @@ void DrawFrame(QPainter& p, const QRectF& rect, double lineWidth) {
     p.drawRect(rect.adjusted(-half, -half, half, half));
 }
 
+bool XmlCanHold(char32_t c) {
+    if (c < 0x20) return c == '\t' || c == '\n' || c == '\r';
+    return c != 0xFFFE && c != 0xFFFF && !QChar::isSurrogate(c) && c <= 0x10FFFF;
+}
+
 void DrawTitle(QPainter& p, const FigureLayout& l, const QString& title) {
     p.setFont(l.titleFont);
     const QString shown =
-        QFontMetricsF(l.titleFont).elidedText(title, Qt::ElideRight, l.title.width());
+        QFontMetricsF(l.titleFont).elidedText(ShownTitle(title), Qt::ElideRight, l.title.width());
     p.drawText(l.title, Qt::AlignHCenter | Qt::AlignVCenter, shown);
 }
 
-void DrawMap(QPainter& p, const FigureLayout& l, const FigureContent& content) {
+// Each point a block of whole pixels, as many as the map is shown at (within a bound on the
+// image's sides).
+QImage EnlargedMap(const QImage& map, const QSizeF& shown) {
+    const auto factor = [](double shownLength, int length) {
+        const double wanted = std::ceil(shownLength / length);
+        const double most = std::max(1, kMostEnlargedSide / length);
+        return static_cast<int>(std::clamp(wanted, 1.0, most));
+    };
+    const int fx = factor(shown.width(), map.width()), fy = factor(shown.height(), map.height());
+    if (fx == 1 && fy == 1) return map;
+    return map.scaled(map.width() * fx, map.height() * fy, Qt::IgnoreAspectRatio,
+                      Qt::FastTransformation);
+}
+
+void DrawMap(QPainter& p, const FigureLayout& l, const FigureContent& content, bool enlarge) {
     p.fillRect(l.map, kEmptyMap);
     if (content.map.isNull()) return;
     const QRectF target(QPointF(DeviceX(l, content.x.low), DeviceY(l, content.y.high)),
@@ -41,7 +64,10 @@ void DrawMap(QPainter& p, const FigureLayout& l, const FigureContent& content) {
     p.save();
     p.setClipRect(l.map);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(target, content.map);
+    // A PDF would store the map as JPEG otherwise, its colours no longer those of the bar.
+    p.setRenderHint(QPainter::LosslessImageRendering, true);
+    const QSizeF shown = target.intersected(l.map).size();
+    p.drawImage(target, enlarge && shown.isValid() ? EnlargedMap(content.map, shown) : content.map);
     p.restore();
 }
 
@@ -56,6 +82,7 @@ void DrawXAxis(QPainter& p, const FigureLayout& l) {
         p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, Text(l.xTicks.labels[k]));
     }
     p.drawText(l.xCaption, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("x"));
+    DrawNote(p, l.xNote, l.font, NoteOf(l.xTicks));
 }
 
 void DrawYAxis(QPainter& p, const FigureLayout& l) {
@@ -70,6 +97,7 @@ void DrawYAxis(QPainter& p, const FigureLayout& l) {
         p.drawText(label, Qt::AlignRight | Qt::AlignVCenter, Text(l.yTicks.labels[k]));
     }
     p.drawText(l.yCaption, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("y"));
+    DrawNote(p, l.yNote, l.font, NoteOf(l.yTicks));
 }
 
 // Level k covers the values whose scaled place t * n rounds to k, level 1 also those that round to
@@ -83,10 +111,15 @@ void DrawBands(QPainter& p, const FigureLayout& l, const FigureContent& content)
         return;
     }
     const double range = content.zMax - content.zMin;
+    const auto top = [&](int k) {
+        return k >= n ? content.zMax : content.zMin + (k + 0.5) / n * range;
+    };
+    // Bottom to top, each band reaching over the next one's place, which the next then covers:
+    // where two bands would meet edge to edge on a fraction of a pixel, a renderer that smooths
+    // edges lets the white behind them show through as a light seam.
     for (int k = 1; k <= n; ++k) {
         const double from = k == 1 ? content.zMin : content.zMin + (k - 0.5) / n * range;
-        const double to = k == n ? content.zMax : content.zMin + (k + 0.5) / n * range;
-        const QRectF band(QPointF(l.colorBar.left(), DeviceZ(l, to)),
+        const QRectF band(QPointF(l.colorBar.left(), DeviceZ(l, top(k + 1))),
                           QPointF(l.colorBar.right(), DeviceZ(l, from)));
         p.fillRect(band, ToQColor(LevelColor(colors.levels, static_cast<int16_t>(k))));
     }
@@ -106,6 +139,7 @@ void DrawColorBar(QPainter& p, const FigureLayout& l, const FigureContent& conte
         p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, Text(l.zTicks.labels[k]));
     }
     p.drawText(l.barCaption, Qt::AlignLeft | Qt::AlignBottom, BarCaption(content.logScale));
+    DrawNote(p, l.zNote, l.font, NoteOf(l.zTicks));
 }
 
 void DrawSwatch(QPainter& p, const FigureLayout& l, const FigureContent& content) {
@@ -117,6 +151,16 @@ void DrawSwatch(QPainter& p, const FigureLayout& l, const FigureContent& content
 
 }  // namespace
 
+QString ShownTitle(const QString& title) {
+    QString shown;
+    shown.reserve(title.size());
+    for (char32_t c : title.toUcs4()) {
+        const char32_t kept = XmlCanHold(c) ? c : char32_t{QChar::ReplacementCharacter};
+        shown.append(QString::fromUcs4(&kept, 1));
+    }
+    return shown;
+}
+
 void PaintFigure(QPainter& painter, const QRectF& area, const FigureContent& content,
                  const FigureOptions& options) {
     const FigureLayout l = LayOutFigure(area, content, options);
@@ -124,7 +168,7 @@ void PaintFigure(QPainter& painter, const QRectF& area, const FigureContent& con
     painter.fillRect(area, Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    DrawMap(painter, l, content);
+    DrawMap(painter, l, content, options.enlargeMap);
     QPen pen(kInk, l.lineWidth);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);

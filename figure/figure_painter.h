@@ -6,6 +6,11 @@
 #include "figure/figure_content.h"
 #include "figure/figure_layout.h"
 
+// The title as the figure shows it: every character that XML cannot hold (the control characters
+// other than tab, line feed and carriage return; U+FFFE, U+FFFF; a lone surrogate) becomes U+FFFD,
+// so that an SVG of any title is well-formed and the other formats show the same text.
+QString ShownTitle(const QString& title);
+
 // Paints the whole figure into area, white behind it. The map goes in as one image, so vector
 // devices keep it at the grid's resolution and draw axes and text as vectors.
 void PaintFigure(QPainter& painter, const QRectF& area, const FigureContent& content,

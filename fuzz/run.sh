@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
-# Builds the fuzz target with clang and runs it for the given number of seconds (default 30) on a
-# copy of the checked-in corpus. Usage: fuzz/run.sh [SECONDS]
+# Builds the fuzz targets with clang and runs each for the given number of seconds (default 30) on
+# a copy of its checked-in corpus: the expression engine on fuzz/corpus, the figure's tick and view
+# arithmetic on fuzz/corpus/ticks. Usage: fuzz/run.sh [SECONDS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
 build="$root/build-fuzz"
 
-# The engine is built with the sanitizers too, so a fault inside it is caught where it happens.
+# The libraries are built with the sanitizers too, so a fault inside them is caught where it happens.
 cmake -S "$root" -B "$build" -DZEPHYL_FUZZ=ON -DZEPHYL_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_COMPILER=clang++ -DZEPHYL_SANITIZE=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target expression_fuzz
+cmake --build "$build" -j"$(nproc)" --target expression_fuzz ticks_fuzz
 
-work="$root/fuzz/corpus-run"
-mkdir -p "$work"
-cp -n "$root"/fuzz/corpus/* "$work"/ 2>/dev/null || true
-"$build/fuzz/expression_fuzz" -max_total_time="$seconds" -max_len=512 -timeout=5 -rss_limit_mb=2048 \
-    -print_final_stats=1 "$work" "$root/fuzz/corpus"
+# Runs a target on a working copy of its seeds (new finds go to the copy), then on the seeds.
+run() {
+    local target="$1" seeds="$2" work="$3" max_len="$4"
+    mkdir -p "$work"
+    find "$seeds" -maxdepth 1 -type f -exec cp -n {} "$work"/ \;
+    "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=5 \
+        -rss_limit_mb=2048 -print_final_stats=1 "$work" "$seeds"
+}
+
+run expression_fuzz "$root/fuzz/corpus" "$root/fuzz/corpus-run" 512
+run ticks_fuzz "$root/fuzz/corpus/ticks" "$root/fuzz/corpus-run-ticks" 64

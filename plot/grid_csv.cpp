@@ -50,7 +50,8 @@ bool HoldsEveryPoint(const GridResult& g) {
 
 bool WriteGridCsv(const GridResult& grid, const CsvSink& sink) {
     PieceWriter out(sink);
-    out.Put("x,y,z\n");
+    // Under Log Scale the grid holds log10(z); the header says so.
+    out.Put(grid.settings.logScale ? "x,y,log10(z)\n" : "x,y,z\n");
     if (HoldsEveryPoint(grid)) {
         const GridSettings& s = grid.settings;
         size_t index = 0;

@@ -1,7 +1,8 @@
 #pragma once
-// The grid of one Calculate as comma-separated values: the header "x,y,z", then one line per point
-// in sampling order. A hole has an empty z. Numbers are written in their shortest form that reads
-// back to the same double.
+// The grid of one Calculate as comma-separated values: the header "x,y,z" ("x,y,log10(z)" under
+// Log Scale, whose grid holds log10 of the values), then one line per point in sampling order. A
+// hole has an empty z. Numbers are written in their shortest form that reads back to the same
+// double.
 #include <functional>
 #include <string_view>
 

@@ -4,9 +4,10 @@
 set -euo pipefail
 
 # help2man: the manual page is made from --help. dpkg-dev and file: cpack -G DEB works out the
-# package's dependencies with dpkg-shlibdeps.
+# package's dependencies with dpkg-shlibdeps. poppler-utils and librsvg2-bin: the figure tests
+# read the PDF and render the SVG with them.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev help2man
-          qt6-base-dev qt6-svg-dev fonts-liberation2 dpkg-dev file "$@")
+          qt6-base-dev qt6-svg-dev fonts-liberation2 dpkg-dev file poppler-utils librsvg2-bin "$@")
 
 missing=()
 for p in "${packages[@]}"; do

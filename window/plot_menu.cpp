@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QKeySequence>
 #include <QStringList>
 
 #include "figure/figure_output.h"
@@ -13,6 +14,7 @@
 #include "window/explore_view.h"
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
+#include "window/language_reference.h"
 #include "window/toolkit/message_box.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
@@ -46,6 +48,10 @@ PlotMenu::PlotMenu(FrmZephyl& form) : QObject(&form), form_(form) {
     AddSeparator();
     MnuExplore = AddItem(QStringLiteral("Explore…"), &PlotMenu::MnuExplore_Click);
     MnuExplore->setEnabled(true);
+    // F1 anywhere in the window, too.
+    MnuLanguage = AddItem(QStringLiteral("Expression Language"), &PlotMenu::MnuLanguage_Click);
+    MnuLanguage->setShortcut(QKeySequence(Qt::Key_F1));
+    MnuLanguage->setEnabled(true);
 }
 
 void PlotMenu::AddSeparator() {
@@ -148,4 +154,8 @@ void PlotMenu::Conclude(const QString& path, const std::optional<QString>& failu
         return;
     }
     folder_ = QFileInfo(path).absolutePath();
+}
+
+void PlotMenu::MnuLanguage_Click() {
+    ShowLanguageReference(form_);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The plot's context menu: "Copy Plot", "Save Plot As…", "Export Grid Values…", "Copy Figure" and
 // "Save Figure As…", which stay disabled until a Calculate has drawn a plot (a failed write is
-// reported in a message box), and "Explore…".
+// reported in a message box), "Explore…" and "Expression Language" (F1).
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,6 +28,7 @@ class PlotMenu : public QObject {
     QAction* MnuCopyFigure;
     QAction* MnuSaveFigureAs;
     QAction* MnuExplore;
+    QAction* MnuLanguage;  // the expression language reference, also F1
 
     void MnuCopyPlot_Click();
     void MnuSavePlotAs_Click();
@@ -35,6 +36,7 @@ class PlotMenu : public QObject {
     void MnuCopyFigure_Click();
     void MnuSaveFigureAs_Click();
     void MnuExplore_Click();
+    void MnuLanguage_Click();
 
     // The figure of the plot on show, in the colours it was drawn in and titled with its
     // expression; null before the first plot.

@@ -4,14 +4,21 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <functional>
 
 #include "figure/figure_layout.h"
 #include "figure/figure_output.h"
+#include "figure/figure_painter.h"
+#include "plot/raster.h"
 #include "tests/figure/figure_grids.h"
 
 namespace {
@@ -84,6 +91,107 @@ TEST(FigureSvg, MapIsOneEmbeddedImageNotABoxPerPoint) {
     EXPECT_LT(shapes, 600);
 }
 
+// z = y over a grid of lines from min, spacing apart.
+GridResult YGrid(double xMin, double xSpacing, int16_t xLines, double yMin, double ySpacing,
+                 int16_t yLines) {
+    GridResult g;
+    g.settings = Grid(xLines, yLines, xMin, xSpacing, yMin, ySpacing);
+    g.zMin = 1e300;
+    g.zMax = -1e300;
+    for (int i = 1; i <= xLines; ++i) {
+        for (int j = 1; j <= yLines; ++j) {
+            const double z = GridCoordinate(j, g.settings.ySpacing, yMin);
+            g.gridValues.push_back(z);
+            g.isHole.push_back(0);
+            g.zMin = std::min(g.zMin, z);
+            g.zMax = std::max(g.zMax, z);
+        }
+    }
+    return g;
+}
+
+double Attribute(const QString& element, const char* name) {
+    const QRegularExpression number(QStringLiteral(" %1=\"([^\"]*)\"").arg(QLatin1String(name)));
+    return number.match(element).captured(1).toDouble();
+}
+
+// Ranges whose labels once fell outside the picture, repeated the digits of the values, or broke
+// the document: every tick lies on its axis or bar, every text inside the picture, each axis has
+// two ticks at least, and the numbers of the document are numbers.
+TEST(FigureSvg, TicksAndTextsStayInsideOnAwkwardRanges) {
+    struct Case {
+        const char* name;
+        GridResult grid;
+        const char* yNote;
+    };
+    const Case cases[] = {
+        // The command line's --x=0:1:10 --y=1000000:1000000.0001:2.
+        {"narrow_at_a_million", YGrid(0, 1.0 / 9, 10, 1000000, 0.0001, 2), "+1e6"},
+        {"narrow_below_minus_a_billion", YGrid(-1, 0.5, 5, -1e9 - 1e-3, 1e-3 / 6, 7), "-1e9"},
+        {"single_subnormal", YGrid(1e-320, 0, 1, 0, 0.5, 3), ""},
+        {"single_near_the_largest_double", YGrid(1.7e308, 0, 1, 0, 0.5, 3), ""},
+        // Cells from -1.4e308 to 1e308: wider than a double can hold.
+        {"wider_than_a_double", YGrid(-1e308, 8e307, 3, -1e308, 8e307, 3), ""},
+        {"single_negative", YGrid(0, 0.5, 3, -3, 0, 1), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FigureContent content = MakeFigureContent(c.grid, DistinctColors(100), kTitle);
+        const FigureLayout l = LayOutFigure(QRectF(QPointF(), QSizeF(kSize)), content, {});
+        EXPECT_GE(l.xTicks.values.size(), 2u);
+        EXPECT_GE(l.yTicks.values.size(), 2u);
+        EXPECT_EQ(l.yTicks.offset, c.yNote);
+        for (double v : l.xTicks.values) {
+            EXPECT_TRUE(DeviceX(l, v) >= l.map.left() && DeviceX(l, v) <= l.map.right()) << v;
+        }
+        for (double v : l.yTicks.values) {
+            EXPECT_TRUE(DeviceY(l, v) >= l.map.top() && DeviceY(l, v) <= l.map.bottom()) << v;
+        }
+        for (double v : l.zTicks.values) {
+            EXPECT_TRUE(DeviceZ(l, v) >= l.colorBar.top() && DeviceZ(l, v) <= l.colorBar.bottom())
+                << v;
+        }
+        const QByteArray svg = Svg(content);
+        EXPECT_FALSE(svg.contains("nan")) << svg.left(2000).toStdString();
+        EXPECT_FALSE(svg.contains("inf\""));
+        static const QRegularExpression textElement(QStringLiteral("<text[^>]*>"));
+        int texts = 0;
+        for (const auto& match : textElement.globalMatch(QString::fromUtf8(svg))) {
+            const double x = Attribute(match.captured(0), "x");
+            const double y = Attribute(match.captured(0), "y");
+            EXPECT_TRUE(x >= 0 && x < kSize.width() && y > 0 && y <= kSize.height())
+                << match.captured(0).toStdString();
+            ++texts;
+        }
+        EXPECT_GT(texts, 8);
+    }
+}
+
+// Reads the whole document as XML; the error, if any.
+QString XmlError(const QByteArray& xml) {
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) reader.readNext();
+    return reader.hasError() ? reader.errorString() : QString();
+}
+
+// A title may hold any character a command line or an expression's string can carry; the SVG
+// stays XML that a parser reads, with each character XML cannot hold shown as U+FFFD.
+TEST(FigureSvg, TitleWithCharactersXmlCannotHoldStaysWellFormed) {
+    QString title = QStringLiteral("a");
+    for (char16_t c = 1; c < 0x20; ++c) title.append(QChar(c));
+    title.append(QChar(0xFFFE)).append(QChar(0xFFFF)).append(QStringLiteral("<&>b"));
+    FigureContent content = Content();
+    content.title = title;
+    const QByteArray svg = Svg(content);
+    const QString error = XmlError(svg);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    const QString shown = ShownTitle(title);
+    EXPECT_EQ(shown.count(QChar::ReplacementCharacter), 0x1F - 3 + 2);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("a\uFFFD")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("\t\n")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("\uFFFD\uFFFD<&>b")));
+}
+
 TEST(FigurePdf, OnePageWithTheMapAsOneImageAtGridResolution) {
     const QByteArray pdf = Pdf(Content());
     ASSERT_TRUE(pdf.startsWith("%PDF-"));
@@ -117,6 +225,145 @@ TEST(FigurePdf, PdfinfoReadsOnePageOfTheFiguresSize) {
     // 800 x 600 pixels of 1/96 inch are 600 x 450 points.
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+600 x 450 pts"))))
         << info.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Coarse cells, each point its own level: a renderer that smooths the map mixes neighbouring
+// cells' colours far inside each cell.
+struct CoarseFigure {
+    GridSettings settings = Grid(6, 4, -5, 2, 0.5, 0.25);
+    FigureColors colors = DistinctColors(23);
+    FigureContent content = MakeFigureContent(IndexGrid(settings), colors, QStringLiteral("cells"));
+    FigureLayout layout = LayOutFigure(QRectF(QPointF(), QSizeF(kSize)), content, {});
+};
+
+// The places of every cell at a third of the way from its centre to its edges, and the colour
+// each must have.
+int CellMismatches(const QImage& image, const CoarseFigure& f) {
+    const GridSettings& s = f.settings;
+    int mismatches = 0;
+    size_t index = 0;
+    for (int i = 0; i < s.xLines; ++i) {
+        for (int j = 0; j < s.yLines; ++j, ++index) {
+            const QRgb expected = ToPixel(
+                LevelColor(f.colors.levels, std::max<int16_t>(1, static_cast<int16_t>(index))));
+            for (double dx : {-1 / 3.0, 0.0, 1 / 3.0}) {
+                for (double dy : {-1 / 3.0, 0.0, 1 / 3.0}) {
+                    const double x = DeviceX(f.layout, s.xMin + (i + dx) * s.xSpacing);
+                    const double y = DeviceY(f.layout, s.yMin + (j + dy) * s.ySpacing);
+                    const QRgb got = image.pixel(static_cast<int>(x), static_cast<int>(y));
+                    if ((got | 0xFF000000u) != expected) ++mismatches;
+                }
+            }
+        }
+    }
+    return mismatches;
+}
+
+// The bar's middle column, over its height less the frame: DistinctColors' levels all have
+// red + green + blue = 262, so a lighter pixel is white showing between two bands.
+int LightSeamPixels(const QImage& image, const FigureLayout& l) {
+    int light = 0;
+    const int x = static_cast<int>(l.colorBar.center().x());
+    for (int y = static_cast<int>(l.colorBar.top()) + 2;
+         y < static_cast<int>(l.colorBar.bottom()) - 2; ++y) {
+        const QRgb p = image.pixel(x, y);
+        if (qRed(p) + qGreen(p) + qBlue(p) > 262 + 6) ++light;
+    }
+    return light;
+}
+
+QImage RenderedByQt(const QByteArray& svg) {
+    QSvgRenderer renderer(svg);
+    QImage image(kSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(), QSizeF(kSize)));
+    painter.end();
+    return image;
+}
+
+// The document written to a file and rendered by a program of the system into a PNG; a null
+// image where the program is not installed.
+QImage RenderedBy(const QString& program, const QByteArray& document, const QString& suffix,
+                  const std::function<QStringList(const QString&, const QString&)>& arguments) {
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty()) return {};
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("figure.") + suffix);
+    const QString output = dir.filePath(QStringLiteral("figure"));
+    QFile file(input);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(document);
+    file.close();
+    QProcess process;
+    process.start(path, arguments(input, output));
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QImage image(output + QStringLiteral(".png"));
+    if (image.isNull()) image.load(output + QStringLiteral("-1.png"));  // pdftoppm's page name
+    EXPECT_FALSE(image.isNull()) << program.toStdString();
+    return image;
+}
+
+QImage RenderedByRsvg(const QByteArray& svg) {
+    return RenderedBy(
+        QStringLiteral("rsvg-convert"), svg, QStringLiteral("svg"),
+        [](const QString& in, const QString& out) {
+            return QStringList{in, QStringLiteral("-o"), out + QStringLiteral(".png")};
+        });
+}
+
+QImage RenderedByPdftoppm(const QByteArray& pdf) {
+    return RenderedBy(QStringLiteral("pdftoppm"), pdf, QStringLiteral("pdf"),
+                      [](const QString& in, const QString& out) {
+                          return QStringList{QStringLiteral("-r"), QStringLiteral("96"),
+                                             QStringLiteral("-png"), in, out};
+                      });
+}
+
+// The SVG's map shows each cell in its own colour up to near its edges, in Qt's renderer and in
+// librsvg's, which smooths an image it enlarges: the map goes in enlarged, a block per point.
+TEST(FigureSvg, MapStaysCrispWhenRendered) {
+    const CoarseFigure f;
+    const QByteArray svg = Svg(f.content);
+    EXPECT_EQ(CellMismatches(RenderedByQt(svg), f), 0);
+    const QImage rsvg = RenderedByRsvg(svg);
+    if (rsvg.isNull()) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    EXPECT_EQ(CellMismatches(rsvg, f), 0);
+}
+
+TEST(FigureSvg, ColorBarHasNoLightSeamsBetweenBands) {
+    const GridSettings s = Grid(120, 90, -5, 10.0 / 119, -5, 10.0 / 89);
+    const FigureContent content =
+        MakeFigureContent(IndexGrid(s), DistinctColors(200), QStringLiteral("bands"));
+    const FigureLayout l = LayOutFigure(QRectF(QPointF(), QSizeF(kSize)), content, {});
+    const QByteArray svg = Svg(content);
+    EXPECT_EQ(LightSeamPixels(RenderedByQt(svg), l), 0);
+    const QImage rsvg = RenderedByRsvg(svg);
+    if (rsvg.isNull()) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    EXPECT_EQ(LightSeamPixels(rsvg, l), 0);
+}
+
+// The PDF's map is stored without loss (Flate, never JPEG's DCT), so that it keeps the colours of
+// its own bar: read back by poppler, every cell has its level's colour exactly.
+TEST(FigurePdf, MapIsStoredLosslesslyInItsExactColours) {
+    const CoarseFigure f;
+    const QByteArray pdf = Pdf(f.content);
+    static const QRegularExpression image(
+        QStringLiteral("/Subtype\\s*/Image[^>]*/Filter\\s*(/\\w+)"));
+    const QRegularExpressionMatch filter = image.match(QString::fromLatin1(pdf));
+    if (filter.hasMatch()) {
+        EXPECT_EQ(filter.captured(1).toStdString(), "/FlateDecode");
+    }
+    EXPECT_FALSE(pdf.contains("/DCTDecode"));
+    const QImage rendered = RenderedByPdftoppm(pdf);
+    if (rendered.isNull()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    ASSERT_EQ(rendered.size(), kSize);
+    EXPECT_EQ(CellMismatches(rendered, f), 0);
 }
 
 }  // namespace

@@ -64,6 +64,18 @@ TEST(GridCsv, AGridWithoutPointsGivesTheHeaderAlone) {
     EXPECT_EQ(Csv(inconsistent), "x,y,z\n");
 }
 
+// Under Log Scale the sampled values are log10(z), and the header says so.
+TEST(GridCsv, LogScaleHeaderNamesTheLog10Values) {
+    CExpression engine;
+    engine.SetExpression("x");
+    ASSERT_EQ(engine.ErrorCode(), 0);
+    const GridResult g = SampleGrid(engine, Grid(2, 1, 10, 90, 0, 1, true), nullptr);
+    EXPECT_EQ(Csv(g),
+              "x,y,log10(z)\n"
+              "10,0,1\n"
+              "100,0,2\n");
+}
+
 // The numbers read back bit for bit, and their coordinates are the ones the engine was given.
 TEST(GridCsv, NumbersReadBackExactlyAndCoordinatesMatchTheSampling) {
     CExpression engine;
