@@ -1,13 +1,9 @@
 #include "app/apply_options.h"
 
 #include <QCheckBox>
-#include <array>
-#include <cmath>
 #include <string>
 #include <utility>
 
-#include "plot/number_reading.h"
-#include "plot/sampling.h"
 #include "rules/grid_fields.h"
 #include "window/frm_zephyl.h"
 #include "window/toolkit/drop_down_list.h"
@@ -24,51 +20,6 @@ void SetAxis(FrmZephyl& form, GridField minimum, GridField maximum, GridField li
     for (const auto& [field, text] : texts) {
         if (!text->empty()) form.Text1[field]->SetText(*text);
     }
-}
-
-// One direction's grid: as Calculate reads it, and the texts of the fields it reads.
-struct AxisGrid {
-    const char* option;
-    int16_t lines;
-    double minimum, spacing;
-    std::string minimumText, maximumText, spacingText;
-};
-
-// The texts of the minimum, maximum and spacing fields beside the numbers Calculate reads.
-AxisGrid ReadAxis(const FrmZephyl& form, const char* option, const std::array<GridField, 3>& fields,
-                  int16_t lines, double minimum, double spacing) {
-    return {option,
-            lines,
-            minimum,
-            spacing,
-            form.Text1[fields[0]]->Text(),
-            form.Text1[fields[1]]->Text(),
-            form.Text1[fields[2]]->Text()};
-}
-
-// A spacing the fields' linkage could not compute (a range beyond single precision) shows as a
-// text that is no number ("inf"). A finite spacing and minimum keep every line finite, as the
-// spacing is at most the range.
-bool FiniteNumbers(const AxisGrid& axis) {
-    const std::optional<double> shown = ParseWholeNumber(axis.spacingText);
-    return std::isfinite(axis.minimum) &&
-           (axis.spacingText.empty() || (shown && std::isfinite(*shown)));
-}
-
-std::optional<std::string> AxisProblem(const AxisGrid& axis) {
-    if (axis.lines < 1) return std::nullopt;  // an empty grid: nothing is sampled
-    const std::string range = "from " + axis.minimumText + " to " + axis.maximumText;
-    if (!FiniteNumbers(axis)) {
-        return std::string(axis.option) + ": the range " + range +
-               " is too wide to space its lines (the spacing shows '" + axis.spacingText +
-               "'); use a narrower range";
-    }
-    if (axis.lines > 1 && axis.spacing == 0) {
-        return std::string(axis.option) + ": " + std::to_string(axis.lines) + " lines " + range +
-               " have a spacing that reads back as 0 ('" + axis.spacingText +
-               "'), which puts every line at the minimum; use fewer lines or a wider range";
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -90,10 +41,5 @@ void ApplyOptions(FrmZephyl& form, const CommandLineOptions& o) {
 }
 
 std::optional<std::string> GridProblem(const FrmZephyl& form) {
-    const GridSettings s = form.ReadGridSettings();
-    const AxisGrid x =
-        ReadAxis(form, "--x", {kXMin, kXMax, kXSpacing}, s.xLines, s.xMin, s.xSpacing);
-    if (auto problem = AxisProblem(x)) return problem;
-    return AxisProblem(
-        ReadAxis(form, "--y", {kYMin, kYMax, kYSpacing}, s.yLines, s.yMin, s.ySpacing));
+    return form.GridProblem("--x", "--y");
 }

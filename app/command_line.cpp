@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "app/option_table.h"
+#include "rules/echoed_text.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ struct ArgumentScan {
 std::optional<std::string> ProblemOfShortFlags(std::string_view argument) {
     for (const char letter : argument.substr(1)) {
         const std::string flag{'-', letter};
-        if (!IsShortOption(flag)) return "unknown option '" + flag + "'";
+        if (!IsShortOption(flag)) return "unknown option " + Quoted(flag);
     }
     return std::nullopt;
 }
@@ -72,7 +73,7 @@ std::optional<std::string> ProblemOfLongOption(std::span<const std::string_view>
     const size_t equals = argument.find('=');
     const std::string option(argument.substr(0, equals));
     const OptionRule* rule = FindOption(option.substr(2));
-    if (rule == nullptr) return "unknown option '" + option + "'";
+    if (rule == nullptr) return "unknown option " + Quoted(option);
     const bool takesValue = !rule->valueName.empty();
     if (equals != std::string_view::npos) {
         if (!takesValue) return option + " takes no value";
@@ -82,8 +83,8 @@ std::optional<std::string> ProblemOfLongOption(std::span<const std::string_view>
     if (next == arguments.size()) return option + " needs a value";
     const std::string value(arguments[next++]);
     if (!LooksLikeAnOption(value)) return std::nullopt;
-    return option + " needs a value, and '" + value + "' is an option; write " + option + "=" +
-           value + " if it is the value";
+    return option + " needs a value, and " + Quoted(value) + " is an option; write " + option +
+           "=" + Escaped(value) + " if it is the value";
 }
 
 // Checks the arguments in order, as the parser will read them, for what the parser cannot
@@ -102,7 +103,7 @@ ArgumentScan ScanArguments(std::span<const std::string_view> arguments) {
         } else if (argument.starts_with("-") && argument.size() > 1) {
             scan.error = ProblemOfShortFlags(argument);
         } else {
-            scan.error = "unexpected argument '" + std::string(argument) + "'";
+            scan.error = "unexpected argument " + Quoted(argument);
         }
     }
     return scan;
@@ -149,11 +150,11 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
     QStringList parserArguments{QStringLiteral("zephyl")};
     for (size_t k = 0; k < scan.count; ++k) parserArguments << ParserText(arguments[k]);
     if (!parser.parse(parserArguments)) {
-        parsed.error = Bytes(parser.errorText());
+        parsed.error = Escaped(Bytes(parser.errorText()));
         return parsed;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        parsed.error = "unexpected argument '" + Bytes(parser.positionalArguments().front()) + "'";
+        parsed.error = "unexpected argument " + Quoted(Bytes(parser.positionalArguments().front()));
         return parsed;
     }
     CommandLineOptions& o = parsed.options;

@@ -32,6 +32,7 @@ struct CommandLineOptions {
     std::optional<std::string> title;  // of the figure; the expression when not given
     bool explore = false;              // open the exploring view with the window
     bool help = false, version = false;
+    bool functions = false;  // list the language's operators and functions
 
     // The program calculates, writes its files and ends without showing a window.
     bool WithoutWindow() const {

@@ -12,6 +12,9 @@
 #include "app/command_line.h"
 #include "app/run_modes.h"
 #include "app/startup.h"
+#include "engine/language_reference.h"
+#include "plot/sampling.h"
+#include "rules/echoed_text.h"
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
 
@@ -23,6 +26,17 @@ int PrintOut(const std::string& text) {
     std::fprintf(stderr, "zephyl: %s\n",
                  WriteFailureText(OutputFile::StandardOutput(), reason).c_str());
     return 1;
+}
+
+// Once, before any sampling: a count the program cannot take is named, not silently ignored.
+void WarnOfAThreadCountNotTaken() {
+    const SamplingThreadsChoice choice = ChooseSamplingThreads();
+    if (!choice.refusedSetting) return;
+    std::fprintf(stderr,
+                 "zephyl: warning: ZEPHYL_THREADS=%s is not a whole number from 1 to %d; using %d "
+                 "thread%s\n",
+                 Quoted(*choice.refusedSetting).c_str(), kMostSamplingThreads, choice.threads,
+                 choice.threads == 1 ? "" : "s");
 }
 
 }  // namespace
@@ -39,6 +53,8 @@ int main(int argc, char** argv) {
     if (options.help || options.version) {
         return PrintOut(options.help ? UsageText() : VersionText());
     }
+    if (options.functions) return PrintOut(FunctionListText());
+    WarnOfAThreadCountNotTaken();
     if (options.WithoutWindow()) {
         ChooseOffscreenPlatform();
     } else if (!DisplayNamed()) {

@@ -8,14 +8,11 @@
 #include "figure/figure_output.h"
 #include "plot/color_presets.h"
 #include "plot/number_reading.h"
+#include "rules/echoed_text.h"
 #include "rules/predefined_equations.h"
 #include "window/file_export.h"
 
 namespace {
-
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
 
 OptionProblem ReadAxis(std::optional<AxisFields>& target, std::string_view value) {
     const std::vector<std::string_view> parts = SplitAt(value, ':');
@@ -149,6 +146,10 @@ std::vector<OptionRule> MakeOptionRules() {
          "calculate without showing a window and write the grid\nvalues to FILE as CSV (x,y,z; z "
          "empty for a hole;\n- for standard output)",
          [](CommandLineOptions& o, std::string_view v) { return ReadFileName(o.csvFile, v); }},
+        {"functions", '\0', "", ValueShown::Spaced,
+         "list the operators and functions of the expressions\nand exit (docs/LANGUAGE.md has "
+         "more)",
+         SetFlag(&CommandLineOptions::functions)},
         {"help", 'h', "", ValueShown::Spaced, "show this help and exit",
          SetFlag(&CommandLineOptions::help)},
         {"version", 'v', "", ValueShown::Spaced, "show the version and exit",

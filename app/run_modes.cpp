@@ -6,9 +6,14 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "figure/figure_output.h"
+#include "plot/point_variables.h"
 #include "plot/sampling.h"
+#include "rules/echoed_text.h"
+#include "rules/expression_refusal.h"
+#include "rules/view_notes.h"
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
 #include "window/plot_menu.h"
@@ -29,17 +34,41 @@ bool CutByTheTextBox(const FrmZephyl& form, const CommandLineOptions& o) {
     return o.expression && ToQString(*o.expression).size() > form.TxtExpression->maxLength();
 }
 
-// Presses the real button; a refusal comes back as its text instead of a message box.
-std::optional<std::string> PressCalculate(FrmZephyl& form, const CommandLineOptions& o) {
-    if (CutByTheTextBox(form, o)) return std::string(kExpressionTooLongText);
-    std::optional<std::string> refusal;
-    form.onRefusal = [&refusal](std::string_view message, std::string_view detail) {
-        refusal = std::string(message);
-        if (!detail.empty()) *refusal += ": " + std::string(detail);
+// Lines for standard error, the first the refusal itself.
+using RefusalLines = std::vector<std::string>;
+
+// Presses the real button; a refusal comes back as its text and hints instead of a message box.
+std::optional<RefusalLines> PressCalculate(FrmZephyl& form, const CommandLineOptions& o) {
+    if (CutByTheTextBox(form, o)) return RefusalLines{std::string(kExpressionTooLongText)};
+    std::optional<RefusalLines> refusal;
+    form.onRefusal = [&refusal](std::string_view message, std::string_view detail,
+                                const std::vector<std::string>& hints) {
+        refusal = RefusalLines{std::string(message)};
+        if (!detail.empty()) refusal->front() += ": " + std::string(detail);
+        for (const std::string& hint : hints) refusal->push_back("hint: " + hint);
     };
     form.Command1->click();
     form.onRefusal = nullptr;
     return refusal;
+}
+
+void ReportRefusal(const RefusalLines& lines) {
+    for (const std::string& line : lines) ReportError(line);
+}
+
+// What the text that was calculated may not mean as it looks (1e-3 is the whole number 0).
+void ReportNotes(const FrmZephyl& form) {
+    for (const std::string& note : ExpressionHints(form.TxtExpression->Text())) {
+        ReportError("note: " + note);
+    }
+}
+
+// A name that is neither x nor y plots as 0 everywhere it counts: rarely what was meant.
+void NoteNamesNotXOrY(const std::string& text) {
+    CExpression engine;
+    if (CompileText(engine, text)) return;
+    const std::string note = NotXOrYNote(NamesNotXOrY(engine));
+    if (!note.empty()) ReportError("note: " + note);
 }
 
 // "-" is standard output.
@@ -49,7 +78,8 @@ OutputFile OutputFor(const std::string& name) {
 
 bool Written(const std::optional<QString>& failure, const OutputFile& target) {
     if (!failure) return true;
-    ReportError(WriteFailureText(target, *failure));
+    const OutputFile shown{Escaped(target.name), target.standardOutput};
+    ReportError(WriteFailureText(shown, *failure));
     return false;
 }
 
@@ -66,11 +96,13 @@ bool WriteFigure(FrmZephyl& form, const CommandLineOptions& o) {
 int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
     if (o.size) form.Picture1->FixImageSize(QSize(o.size->width, o.size->height));
     if (const auto refusal = PressCalculate(form, o)) {
-        ReportError(*refusal);
+        ReportRefusal(*refusal);
         return 1;
     }
+    ReportNotes(form);
     // Still written, as asked, but a plot of holes alone is rarely what was meant.
     if (!HasAnyValue(*form.LastGrid())) ReportError("no point of the grid has a value");
+    NoteNamesNotXOrY(form.TxtExpression->Text());
     if (o.renderFile) {
         const OutputFile target = OutputFor(*o.renderFile);
         if (!Written(SaveImageFile(form.Picture1->Image(), target), target)) return 1;
@@ -89,7 +121,7 @@ int RunWindow(FrmZephyl& form, const CommandLineOptions& o) {
     if (o.calculate) {
         QTimer::singleShot(0, &form, [&form, &o] {
             if (const auto refusal = PressCalculate(form, o)) {
-                ReportError(*refusal);
+                ReportRefusal(*refusal);
                 QApplication::exit(1);
             }
         });

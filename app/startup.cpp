@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QFont>
 #include <QIcon>
 #include <cerrno>
 #include <cstdio>
@@ -12,7 +13,8 @@
 
 namespace {
 
-constexpr const char* kUseRender = "use --render or --csv to write files without one.\n";
+constexpr const char* kUseFileOptions =
+    "use --render, --csv or --figure to write files without one.\n";
 
 bool IsSet(const char* name) {
     const char* value = std::getenv(name);
@@ -39,7 +41,7 @@ std::vector<HeldMessage> heldMessages;
 void HoldOrRefuse(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
         std::fputs("zephyl: no display could be opened for the window; ", stderr);
-        std::fputs(kUseRender, stderr);
+        std::fputs(kUseFileOptions, stderr);
         std::_Exit(1);
     }
     heldMessages.push_back({type, context.category != nullptr ? context.category : "", text});
@@ -51,6 +53,16 @@ void PassOnHeldMessages() {
         qt_message_output(message.type, context, message.text);
     }
     heldMessages.clear();
+}
+
+// Named for every window: with only the Liberation fonts installed, the generic sans face resolves
+// to Liberation Mono. Liberation Sans comes with the package's fonts-liberation2; the size stays
+// the platform's.
+void UseInterfaceFont() {
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(font);
 }
 
 }  // namespace
@@ -75,7 +87,7 @@ bool DisplayNamed() {
         "zephyl: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); run it from a "
         "desktop session, or ",
         stderr);
-    std::fputs(kUseRender, stderr);
+    std::fputs(kUseFileOptions, stderr);
     return false;
 }
 
@@ -92,6 +104,7 @@ std::unique_ptr<QApplication> StartApplication(char* programName, bool withWindo
     }
     QApplication::setApplicationName(QStringLiteral("Zephyl"));
     QApplication::setApplicationVersion(QStringLiteral(ZEPHYL_VERSION));
+    UseInterfaceFont();
     // Decoding the icon costs a start-up without a window about a twentieth of its time.
     if (withWindow) QApplication::setWindowIcon(QIcon(QStringLiteral(":/zephyl/zephyl.png")));
     return application;

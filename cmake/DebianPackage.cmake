@@ -66,9 +66,10 @@ string(CONCAT CPACK_DEBIAN_PROGRAM_DESCRIPTION
     "CSV, also without a display.")
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION science)
 # The library dependencies come from dpkg-shlibdeps (package dpkg-dev); the Qt platform plugins
-# that show a window are only recommended by libqt6gui6, so they are named.
+# that show a window are only recommended by libqt6gui6, so they are named, and so is the font the
+# windows are laid out for (Liberation Sans, their interface font and what their Arial resolves to).
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
 
 string(CONCAT CPACK_DEBIAN_ENGINE_DESCRIPTION
     "expression engine of Zephyl, as a static library\n"

@@ -22,6 +22,10 @@ constexpr double kLargestInt32 = 2147483647.0;
 inline bool Finite(double a) {
     return a - a == 0;
 }
+// The same for two values at once: the sum is NaN as soon as either difference is.
+inline bool BothFinite(double a, double b) {
+    return (a - a) + (b - b) == 0;
+}
 
 template <int code>
 inline double Value1(double a) {
@@ -39,7 +43,7 @@ inline double Value2(double a, double b) {
     constexpr OperatorRow row = Row(code);
     const double r = row.kernel2(a, b);
     if constexpr (row.needsFiniteArguments) {
-        return Finite(a) & Finite(b) ? r : kNaN;
+        return BothFinite(a, b) ? r : kNaN;
     } else {
         return r;
     }

@@ -54,6 +54,10 @@ struct OperatorRow {
     // True when an argument that is not finite can give a finite result (exp(-inf) is 0): the
     // double paths then make the result NaN, so that a failed step is never hidden.
     bool needsFiniteArguments = false;
+    // What the language reference says of it: one line, with a, b, c for its arguments, and an
+    // expression of constants whose value the reference shows beside it.
+    std::string_view summary;
+    std::string_view example;
 
     constexpr OperatorRow Guarded(Guard g, const char* text) const {
         OperatorRow row = *this;
@@ -64,6 +68,12 @@ struct OperatorRow {
     constexpr OperatorRow FiniteArguments() const {
         OperatorRow row = *this;
         row.needsFiniteArguments = true;
+        return row;
+    }
+    constexpr OperatorRow Described(std::string_view text, std::string_view sample = {}) const {
+        OperatorRow row = *this;
+        row.summary = text;
+        row.example = sample;
         return row;
     }
 };
@@ -235,68 +245,123 @@ inline constexpr std::array<OperatorRow, op::kCount> kOperators = [] {
         Marker(op::Push, "", 0, 0, Shape::Push),
         Marker(op::Start, "", 255, 1),
         Marker(op::Open, "(", 255, 1),
-        Unary(op::Negate, "-", 18, Negate, F::KeepsKind, k::Negate),
-        Unary(op::Not, "NOT", 8, LogicalNot),
+        Unary(op::Negate, "-", 18, Negate, F::KeepsKind, k::Negate)
+            .Described("negation; before a number it is part of the number", "-2^2"),
+        Unary(op::Not, "NOT", 8, LogicalNot)
+            .Described("logical not of a truth value; on whole numbers bitwise", "NOT 0"),
         Marker(op::End, std::string_view("\0", 1), 0, -1),  // the one character of code 0
         Marker(op::Separator, ",", 0, -1),
         Marker(op::Close, ")", 0, -1),
-        Binary(op::Power, "^", 20, Power, F::Double, PowerOfDoubles).FiniteArguments(),
-        Binary(op::Multiply, "*", 17, Multiply, F::Arithmetic, k::Multiply),
+        Binary(op::Power, "^", 20, Power, F::Double, PowerOfDoubles)
+            .FiniteArguments()
+            .Described("a to the power b; fails where that is no real number or too large",
+                       "2^3^2"),
+        Binary(op::Multiply, "*", 17, Multiply, F::Arithmetic, k::Multiply)
+            .Described("multiplication; whole numbers too large for 32 bits become doubles",
+                       "100000 * 100000"),
         Binary(op::Divide, "/", 17, Divide, F::Double, k::Divide)
             .Guarded(kDivisor, kDivisionByZero)
-            .FiniteArguments(),
-        Binary(op::IntDivide, "\\", 16, IntDivide),
-        Binary(op::Add, "+", 14, Add, F::Arithmetic, k::Add),
-        Binary(op::Subtract, "-", 14, Subtract, F::Arithmetic, k::Subtract),
-        Comparison<Relation::Equal>(op::Equal, "="),
-        Comparison<Relation::NotEqual>(op::NotEqual, "<>"),
-        Comparison<Relation::LessEqual>(op::LessEqual, "<="),
-        Comparison<Relation::Less>(op::Less, "<"),
-        Comparison<Relation::GreaterEqual>(op::GreaterEqual, ">="),
-        Comparison<Relation::Greater>(op::Greater, ">"),
-        Binary(op::Mod, "MOD", 15, Modulo),
-        Binary(op::And, "AND", 7, LogicalAnd),
-        Binary(op::Or, "OR", 6, LogicalOr),
-        Binary(op::Xor, "XOR", 6, LogicalXor),
-        Binary(op::Concat, "&", 4, Concatenate),
-        Constant(op::Pi, "PI", k::Pi),
-        Constant(op::Deg, "DEG", k::Deg),
-        Constant(op::Rad, "RAD", k::Rad),
-        Function1(op::Abs, "ABS", AbsOf, F::KeepsKind, k::Abs),
-        Function1(op::Int, "INT", FloorOf, F::KeepsKind, k::Floor),
-        Function1(op::Fix, "FIX", TruncOf, F::KeepsKind, k::Trunc),
-        Function1(op::Sgn, "SGN", SignOf, F::Integer, k::Sign).FiniteArguments(),
-        OfDouble<k::Sqr>(op::Sqr, "SQR"),
+            .FiniteArguments()
+            .Described("division, always giving a double", "7 / 2"),
+        Binary(op::IntDivide, "\\", 16, IntDivide)
+            .Described("whole-number division: both rounded to whole numbers, the quotient cut "
+                       "toward zero",
+                       "7.5 \\ 2"),
+        Binary(op::Add, "+", 14, Add, F::Arithmetic, k::Add)
+            .Described("addition; two texts are joined", "'AB' + 'CD'"),
+        Binary(op::Subtract, "-", 14, Subtract, F::Arithmetic, k::Subtract)
+            .Described("subtraction"),
+        Comparison<Relation::Equal>(op::Equal, "=")
+            .Described("a equals b: True (-1) or False (0)", "(1 < 2) * 5"),
+        Comparison<Relation::NotEqual>(op::NotEqual, "<>").Described("a differs from b"),
+        Comparison<Relation::LessEqual>(op::LessEqual, "<=").Described("a is at most b"),
+        Comparison<Relation::Less>(op::Less, "<").Described("a is below b"),
+        Comparison<Relation::GreaterEqual>(op::GreaterEqual, ">=").Described("a is at least b"),
+        Comparison<Relation::Greater>(op::Greater, ">").Described("a is above b"),
+        Binary(op::Mod, "MOD", 15, Modulo)
+            .Described("remainder of the whole-number division, with the sign of a", "-7 MOD 2"),
+        Binary(op::And, "AND", 7, LogicalAnd)
+            .Described("logical and of truth values; on whole numbers bitwise", "5 AND 3"),
+        Binary(op::Or, "OR", 6, LogicalOr)
+            .Described("logical or; on whole numbers bitwise", "5 OR 3"),
+        Binary(op::Xor, "XOR", 6, LogicalXor)
+            .Described("exclusive or; on whole numbers bitwise", "5 XOR 3"),
+        Binary(op::Concat, "&", 4, Concatenate)
+            .Described("the text of a followed by the text of b", "'AB' & 1"),
+        Constant(op::Pi, "PI", k::Pi)
+            .Described("the number 3.14159265358979 (pi to 15 digits)", "PI"),
+        Constant(op::Deg, "DEG", k::Deg)
+            .Described("pi/180, from degrees to radians: 30 * DEG is 30 degrees in radians", "DEG"),
+        Constant(op::Rad, "RAD", k::Rad).Described("180/pi, from radians to degrees", "RAD"),
+        Function1(op::Abs, "ABS", AbsOf, F::KeepsKind, k::Abs)
+            .Described("the absolute value of a", "ABS(-3)"),
+        Function1(op::Int, "INT", FloorOf, F::KeepsKind, k::Floor)
+            .Described("the greatest whole number not above a", "INT(-2.5)"),
+        Function1(op::Fix, "FIX", TruncOf, F::KeepsKind, k::Trunc)
+            .Described("a with its fraction dropped, toward zero", "FIX(-2.5)"),
+        Function1(op::Sgn, "SGN", SignOf, F::Integer, k::Sign)
+            .FiniteArguments()
+            .Described("the sign of a: -1, 0 or 1", "SGN(-0.5)"),
+        OfDouble<k::Sqr>(op::Sqr, "SQR")
+            .Described("the square root of a (not its square); fails below 0", "SQR(2)"),
         OfDouble<k::Log10>(op::Log, "LOG")
-            .Guarded(Guard::Positive, "Cannot take LOG of a negative number"),
+            .Guarded(Guard::Positive, "Cannot take LOG of a negative number")
+            .Described("the base-10 logarithm of a (LN is the natural one)", "LOG(1000)"),
         OfDouble<k::Ln>(op::Ln, "LN")
-            .Guarded(Guard::Positive, "Cannot take Natural Log of a negative number"),
-        OfDouble<k::Exp>(op::Exp, "EXP").FiniteArguments(),
-        OfDouble<k::Sin>(op::Sin, "SIN"),
-        OfDouble<k::Asin>(op::Asin, "ASIN").Guarded(Guard::UnitInterval, "Invalid Input for ASIN"),
-        OfDouble<k::Cos>(op::Cos, "COS"),
-        OfDouble<k::Acos>(op::Acos, "ACOS").Guarded(Guard::UnitInterval, "Invalid Input for ACOS"),
-        OfDouble<k::Tan>(op::Tan, "TAN"),
-        OfDouble<k::Atn>(op::Atn, "ATN").FiniteArguments(),
-        OfDouble<k::Atn>(op::Atan, "ATAN").FiniteArguments(),
-        Function1(op::Sec, "SEC", operation::ReciprocalOf<k::Cos>, F::Double, k::Sec),
-        Function1(op::Csc, "CSC", operation::ReciprocalOf<k::Sin>, F::Double, k::Csc),
-        Function1(op::Cot, "COT", operation::ReciprocalOf<k::Tan>, F::Double, k::Cot),
-        OfDouble<k::SinD>(op::SinD, "SIN_D"),
-        OfDouble<k::CosD>(op::CosD, "COS_D"),
-        OfDouble<k::TanD>(op::TanD, "TAN_D"),
-        Function2(op::Pow, "POW", Power, F::Double, PowerOfDoubles).FiniteArguments(),
-        Function2(op::Min, "MIN", SmallerOf),
-        Function2(op::Max, "MAX", LargerOf),
-        Function3(op::Iif, "IIF", ChoiceOf),
-        Function1(op::Len, "LEN", LengthOf),
-        Function1(op::Asc, "ASC", CodeOf),
-        Function1(op::Space, "SPACE", SpacesOf),
-        Function2(op::String, "STRING", RepeatedOf),
-        Function2(op::Left, "LEFT", LeftOf),
-        Function2(op::Right, "RIGHT", RightOf),
-        Function3(op::Mid, "MID", MidOf),
-        Function3(op::Instr, "INSTR", InstrOf),
+            .Guarded(Guard::Positive, "Cannot take Natural Log of a negative number")
+            .Described("the natural logarithm of a, base e", "LN(EXP(2))"),
+        OfDouble<k::Exp>(op::Exp, "EXP")
+            .FiniteArguments()
+            .Described("e to the power a; fails above about 709.78", "EXP(1)"),
+        OfDouble<k::Sin>(op::Sin, "SIN").Described("the sine of a in radians", "SIN(PI / 6)"),
+        OfDouble<k::Asin>(op::Asin, "ASIN")
+            .Guarded(Guard::UnitInterval, "Invalid Input for ASIN")
+            .Described("the arcsine of a, in radians from -pi/2 to pi/2", "ASIN(1)"),
+        OfDouble<k::Cos>(op::Cos, "COS").Described("the cosine of a in radians", "COS(PI)"),
+        OfDouble<k::Acos>(op::Acos, "ACOS")
+            .Guarded(Guard::UnitInterval, "Invalid Input for ACOS")
+            .Described("the arccosine of a, in radians from 0 to pi", "ACOS(0)"),
+        OfDouble<k::Tan>(op::Tan, "TAN").Described("the tangent of a in radians", "TAN(1)"),
+        OfDouble<k::Atn>(op::Atn, "ATN")
+            .FiniteArguments()
+            .Described("the arctangent of a, in radians between -pi/2 and pi/2", "4 * ATN(1)"),
+        OfDouble<k::Atn>(op::Atan, "ATAN").FiniteArguments().Described("the same as ATN"),
+        Function1(op::Sec, "SEC", operation::ReciprocalOf<k::Cos>, F::Double, k::Sec)
+            .Described("the secant, 1 / COS(a)", "SEC(0)"),
+        Function1(op::Csc, "CSC", operation::ReciprocalOf<k::Sin>, F::Double, k::Csc)
+            .Described("the cosecant, 1 / SIN(a); fails where SIN(a) is 0", "CSC(0)"),
+        Function1(op::Cot, "COT", operation::ReciprocalOf<k::Tan>, F::Double, k::Cot)
+            .Described("the cotangent, 1 / TAN(a); fails where TAN(a) is 0", "COT(PI / 4)"),
+        OfDouble<k::SinD>(op::SinD, "SIN_D").Described("the sine of a in degrees", "SIN_D(30)"),
+        OfDouble<k::CosD>(op::CosD, "COS_D").Described("the cosine of a in degrees", "COS_D(60)"),
+        OfDouble<k::TanD>(op::TanD, "TAN_D").Described("the tangent of a in degrees", "TAN_D(45)"),
+        Function2(op::Pow, "POW", Power, F::Double, PowerOfDoubles)
+            .FiniteArguments()
+            .Described("a to the power b, as a ^ b", "POW(2, 0.5)"),
+        Function2(op::Min, "MIN", SmallerOf).Described("the smaller of a and b", "MIN(3, 1)"),
+        Function2(op::Max, "MAX", LargerOf).Described("the larger of a and b", "MAX(3, 1)"),
+        Function3(op::Iif, "IIF", ChoiceOf)
+            .Described("b where a is true (not 0), otherwise c; all three are worked out first",
+                       "IIF(2 > 1, 10, 20)"),
+        Function1(op::Len, "LEN", LengthOf)
+            .Described("the number of characters of the text of a", "LEN('abc')"),
+        Function1(op::Asc, "ASC", CodeOf)
+            .Described("the code of the first character of the text of a", "ASC('A')"),
+        Function1(op::Space, "SPACE", SpacesOf).Described("a text of a blanks", "LEN(SPACE(3))"),
+        Function2(op::String, "STRING", RepeatedOf)
+            .Described("a copies of b's first character, or of the character with code b",
+                       "STRING(3, 'x')"),
+        Function2(op::Left, "LEFT", LeftOf)
+            .Described("the first b characters of the text of a", "LEFT('abc', 2)"),
+        Function2(op::Right, "RIGHT", RightOf)
+            .Described("the last b characters of the text of a", "RIGHT('abc', 2)"),
+        Function3(op::Mid, "MID", MidOf)
+            .Described("c characters of the text of a from position b (1 is the first)",
+                       "MID('banana', 2, 3)"),
+        Function3(op::Instr, "INSTR", InstrOf)
+            .Described(
+                "the position of the text c in the text b at or after position a; 0 for none",
+                "INSTR(1, 'banana', 'an')"),
     }};
 }();
 

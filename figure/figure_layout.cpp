@@ -26,11 +26,12 @@ constexpr int kMostTicks = 12;
 // The widest tick label that the tick arithmetic writes.
 constexpr const char* kWidestLabel = "-8.8888888e-888";
 
-QFont FigureFont(const QRectF& area) {
+QFont FigureFont(const QRectF& area, int smallestFontPixels) {
     const double side = std::min(area.width(), area.height());
     QFont font(QString::fromLatin1(kFontFamily));
-    font.setPixelSize(std::clamp(static_cast<int>(std::lround(side * kFontShare)),
-                                 kSmallestFontPixels, kLargestFontPixels));
+    font.setPixelSize(std::max(std::clamp(static_cast<int>(std::lround(side * kFontShare)),
+                                          kSmallestFontPixels, kLargestFontPixels),
+                               smallestFontPixels));
     return font;
 }
 
@@ -87,8 +88,9 @@ void PlaceNotes(FigureLayout& l, double left, double barCaptionWidth) {
 
 }  // namespace
 
-double WidestLabelWidth(const QRectF& area) {
-    return QFontMetricsF(FigureFont(area)).horizontalAdvance(QString::fromLatin1(kWidestLabel));
+double WidestLabelWidth(const QRectF& area, int smallestFontPixels) {
+    return QFontMetricsF(FigureFont(area, smallestFontPixels))
+        .horizontalAdvance(QString::fromLatin1(kWidestLabel));
 }
 
 QString BarCaption(bool logScale) {
@@ -98,7 +100,7 @@ QString BarCaption(bool logScale) {
 FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
                           const FigureOptions& options) {
     FigureLayout l;
-    l.font = FigureFont(area);
+    l.font = FigureFont(area, options.smallestFontPixels);
     l.titleFont = l.font;
     l.titleFont.setPixelSize(static_cast<int>(std::lround(l.font.pixelSize() * kTitleScale)));
     l.titleFont.setBold(true);
@@ -111,7 +113,9 @@ FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
     l.x = Drawable(options.xView.value_or(content.x));
     l.y = Drawable(options.yView.value_or(content.y));
     l.showBar = content.hasValues;
-    l.z = Drawable({content.zMin, content.zMax});
+    // A narrow z range is drawn as it is: widened, the bar would show levels no point has.
+    l.z = content.zMin < content.zMax ? AxisSpan{content.zMin, content.zMax}
+                                      : Drawable({content.zMin, content.zMax});
 
     const double titleHeight = QFontMetricsF(l.titleFont).height();
     l.title =
@@ -156,7 +160,11 @@ FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
                            area.right() - l.swatch.right() - l.gap, em);
     const double labelsBottom = mapBottom + l.tickLength + l.gap + em;
     l.xCaption = QRectF(mapLeft, labelsBottom + l.gap, l.map.width(), em);
-    l.yCaption = QRectF(area.left() + margin, mapTop, yCaptionWidth, mapHeight);
+    // Beside the widest of its tick labels, however wide a column is kept for them.
+    const double yCaptionLeft = std::max(
+        area.left() + margin, mapLeft - l.lineWidth - l.tickLength - l.gap -
+                                  WidestOf(metrics, l.yTicks.labels) - l.gap - yCaptionWidth);
+    l.yCaption = QRectF(yCaptionLeft, mapTop, yCaptionWidth, mapHeight);
     PlaceNotes(l, area.left() + margin, barCaptionWidth);
     return l;
 }

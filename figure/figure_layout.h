@@ -14,6 +14,8 @@ struct FigureOptions {
     // Above 0, the y and z label columns are this wide whatever their labels, so that the map's
     // place depends on the area alone.
     double labelColumnWidth = 0;
+    // Above 0, the text is never smaller than this many pixels, however small the area.
+    int smallestFontPixels = 0;
     // The map drawn as an image enlarged by whole factors to about the size it is shown at, each
     // point a block of pixels: renderers that smooth an image they enlarge (librsvg, ImageMagick)
     // then blur no more than a pixel at the cells' edges.
@@ -33,7 +35,7 @@ struct FigureLayout {
 };
 
 // The label column width that holds any tick label of the font a figure of this area uses.
-double WidestLabelWidth(const QRectF& area);
+double WidestLabelWidth(const QRectF& area, int smallestFontPixels = 0);
 
 FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
                           const FigureOptions& options);

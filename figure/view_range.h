@@ -10,7 +10,8 @@ struct ViewRange {
 
 bool operator==(const ViewRange& a, const ViewRange& b);
 
-// Both spans usable, and wide enough that a thousand pixels across still lie at distinct doubles.
+// Both spans usable, of a width and at values that neither overflow nor fall below the normal
+// doubles. How narrow a view may be depends on its pixels: WithinPrecision.
 bool IsExplorable(const ViewRange& range);
 
 // The span of the grid's points in each direction, low to high: the range the window plots. A
@@ -34,6 +35,18 @@ struct MapGrid {
     int columns = 1, rows = 1;
 };
 MapGrid FitPointLimit(int width, int height);
+
+// The range with each span too narrow for the grid widened about its middle to the narrowest
+// width that works: neighbouring pixels' centres a few doubles apart, and a span that the figure
+// draws as it is (not widened as a single value).
+ViewRange WithinPrecision(const ViewRange& range, const MapGrid& grid);
+
+// As ZoomedAbout, but zooming in stops at the narrowest width the grid allows.
+ViewRange LimitedZoomAbout(const ViewRange& range, double x, double y, double factor,
+                           const MapGrid& grid);
+
+// A span is at (or within a hair of) the narrowest width the grid allows: zooming in stops.
+bool AtPrecisionLimit(const ViewRange& range, const MapGrid& grid);
 
 // One point at the centre of each cell of a columns x rows split of the range, x lines left to
 // right and y lines bottom to top.

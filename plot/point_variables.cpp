@@ -2,8 +2,23 @@
 
 #include <cmath>
 
+#include "engine/ascii_case.h"
+
 PointVariables::PointVariables(CExpression& engine)
     : x(engine.Variable(DynValue("x"), false)), y(engine.Variable(DynValue("y"), false)) {}
+
+std::vector<std::string> NamesNotXOrY(CExpression& engine) {
+    std::vector<std::string> names;
+    for (int32_t k = 1; k <= engine.VariablesCount(); ++k) {
+        const std::shared_ptr<CVariable> variable = engine.Variable(DynValue(k), false);
+        if (!variable || EqualsIgnoringAsciiCase(variable->Name, "x") ||
+            EqualsIgnoringAsciiCase(variable->Name, "y")) {
+            continue;
+        }
+        names.push_back(variable->Name);
+    }
+    return names;
+}
 
 DynValue ValueAtPoint(CExpression& engine, const PointVariables& vars, const DynValue& x,
                       const DynValue& y) {

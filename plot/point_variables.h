@@ -3,6 +3,8 @@
 // result never depends on which other variables the engine happens to know.
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/expression.h"
 
@@ -12,6 +14,11 @@ struct PointVariables {
     explicit PointVariables(CExpression& engine);
     std::shared_ptr<CVariable> x, y;
 };
+
+// The names of the engine's variables other than x and y (in any letter case), as the engine
+// holds them: what a point leaves unbound. The engine keeps the variables of every text it
+// compiled, so give it one that compiled only the text in question.
+std::vector<std::string> NamesNotXOrY(CExpression& engine);
 
 // Sets x and y where the engine has them (every other variable keeps its value) and evaluates.
 DynValue ValueAtPoint(CExpression& engine, const PointVariables& vars, const DynValue& x,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -144,14 +145,19 @@ void LeaveEngineAsAfterTheLastPoint(CExpression& engine, const GridSettings& s, 
 
 }  // namespace
 
-int DefaultSamplingThreads() {
-    if (const char* text = std::getenv("ZEPHYL_THREADS")) {
-        const std::optional<double> count = ParseWholeNumber(text);
-        if (count && *count >= 1 && *count <= 1024 && *count == std::floor(*count)) {
-            return static_cast<int>(*count);
-        }
+SamplingThreadsChoice ChooseSamplingThreads() {
+    const int everyCore = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const char* text = std::getenv("ZEPHYL_THREADS");
+    if (text == nullptr) return {everyCore, std::nullopt};
+    const std::optional<double> count = ParseWholeNumber(text);
+    if (count && *count >= 1 && *count <= kMostSamplingThreads && *count == std::floor(*count)) {
+        return {static_cast<int>(*count), std::nullopt};
     }
-    return std::max(1u, std::thread::hardware_concurrency());
+    return {everyCore, std::string(text)};
+}
+
+int DefaultSamplingThreads() {
+    return ChooseSamplingThreads().threads;
 }
 
 bool ExceedsPointLimit(int16_t xLines, int16_t yLines) {

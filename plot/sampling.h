@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -71,9 +73,17 @@ struct SamplingControl {
     int threads = 0;                           // 0: DefaultSamplingThreads()
 };
 
-// The threads a run uses unless told: ZEPHYL_THREADS when it holds a positive count, otherwise
-// one for every core.
-int DefaultSamplingThreads();
+inline constexpr int kMostSamplingThreads = 1024;
+
+// The threads a run uses unless told: ZEPHYL_THREADS when it holds a whole number from 1 to
+// kMostSamplingThreads (spaces around it aside), otherwise one for every core.
+struct SamplingThreadsChoice {
+    int threads = 1;
+    // ZEPHYL_THREADS's text when it is set but holds no such number, for the caller to report.
+    std::optional<std::string> refusedSetting;
+};
+SamplingThreadsChoice ChooseSamplingThreads();
+int DefaultSamplingThreads();  // ChooseSamplingThreads().threads
 
 inline constexpr int32_t kMaxGridPoints = 1'000'000;
 inline constexpr double kClampBound = 1e20;

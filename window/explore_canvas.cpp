@@ -1,10 +1,13 @@
 #include "window/explore_canvas.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "figure/figure_painter.h"
 #include "window/explore_evaluator.h"
@@ -17,21 +20,38 @@ constexpr double kWheelNotch = 120;
 // The keys pan by this share of the view and zoom by this factor.
 constexpr double kKeyPanShare = 0.1;
 constexpr double kKeyZoom = 0.5;
+// The figure's text stays readable in a small window: about 9 points.
+constexpr int kSmallestTextPixels = 12;
 // A smaller rectangle is taken for a click, not a zoom.
 constexpr int kSmallestBand = 4;
+// An out-of-date picture is seen through this much white; the notice box over it is nearly opaque.
+const QColor kStaleVeil(255, 255, 255, 150);
+const QColor kNoticeBackground(255, 255, 255, 235);
+const QColor kNoticeFrame(0xB0, 0x20, 0x20);
+constexpr int kNoticePadding = 6;
 
 }  // namespace
 
 ExploreCanvas::ExploreCanvas(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setMinimumSize(320, 240);
+    setMinimumSize(320, 200);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void ExploreCanvas::SetRange(const ViewRange& range) {
     range_ = range;
     update();
+    RefreshPointer();
+}
+
+void ExploreCanvas::RefreshPointer() {
+    if (!onPointer) return;
+    if (pointer_ && MapRect().contains(*pointer_)) {
+        onPointer(ValueAt(*pointer_));
+    } else {
+        onPointer(std::nullopt);
+    }
 }
 
 void ExploreCanvas::SetShown(std::shared_ptr<const ExploreResult> shown) {
@@ -44,11 +64,17 @@ void ExploreCanvas::SetTitle(const QString& title) {
     update();
 }
 
+void ExploreCanvas::SetNotice(const QStringList& lines) {
+    notice_ = lines;
+    update();
+}
+
 FigureOptions ExploreCanvas::Options() const {
     FigureOptions options;
     options.xView = range_.x;
     options.yView = range_.y;
-    options.labelColumnWidth = WidestLabelWidth(QRectF(rect()));
+    options.smallestFontPixels = kSmallestTextPixels;
+    options.labelColumnWidth = WidestLabelWidth(QRectF(rect()), kSmallestTextPixels);
     return options;
 }
 
@@ -61,11 +87,16 @@ QRectF ExploreCanvas::MapRect() const {
     return Layout().map;
 }
 
-MapGrid ExploreCanvas::MapPoints() const {
+MapGrid ExploreCanvas::MapPixels() const {
     const QRectF map = MapRect();
     const double ratio = devicePixelRatioF();
-    return FitPointLimit(static_cast<int>(std::lround(map.width() * ratio)),
-                         static_cast<int>(std::lround(map.height() * ratio)));
+    return {std::max(1, static_cast<int>(std::lround(map.width() * ratio))),
+            std::max(1, static_cast<int>(std::lround(map.height() * ratio)))};
+}
+
+MapGrid ExploreCanvas::MapPoints() const {
+    const MapGrid pixels = MapPixels();
+    return FitPointLimit(pixels.columns, pixels.rows);
 }
 
 QPointF ExploreCanvas::ValueAt(QPointF position) const {
@@ -82,6 +113,7 @@ void ExploreCanvas::paintEvent(QPaintEvent*) {
         content.title = title_;
     }
     PaintFigure(painter, QRectF(rect()), content, Options());
+    PaintNotice(painter);
     if (drag_ == Drag::Zoom && !band_.isNull()) {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.setBrush(QColor(255, 255, 255, 60));
@@ -95,13 +127,51 @@ void ExploreCanvas::paintEvent(QPaintEvent*) {
     }
 }
 
+// Over a picture, at the top of the map so that most of it stays in sight; over an empty map, in
+// its middle. The first line is the headline, in bold.
+void ExploreCanvas::PaintNotice(QPainter& painter) const {
+    if (notice_.isEmpty()) return;
+    const QRectF map = MapRect();
+    if (shown_) painter.fillRect(map, kStaleVeil);
+    QFont headline = font();
+    headline.setBold(true);
+    const QFontMetricsF plain(font()), bold(headline);
+    const double width = map.width() - 2 * kNoticePadding;
+    std::vector<QRectF> lineRects;
+    double height = 0;
+    for (qsizetype k = 0; k < notice_.size(); ++k) {
+        const QFontMetricsF& metrics = k == 0 ? bold : plain;
+        const QRectF needed = metrics.boundingRect(QRectF(0, 0, width, 1e6),
+                                                   Qt::TextWordWrap | Qt::AlignHCenter, notice_[k]);
+        lineRects.push_back(QRectF(0, height, width, needed.height()));
+        height += needed.height();
+    }
+    const double boxHeight = std::min(map.height(), height + 2 * kNoticePadding);
+    const double top = shown_ ? map.top() : map.center().y() - boxHeight / 2;
+    const QRectF box(map.left(), top, map.width(), boxHeight);
+    painter.save();
+    painter.setClipRect(map);
+    painter.fillRect(box, kNoticeBackground);
+    painter.setPen(QPen(kNoticeFrame, 1));
+    painter.drawLine(box.bottomLeft(), box.bottomRight());
+    if (!shown_) painter.drawLine(box.topLeft(), box.topRight());
+    painter.setPen(Qt::black);
+    for (qsizetype k = 0; k < notice_.size(); ++k) {
+        painter.setFont(k == 0 ? headline : font());
+        painter.drawText(
+            lineRects[k].translated(box.left() + kNoticePadding, box.top() + kNoticePadding),
+            Qt::TextWordWrap | Qt::AlignHCenter, notice_[k]);
+    }
+    painter.restore();
+}
+
 void ExploreCanvas::resizeEvent(QResizeEvent*) {
     if (onMapResize) onMapResize();
 }
 
 void ExploreCanvas::Request(const ViewRange& range, bool ongoing) {
     if (!IsExplorable(range)) return;
-    if (onRangeRequest) onRangeRequest(range, ongoing);
+    if (onRangeRequest) onRangeRequest(WithinPrecision(range, MapPixels()), ongoing);
 }
 
 ViewRange ExploreCanvas::PannedBy(QPointF pixels) const {
@@ -123,17 +193,24 @@ void ExploreCanvas::mousePressEvent(QMouseEvent* event) {
     dragStart_ = event->position().toPoint();
     band_ = QRect();
     rangeAtDragStart_ = range_;
+    ShowCursor(event->position());
+}
+
+void ExploreCanvas::ShowCursor(QPointF position) {
+    if (drag_ == Drag::Pan) {
+        setCursor(Qt::ClosedHandCursor);
+    } else if (MapRect().contains(position)) {
+        setCursor(Qt::CrossCursor);
+    } else {
+        unsetCursor();
+    }
 }
 
 void ExploreCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPointF position = event->position();
-    if (onPointer) {
-        if (MapRect().contains(position)) {
-            onPointer(ValueAt(position));
-        } else {
-            onPointer(std::nullopt);
-        }
-    }
+    pointer_ = position;
+    ShowCursor(position);
+    RefreshPointer();
     if (drag_ == Drag::Pan) {
         Request(PannedBy(position - QPointF(dragStart_)), true);
     } else if (drag_ == Drag::Zoom) {
@@ -145,6 +222,7 @@ void ExploreCanvas::mouseMoveEvent(QMouseEvent* event) {
 void ExploreCanvas::mouseReleaseEvent(QMouseEvent* event) {
     const Drag drag = drag_;
     drag_ = Drag::None;
+    ShowCursor(event->position());
     if (drag == Drag::Pan) {
         Request(PannedBy(event->position() - QPointF(dragStart_)), false);
     } else if (drag == Drag::Zoom) {
@@ -160,16 +238,19 @@ void ExploreCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ExploreCanvas::wheelEvent(QWheelEvent* event) {
+    pointer_ = event->position();
     const double notches = event->angleDelta().y() / kWheelNotch;
     if (notches == 0 || !MapRect().contains(event->position())) return;
     const QPointF about = ValueAt(event->position());
-    Request(ZoomedAbout(range_, about.x(), about.y(), std::pow(kWheelZoom, notches)), false);
+    Request(
+        LimitedZoomAbout(range_, about.x(), about.y(), std::pow(kWheelZoom, notches), MapPixels()),
+        false);
     event->accept();
 }
 
 void ExploreCanvas::ZoomAboutCentre(double factor) {
-    Request(ZoomedAbout(range_, (range_.x.low + range_.x.high) / 2,
-                        (range_.y.low + range_.y.high) / 2, factor),
+    Request(LimitedZoomAbout(range_, (range_.x.low + range_.x.high) / 2,
+                             (range_.y.low + range_.y.high) / 2, factor, MapPixels()),
             false);
 }
 
@@ -213,5 +294,6 @@ void ExploreCanvas::keyPressEvent(QKeyEvent* event) {
 }
 
 void ExploreCanvas::leaveEvent(QEvent*) {
-    if (onPointer) onPointer(std::nullopt);
+    pointer_.reset();
+    RefreshPointer();
 }

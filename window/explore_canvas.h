@@ -3,6 +3,7 @@
 // the pointer and the keys into zooms and pans, which it hands to its owner.
 #include <QPoint>
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -10,6 +11,8 @@
 
 #include "figure/figure_layout.h"
 #include "figure/view_range.h"
+
+class QPainter;
 
 struct ExploreResult;
 
@@ -23,12 +26,22 @@ class ExploreCanvas : public QWidget {
     void SetShown(std::shared_ptr<const ExploreResult> shown);
     const std::shared_ptr<const ExploreResult>& Shown() const { return shown_; }
     void SetTitle(const QString& title);
+    // A notice over the map (a refusal): the picture under it, if any, is dimmed as out of date.
+    // Empty lines, none.
+    void SetNotice(const QStringList& lines);
+    const QStringList& Notice() const { return notice_; }
 
+    // Where the figure's parts are in the widget.
+    FigureLayout Layout() const;
     // The map's place in the widget, and how many grid points across and down it shows.
     QRectF MapRect() const;
     MapGrid MapPoints() const;
+    // The map's size in device pixels, which the view's precision must tell apart.
+    MapGrid MapPixels() const;
     // The x and y at a widget position.
     QPointF ValueAt(QPointF position) const;
+    // Tells onPointer again where the pointer is, as the view under it has changed.
+    void RefreshPointer();
 
     // A new range the user asked for: zoomed, panned (while the drag goes on, `ongoing` is set,
     // and the last one of the gesture comes without it).
@@ -51,16 +64,20 @@ class ExploreCanvas : public QWidget {
     enum class Drag { None, Zoom, Pan };
 
     FigureOptions Options() const;
-    FigureLayout Layout() const;
     ViewRange PannedBy(QPointF pixels) const;
     void ZoomAboutCentre(double factor);
     void Request(const ViewRange& range, bool ongoing);
+    void PaintNotice(QPainter& painter) const;
+    // A cross over the map, a closed hand while panning, the arrow elsewhere.
+    void ShowCursor(QPointF position);
 
     ViewRange range_;
     std::shared_ptr<const ExploreResult> shown_;
     QString title_;
+    QStringList notice_;
     Drag drag_ = Drag::None;
     QPoint dragStart_;
     QRect band_;
     ViewRange rangeAtDragStart_;
+    std::optional<QPointF> pointer_;  // where the pointer is over the widget, while it is
 };

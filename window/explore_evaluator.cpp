@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/expression.h"
-#include "window/explore_engine.h"
+#include "rules/expression_refusal.h"
 #include "window/toolkit/qt_text.h"
 
 namespace {
@@ -44,7 +44,7 @@ void ExploreEvaluator::Run(const ExploreRequest& request, uint64_t generation,
                            const std::shared_ptr<std::atomic<bool>>& stop) {
     if (stop->load()) return;
     CExpression engine;
-    if (!CompileForExploring(engine, request.expression)) {
+    if (CompileText(engine, request.expression)) {
         QMetaObject::invokeMethod(
             this,
             [this, generation] {

@@ -9,14 +9,16 @@
 #include <cmath>
 
 #include "figure/axis_ticks.h"
+#include "figure/view_readout.h"
 #include "plot/color_scale.h"
 #include "plot/point_variables.h"
+#include "rules/grid_fields.h"
+#include "rules/range_fields.h"
+#include "rules/view_notes.h"
 #include "window/accessibility.h"
 #include "window/explore_canvas.h"
-#include "window/explore_engine.h"
 #include "window/explore_evaluator.h"
 #include "window/frm_zephyl.h"
-#include "window/probe_caption.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
 #include "window/toolkit/text_box.h"
@@ -29,7 +31,11 @@ constexpr qint64 kQuietMilliseconds = 250;
 constexpr double kFieldPrecision = 1e-6;
 constexpr double kDescribedPrecision = 1e-4;
 constexpr QSize kInitialSize(820, 660);
+// The readout's x and y are this share of a pixel exact: neighbouring pixels read apart.
+constexpr double kShareOfAPixel = 0.25;
 const ViewRange kFallbackRange{{-1, 1}, {-1, 1}};
+constexpr const char* kPrecisionLimitText =
+    "Zooming in stops here: doubles cannot tell finer pixels apart";
 
 bool SameGrid(const GridSettings& a, const GridSettings& b) {
     return a.xLines == b.xLines && a.yLines == b.yLines && a.xSpacing == b.xSpacing &&
@@ -65,6 +71,13 @@ void ExploreView::CreateControls() {
     Canvas = new ExploreCanvas(this);
     LblReadout = new QLabel(this);
     LblReadout->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A readout of many digits must not widen the window; it has a line of its own.
+    LblReadout->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    LblReadout->setMinimumHeight(LblReadout->fontMetrics().height());
+    LblMessage = new QLabel(this);
+    LblMessage->setWordWrap(true);
+    LblMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LblMessage->setMinimumHeight(LblMessage->fontMetrics().height());
     Progress = new QProgressBar(this);
     Progress->setRange(0, 100);
     Progress->setFixedWidth(Progress->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 16);
@@ -77,13 +90,15 @@ void ExploreView::CreateControls() {
         ClickOnEnter(button);
     }
     auto* row = new QHBoxLayout;
-    row->addWidget(LblReadout, 1);
     row->addWidget(Progress);
+    row->addStretch(1);
     row->addWidget(CmdBack);
     row->addWidget(CmdHome);
     row->addWidget(CmdUseThisRange);
     auto* column = new QVBoxLayout(this);
     column->addWidget(Canvas, 1);
+    column->addWidget(LblReadout);
+    column->addWidget(LblMessage);
     column->addLayout(row);
     setTabOrder(Canvas, CmdBack);
     setTabOrder(CmdBack, CmdHome);
@@ -93,6 +108,7 @@ void ExploreView::CreateControls() {
 void ExploreView::NameControls() {
     Canvas->setAccessibleName(QStringLiteral("Figure"));
     LblReadout->setAccessibleName(QStringLiteral("Readout"));
+    LblMessage->setAccessibleName(QStringLiteral("Messages"));
     Progress->setAccessibleName(QStringLiteral("Evaluating"));
     CmdBack->setAccessibleName(QStringLiteral("Back"));
     CmdBack->setAccessibleDescription(QStringLiteral("The view before the last change"));
@@ -132,22 +148,28 @@ std::shared_ptr<const ExploreResult> ExploreView::Shown() const {
 }
 
 void ExploreView::SetRange(const ViewRange& range) {
-    if (!IsExplorable(range)) return;
-    history_.push_back(Range());
-    Canvas->SetRange(range);
+    const ViewRange limited = WithinPrecision(range, Canvas->MapPixels());
+    if (!IsExplorable(limited) || limited == Range()) return;
+    RememberRange();
+    Canvas->SetRange(limited);
     Evaluate();
 }
 
 void ExploreView::OnRangeRequest(const ViewRange& range, bool ongoing) {
     // A pan is one step back, however many moves it took.
     if (ongoing || panning_) {
-        if (!panning_) history_.push_back(Range());
+        if (!panning_) RememberRange();
         panning_ = ongoing;
         Canvas->SetRange(range);
         Evaluate();
         return;
     }
     SetRange(range);
+}
+
+void ExploreView::RememberRange() {
+    history_.push_back(Range());
+    if (history_.size() > kBackSteps) history_.pop_front();
 }
 
 void ExploreView::GoBack() {
@@ -161,18 +183,52 @@ void ExploreView::GoHome() {
     SetRange(MainRange());
 }
 
+// The range goes into the fields only where the main window can sample it: a spacing that its
+// field would show as 0 would plot every line at one place.
 void ExploreView::UseThisRange() {
     const ViewRange& range = Range();
     const double xTolerance = (range.x.high - range.x.low) * kFieldPrecision;
     const double yTolerance = (range.y.high - range.y.low) * kFieldPrecision;
-    form_.Text1[0]->SetText(ShortNumberText(range.x.low, xTolerance));
-    form_.Text1[1]->SetText(ShortNumberText(range.x.high, xTolerance));
-    form_.Text1[4]->SetText(ShortNumberText(range.y.low, yTolerance));
-    form_.Text1[5]->SetText(ShortNumberText(range.y.high, yTolerance));
+    const std::string texts[] = {
+        ShortNumberText(range.x.low, xTolerance), ShortNumberText(range.x.high, xTolerance),
+        ShortNumberText(range.y.low, yTolerance), ShortNumberText(range.y.high, yTolerance)};
+    QStringList refusals;
+    const auto refuse = [&](const char* direction, int low, int high, int lines) {
+        if (const auto refusal =
+                RangeFieldsRefusal(direction, LeadingNumber(texts[low]), LeadingNumber(texts[high]),
+                                   LeadingNumber(form_.Text1[lines]->Text()))) {
+            refusals << ToQString(*refusal);
+        }
+    };
+    refuse("x", 0, 1, kXLines);
+    refuse("y", 2, 3, kYLines);
+    refusedRange_ = range;
+    rangeRefusal_ = refusals.isEmpty() ? QString()
+                                       : QStringLiteral("Use This Range wrote nothing: ") +
+                                             refusals.join(QStringLiteral("; and "));
+    ShowMessages();
+    if (!refusals.isEmpty()) return;
+    form_.Text1[kXMin]->SetText(texts[0]);
+    form_.Text1[kXMax]->SetText(texts[1]);
+    form_.Text1[kYMin]->SetText(texts[2]);
+    form_.Text1[kYMax]->SetText(texts[3]);
 }
 
+// Per direction: the span of the main window's points; where it has no two points apart, its
+// minimum to maximum fields; where those make no span either, what the view shows now.
 ViewRange ExploreView::MainRange() const {
-    const ViewRange range = PointRange(form_.ReadGridSettings());
+    const GridSettings grid = form_.ReadGridSettings();
+    const ViewRange points = PointRange(grid);
+    const auto span = [&](int lines, double spacing, const AxisSpan& pointSpan, GridField min,
+                          GridField max, const AxisSpan& shown) {
+        if (lines >= 2 && spacing != 0) return pointSpan;
+        const AxisSpan fields{LeadingNumber(form_.Text1[min]->Text()),
+                              LeadingNumber(form_.Text1[max]->Text())};
+        return IsUsable(fields) ? fields : shown;
+    };
+    const ViewRange range{
+        span(grid.xLines, grid.xSpacing, points.x, kXMin, kXMax, Canvas->Range().x),
+        span(grid.yLines, grid.ySpacing, points.y, kYMin, kYMax, Canvas->Range().y)};
     return IsExplorable(range) ? range : kFallbackRange;
 }
 
@@ -190,7 +246,10 @@ void ExploreView::showEvent(QShowEvent* event) {
 }
 
 void ExploreView::Evaluate() {
-    Describe();
+    // A larger map has finer pixels: the range may have to widen to tell them apart.
+    const ViewRange limited = WithinPrecision(Range(), Canvas->MapPixels());
+    if (IsExplorable(limited) && limited != Range()) Canvas->SetRange(limited);
+    ShowMessages();
     if (expression_.empty() || !isVisible()) return;
     const GridSettings grid =
         CentredGrid(Range(), Canvas->MapPoints(), form_.Chklogged->isChecked());
@@ -212,6 +271,8 @@ void ExploreView::OnFinished(const std::shared_ptr<const ExploreResult>& result)
         recolored->colorsVersion = colorsVersion_;
         Canvas->SetShown(recolored);
     }
+    // The bar the readout's z is told against may be new.
+    Canvas->RefreshPointer();
     Describe();
 }
 
@@ -221,20 +282,58 @@ void ExploreView::OnProgress(int percent) {
     Progress->show();
 }
 
+// A text that does not compile leaves the last one that did on show, marked out of date; before
+// any did, the view names the text typed and says why it is refused.
 void ExploreView::OnExpressionEdited() {
     const std::string text = form_.TxtExpression->Text();
     CExpression trial;
-    if (!CompileForExploring(trial, text)) return;
-    expression_ = text;
-    CompileForExploring(readoutEngine_, text);
-    Canvas->SetTitle(ToQString(text));
+    fault_ = CompileText(trial, text);
+    QStringList notice;
+    if (fault_) {
+        for (const std::string& line : RefusalLines(*fault_)) notice << ToQString(line);
+        if (expression_.empty()) Canvas->SetTitle(ToQString(text));
+    } else {
+        expression_ = text;
+        readoutEngine_ = std::move(trial);
+        textNotes_ = ExpressionHints(text);
+        const std::string names = NotXOrYNote(NamesNotXOrY(readoutEngine_));
+        if (!names.empty()) textNotes_.push_back(names);
+        Canvas->SetTitle(ToQString(text));
+    }
+    Canvas->SetNotice(notice);
+    ShowMessages();
     Evaluate();
+    Canvas->RefreshPointer();
+}
+
+void ExploreView::ShowMessages() {
+    QStringList lines;
+    for (const std::string& note : textNotes_) lines << ToQString(note);
+    if (AtPrecisionLimit(Range(), Canvas->MapPixels())) lines << ToQString(kPrecisionLimitText);
+    if (!rangeRefusal_.isEmpty() && refusedRange_ == Range()) lines << rangeRefusal_;
+    LblMessage->setText(lines.join(QLatin1Char('\n')));
+    Describe();
 }
 
 void ExploreView::OnColorsChanged() {
     colors_ = ReadColors();
     ++colorsVersion_;
     if (const std::shared_ptr<const ExploreResult> shown = Shown()) OnFinished(shown);
+}
+
+ReadoutTolerance ExploreView::ReadoutToleranceAt(std::optional<double> z) const {
+    const QRectF map = Canvas->MapRect();
+    ReadoutTolerance tolerance;
+    tolerance.x = (Range().x.high - Range().x.low) / map.width() * kShareOfAPixel;
+    tolerance.y = (Range().y.high - Range().y.low) / map.height() * kShareOfAPixel;
+    if (z) {
+        const std::shared_ptr<const ExploreResult> shown = Shown();
+        tolerance.z =
+            shown ? LevelTolerance(shown->content.zMin, shown->content.zMax,
+                                   shown->content.colors.levelCount, shown->content.logScale, *z)
+                  : LevelTolerance(0, 0, 0, false, *z);
+    }
+    return tolerance;
 }
 
 void ExploreView::ShowReadout(std::optional<QPointF> position) {
@@ -245,8 +344,7 @@ void ExploreView::ShowReadout(std::optional<QPointF> position) {
             expression_.empty() ? std::nullopt
                                 : EvaluatePoint(readoutEngine_, PointVariables(readoutEngine_),
                                                 position->x(), position->y());
-        readout_ =
-            ProbeCaption(static_cast<float>(position->x()), static_cast<float>(position->y()), z);
+        readout_ = ViewReadoutText(position->x(), position->y(), z, ReadoutToleranceAt(z));
     }
     LblReadout->setText(ToQString(readout_));
     Describe();
@@ -256,6 +354,7 @@ void ExploreView::Describe() {
     std::string description = SpanText("x", Range().x, kDescribedPrecision) + ", " +
                               SpanText("y", Range().y, kDescribedPrecision);
     if (!expression_.empty()) description = "f(x,y) = " + expression_ + "; " + description;
+    for (const QString& line : Canvas->Notice()) description += "; " + ToStdString(line);
     if (!readout_.empty()) description += "; " + readout_;
     Canvas->setAccessibleDescription(ToQString(description));
 }

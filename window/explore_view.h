@@ -5,8 +5,10 @@
 // button (or Shift) to pan; Backspace or Alt+Left goes back, Home returns to the main window's
 // range; "Use This Range" writes the range into the main window's grid fields.
 #include <QElapsedTimer>
+#include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,8 @@
 #include "engine/expression.h"
 #include "figure/figure_content.h"
 #include "figure/view_range.h"
+#include "figure/view_readout.h"
+#include "rules/expression_refusal.h"
 #include "window/explore_evaluator.h"
 
 class FrmZephyl;
@@ -33,10 +37,16 @@ class ExploreView : public QWidget {
 
     ExploreCanvas* Canvas;
     QLabel* LblReadout;
+    // What the view has to say about the function or the range: hints, names that count as 0,
+    // the precision limit, why "Use This Range" wrote nothing.
+    QLabel* LblMessage;
     QPushButton* CmdBack;
     QPushButton* CmdHome;
     QPushButton* CmdUseThisRange;
     QProgressBar* Progress;
+
+    // Back goes this many steps at most: a view left open for hours must not grow without end.
+    static constexpr size_t kBackSteps = 100;
 
     const ViewRange& Range() const;
     // Shows the range and keeps the one before it for Back.
@@ -62,11 +72,15 @@ class ExploreView : public QWidget {
     // Asks for the figure of the current range, function and size, unless it is on show already.
     void Evaluate();
     void OnRangeRequest(const ViewRange& range, bool ongoing);
+    // Keeps the range on show for Back, dropping the oldest step past the bound.
+    void RememberRange();
     void OnFinished(const std::shared_ptr<const ExploreResult>& result);
     void OnProgress(int percent);
     void OnExpressionEdited();
     void OnColorsChanged();
     void ShowReadout(std::optional<QPointF> position);
+    ReadoutTolerance ReadoutToleranceAt(std::optional<double> z) const;
+    void ShowMessages();
     void Describe();
     FigureColors ReadColors() const;
     ViewRange MainRange() const;
@@ -75,10 +89,14 @@ class ExploreView : public QWidget {
     ExploreEvaluator* evaluator_;
     CExpression readoutEngine_;  // the function on show, for the readout, on the window thread
     std::string expression_;     // the newest text that compiled; empty before one does
+    std::optional<CompileFault> fault_;   // why the text typed now does not compile
+    std::vector<std::string> textNotes_;  // on the text that compiled: hints, names that count as 0
+    QString rangeRefusal_;  // why "Use This Range" wrote nothing, while on refusedRange_
+    ViewRange refusedRange_;
     FigureColors colors_;
     uint64_t colorsVersion_ = 0;
-    std::vector<ViewRange> history_;
-    GridSettings requested_;  // what the newest request samples, and of which text
+    std::deque<ViewRange> history_;  // oldest first, at most kBackSteps
+    GridSettings requested_;         // what the newest request samples, and of which text
     std::string requestedExpression_;
     bool anyRequest_ = false;
     bool panning_ = false;

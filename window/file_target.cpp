@@ -1,12 +1,13 @@
 #include "window/file_target.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 
 namespace {
@@ -15,15 +16,24 @@ constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
 constexpr mode_t kPermissionBits = 07777;
 constexpr int kTemporaryNameTries = 100;
 
-// A symbolic link's target, so that the link stays a link to the new file.
+constexpr int kMostLinksFollowed = 40;  // as the system follows, before ELOOP
+
+// The file a name stands for, through any symbolic links, so that a link stays a link to the new
+// file. A dangling link gives the name its target would have, and the file is made there.
 std::string ReplacedName(const std::string& name) {
-    struct stat link;
-    if (lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return name;
-    char* target = realpath(name.c_str(), nullptr);
-    if (target == nullptr) return name;
-    std::string resolved(target);
-    std::free(target);
-    return resolved;
+    std::string current = name;
+    for (int links = 0; links < kMostLinksFollowed; ++links) {
+        struct stat status;
+        if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
+        char buffer[PATH_MAX];
+        const ssize_t size = readlink(current.c_str(), buffer, sizeof buffer);
+        if (size < 0 || static_cast<size_t>(size) >= sizeof buffer) return current;
+        const std::string target(buffer, static_cast<size_t>(size));
+        const size_t slash = current.rfind('/');
+        const bool relative = !target.starts_with('/') && slash != std::string::npos;
+        current = relative ? current.substr(0, slash + 1) + target : target;
+    }
+    return name;  // a loop: opening the name itself reports it
 }
 
 std::string RandomSuffix() {
@@ -40,11 +50,14 @@ struct Opened {
     int fd = -1;
     int error = 0;              // errno when fd is -1
     std::string temporaryName;  // empty when opened in place
+    std::unique_ptr<RemovedOnSignal> removedOnSignal;
 };
 
-Opened OpenInPlace(const std::string& name) {
-    const int fd = open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    return {fd, fd < 0 ? errno : 0, {}};
+// A regular file is emptied first, as a shell's redirection does; a device or FIFO is not.
+Opened OpenInPlace(const std::string& name, bool regularFile) {
+    const int fd =
+        open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (regularFile ? O_TRUNC : 0));
+    return {fd, fd < 0 ? errno : 0, {}, nullptr};
 }
 
 // The owner first, as changing it clears set-user-ID bits that the mode then restores. Only root
@@ -60,14 +73,16 @@ Opened OpenTemporaryBeside(const std::string& name, const struct stat* replaced)
     const mode_t mode = replaced != nullptr ? (S_IRUSR | S_IWUSR) : kNewFileMode;
     for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
         std::string candidate = name + "." + RandomSuffix();
+        const EndingSignalsHeld held;
         const int fd =
             open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
         if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return {-1, errno, {}};
+        if (fd < 0) return {-1, errno, {}, nullptr};
+        auto removedOnSignal = std::make_unique<RemovedOnSignal>(candidate);
         if (replaced != nullptr) KeepOwnerAndPermissions(fd, *replaced);
-        return {fd, 0, std::move(candidate)};
+        return {fd, 0, std::move(candidate), std::move(removedOnSignal)};
     }
-    return {-1, EEXIST, {}};
+    return {-1, EEXIST, {}, nullptr};
 }
 
 }  // namespace
@@ -87,14 +102,19 @@ FileTarget::FileTarget(const std::string& name) {
         Fail(errno);
         return;
     }
-    Opened opened =
-        byRename ? OpenTemporaryBeside(target, exists ? &existing : nullptr) : OpenInPlace(target);
+    Opened opened = byRename ? OpenTemporaryBeside(target, exists ? &existing : nullptr)
+                             : OpenInPlace(target, false);
+    // A file its user may write, in a folder they may not, is written as a shell would write it.
+    if (opened.fd < 0 && opened.error == EACCES && exists && byRename) {
+        opened = OpenInPlace(target, true);
+    }
     if (opened.fd < 0) {
         Fail(opened.error);
         return;
     }
     fd_ = opened.fd;
     temporaryName_ = std::move(opened.temporaryName);
+    removedOnSignal_ = std::move(opened.removedOnSignal);
     if (!temporaryName_.empty()) finalName_ = target;
 }
 
@@ -137,6 +157,7 @@ std::optional<std::string> FileTarget::Finish() {
             Fail(errno);
         } else {
             temporaryName_.clear();
+            removedOnSignal_.reset();
         }
     }
     return failure_;

@@ -1,11 +1,16 @@
 #pragma once
 // Where a written file goes. A regular file, or a new one, is written whole or not at all: the
 // bytes go to a temporary file beside it, which replaces it once complete and keeps the old
-// file's permissions (and its owner, where the system allows). Any other existing target, a
-// device or a FIFO, is written in place, as is standard output; it is never replaced.
+// file's permissions (and its owner, where the system allows); SIGINT, SIGTERM or SIGHUP before
+// then removes the temporary file. A link is followed to its target, which a dangling link makes.
+// Any other existing target, a device or a FIFO, is written in place, as is standard output; it
+// is never replaced. So is a file its user may write in a folder they may not.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "window/file_target_signals.h"
 
 class FileTarget {
   public:
@@ -29,6 +34,7 @@ class FileTarget {
 
     int fd_ = -1;
     bool ownsFd_ = true;
-    std::string finalName_, temporaryName_;  // both empty when written in place
+    std::string finalName_, temporaryName_;             // both empty when written in place
+    std::unique_ptr<RemovedOnSignal> removedOnSignal_;  // the temporary file's
     std::optional<std::string> failure_;
 };

@@ -9,6 +9,7 @@
 #include "plot/paint.h"
 #include "plot/sampling.h"
 #include "rules/expression_refusal.h"
+#include "rules/grid_check.h"
 #include "rules/grid_fields.h"
 #include "rules/num_string.h"
 #include "window/frm_zephyl.h"
@@ -62,11 +63,12 @@ std::optional<std::string> FrmZephyl::CompileExpression(CExpression& engine,
 
 std::optional<FrmZephyl::Refusal> FrmZephyl::RefusalOfExpression(CExpression& engine,
                                                                  const std::string& text) {
-    const std::optional<std::string> fault = CompileExpression(engine, text);
+    const std::optional<CompileFault> fault = CompileText(engine, text);
     if (TxtExpression->text().size() > kMaxExpressionLength) {
         return Refusal{std::string(kExpressionTooLongText)};
     }
-    if (fault) return Refusal{"Error in expression", *fault, engine.ErrorPos()};
+    if (fault)
+        return Refusal{"Error in expression", fault->detail, engine.ErrorPos(), fault->hints};
     return std::nullopt;
 }
 
@@ -80,6 +82,23 @@ GridSettings FrmZephyl::ReadGridSettings() const {
     s.yMin = LeadingNumber(Text1[kYMin]->Text());
     s.logScale = Chklogged->isChecked();
     return s;
+}
+
+std::optional<std::string> FrmZephyl::GridProblem(std::string_view xName,
+                                                  std::string_view yName) const {
+    const GridSettings s = ReadGridSettings();
+    const auto axis = [this](int16_t lines, double minimum, double spacing, GridField first) {
+        return AxisReading{lines,
+                           minimum,
+                           spacing,
+                           Text1[first]->Text(),
+                           Text1[first + 1]->Text(),
+                           Text1[first + 2]->Text()};
+    };
+    if (auto problem = AxisProblem(xName, axis(s.xLines, s.xMin, s.xSpacing, kXMin))) {
+        return problem;
+    }
+    return AxisProblem(yName, axis(s.yLines, s.yMin, s.ySpacing, kYMin));
 }
 
 int16_t FrmZephyl::ReadLevelCount() const {
@@ -137,6 +156,11 @@ void FrmZephyl::Command1_Click() {
              "points.  Please reduce the number of rows or columns."});
         return;
     }
+    // Sampled as it stands, such a grid would give a blank plot.
+    if (const auto problem = GridProblem("X-direction", "Y-direction")) {
+        Refuse({"The grid cannot be sampled", *problem});
+        return;
+    }
     if (SampleAndDraw(*engine, settings, levelCount)) close();
 }
 
@@ -166,8 +190,12 @@ bool FrmZephyl::SampleAndDraw(CExpression& engine, const GridSettings& settings,
 }
 
 void FrmZephyl::Refuse(const Refusal& refusal) {
-    if (onRefusal) return onRefusal(refusal.message, refusal.detail);
-    ShowMessage(this, refusal.message, refusal.detail);
+    if (onRefusal) return onRefusal(refusal.message, refusal.detail, refusal.hints);
+    // The hints set apart from the detail, one to a bullet, since the box wraps long lines.
+    std::string detail = refusal.detail;
+    if (!refusal.hints.empty()) detail += "\n";
+    for (const std::string& hint : refusal.hints) detail += "\n\u2022 " + hint;
+    ShowMessage(this, refusal.message, detail);
 }
 
 void FrmZephyl::DrawPlot(const GridResult& grid, int16_t levelCount) {

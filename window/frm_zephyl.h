@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plot/color_presets.h"
 #include "plot/color_scale.h"
@@ -84,6 +85,8 @@ class FrmZephyl : public QWidget {
     void PicHoleColor_Click();
     void Command1_Click();
     void Picture1_MouseMove(int Button, int Shift, float X, float Y);
+    // Opens the exploring view at the range of the plot on show; nothing before the first plot.
+    void Picture1_DblClick();
     void Piccolor_MouseMove(int Button, int Shift, float X, float Y);
 
     void ColorScale();
@@ -93,9 +96,15 @@ class FrmZephyl : public QWidget {
     std::shared_ptr<const GridResult> LastGridShared() const { return lastGrid_; }
     // The grid the fields describe now, as the Calculate command reads it.
     GridSettings ReadGridSettings() const;
+    // What keeps the grid in the fields from being sampled, as one line that names the direction
+    // by xName or yName; nullopt for a usable grid.
+    std::optional<std::string> GridProblem(std::string_view xName, std::string_view yName) const;
     // When set, the Calculate command's refusals go here instead of a message box: the command
-    // line reports them itself. detail says more where there is more to say ("" otherwise).
-    std::function<void(std::string_view message, std::string_view detail)> onRefusal;
+    // line reports them itself. detail says more where there is more to say ("" otherwise), and
+    // hints what the user may have meant (in the message box, lines after the detail).
+    std::function<void(std::string_view message, std::string_view detail,
+                       const std::vector<std::string>& hints)>
+        onRefusal;
     // Stops a Calculate that is sampling, as Esc does: no new point starts, and the run leaves
     // the plot, the z range, the last grid and the caption as they were. Nothing when none runs.
     void StopCalculate();
@@ -107,6 +116,7 @@ class FrmZephyl : public QWidget {
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void CreateWindowControls();
@@ -116,6 +126,7 @@ class FrmZephyl : public QWidget {
     void ConnectHandlers();
     void ConnectGridFields();
     void ConnectColorControls();
+    void ConnectPlotExplore();
 
     double FieldNumber(int index) const;
     void UpdateLinkedFields(int index, float xRange, float yRange);
@@ -130,6 +141,7 @@ class FrmZephyl : public QWidget {
         std::string message;
         std::string detail = {};  // "" where there is nothing more to say
         int32_t errorPos = 0;     // where the engine found the fault, 0 for nowhere
+        std::vector<std::string> hints = {};
     };
     std::optional<std::string> CompileExpression(CExpression& engine, const std::string& text);
     std::optional<Refusal> RefusalOfExpression(CExpression& engine, const std::string& text);

@@ -25,6 +25,7 @@ void FrmZephyl::ConnectHandlers() {
     };
     ConnectGridFields();
     ConnectColorControls();
+    ConnectPlotExplore();
     DescribeReadouts(*this);
 }
 

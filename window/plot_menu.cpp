@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QStringList>
 
@@ -15,6 +16,7 @@
 #include "window/figure_size_dialog.h"
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
+#include "window/language_reference.h"
 #include "window/toolkit/message_box.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
@@ -48,6 +50,10 @@ PlotMenu::PlotMenu(FrmZephyl& form) : QObject(&form), form_(form), figureSize_(k
     AddSeparator();
     MnuExplore = AddItem(QStringLiteral("Explore…"), &PlotMenu::MnuExplore_Click);
     MnuExplore->setEnabled(true);
+    // F1 anywhere in the window, too.
+    MnuLanguage = AddItem(QStringLiteral("Expression Language"), &PlotMenu::MnuLanguage_Click);
+    MnuLanguage->setShortcut(QKeySequence(Qt::Key_F1));
+    MnuLanguage->setEnabled(true);
 }
 
 void PlotMenu::AddSeparator() {
@@ -153,4 +159,8 @@ void PlotMenu::Conclude(const QString& path, const std::optional<QString>& failu
         return;
     }
     folder_ = QFileInfo(path).absolutePath();
+}
+
+void PlotMenu::MnuLanguage_Click() {
+    ShowLanguageReference(form_);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The plot's context menu: "Copy Plot", "Save Plot As…", "Export Grid Values…", "Copy Figure" (as
 // an image and as SVG) and "Save Figure As…" (at a size the user chooses), which stay disabled
-// until a Calculate has drawn a plot (a failed write is reported in a message box), and
-// "Explore…".
+// until a Calculate has drawn a plot (a failed write is reported in a message box), "Explore…" and
+// "Expression Language" (F1).
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -30,6 +30,7 @@ class PlotMenu : public QObject {
     QAction* MnuCopyFigure;
     QAction* MnuSaveFigureAs;
     QAction* MnuExplore;
+    QAction* MnuLanguage;  // the expression language reference, also F1
 
     void MnuCopyPlot_Click();
     void MnuSavePlotAs_Click();
@@ -37,6 +38,7 @@ class PlotMenu : public QObject {
     void MnuCopyFigure_Click();
     void MnuSaveFigureAs_Click();
     void MnuExplore_Click();
+    void MnuLanguage_Click();
 
     // The figure of the plot on show, in the colours it was drawn in and titled with its
     // expression; null before the first plot.

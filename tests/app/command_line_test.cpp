@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,23 @@ TEST(CommandLine, HelpAndVersionEndTheReading) {
     EXPECT_TRUE(Parse({"--bogus", "--help"}).error);
     EXPECT_TRUE(Options({"-h", "--csv"}).help);
     EXPECT_TRUE(Options({"--log", "-v", "-q"}).version);
+}
+
+// Options that need another, or that cannot go together, still let the help and the version show.
+TEST(CommandLine, HelpAndVersionComeBeforeTheRulesOfCombination) {
+    const std::vector<std::vector<std::string_view>> lines = {
+        {"--title", "t", "--help"},
+        {"--title=t", "-h"},
+        {"--size", "640x480", "--help"},
+        {"--explore", "--csv", "g.csv", "--help"},
+        {"--render", "-", "--csv", "-", "--help"},
+    };
+    for (const std::vector<std::string_view>& arguments : lines) {
+        EXPECT_TRUE(Options(arguments).help) << arguments.front();
+        std::vector<std::string_view> version = arguments;
+        version.back() = "--version";
+        EXPECT_TRUE(Options(version).version) << arguments.front();
+    }
 }
 
 TEST(CommandLine, TheLowestAndHighestValueOfEachRangeIsAccepted) {
@@ -193,6 +211,42 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         const ParsedCommandLine parsed = Parse(c.arguments);
         ASSERT_TRUE(parsed.error) << c.error;
         EXPECT_EQ(*parsed.error, c.error);
+    }
+}
+
+// A value is echoed with its control characters escaped, so that it cannot break the line or
+// pass for a message of its own.
+TEST(CommandLine, AValueEchoedInAMessageCannotBreakItsLine) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--levels", "3\nzephyl: injected"},
+         "--levels: expected a whole number from 2 to 200, got '3\\nzephyl: injected'"},
+        {{"--scheme", "a\tb\rc"},
+         "--scheme: expected one of Rainbow, Fiery, Earth, Marine, got 'a\\tb\\rc'"},
+        {{"--hole-color", "#\x1b[31m"},
+         "--hole-color: expected a colour #RRGGBB, got '#\\x1B[31m'"},
+        {{"--x", "1:2:\x7f"},
+         "--x: expected MIN:MAX:LINES (two numbers and a whole number of lines from 1 to 32767, "
+         "any of them left empty), got '1:2:\\x7F'"},
+        {{"--render", "a\nb.xyz"}, "--render: no image writer for the extension of 'a\\nb.xyz'"},
+        {{"--bo\ngus"}, "unknown option '--bo\\ngus'"},
+        {{"--bo\ngus=1"}, "unknown option '--bo\\ngus'"},
+        {{"-\n"}, "unknown option '-\\n'"},
+        {{"pl\x01t"}, "unexpected argument 'pl\\x01t'"},
+        {{"--csv", "--log\n"},
+         "--csv needs a value, and '--log\\n' is an option; write --csv=--log\\n if it is the "
+         "value"},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine parsed = Parse(c.arguments);
+        ASSERT_TRUE(parsed.error) << c.error;
+        EXPECT_EQ(parsed.error->substr(0, c.error.size()), c.error);
+        const auto control = [](unsigned char c) { return c < 0x20 || c == 0x7F; };
+        EXPECT_EQ(std::count_if(parsed.error->begin(), parsed.error->end(), control), 0)
+            << *parsed.error;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -43,6 +44,21 @@ class FileWritingTest : public ::testing::Test {
         const std::string copy = Path("full");
         if (mknod(copy.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) return copy;
         return "/dev/full";
+    }
+    static void WriteOld(const std::string& path, const std::string& text = "old") {
+        QFile file(Q(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.c_str());
+    }
+    // The program, run by someone who may write only what its permissions let them. Root may
+    // write any file, so as root the program runs as nobody, and the file becomes nobody's; the
+    // folder takes folderMode, which for root's folder counts for nobody as for any other.
+    QString ProgramNotAsRoot(const std::string& file, mode_t folderMode) const {
+        const std::string folder = dir.path().toStdString();
+        EXPECT_EQ(chmod(folder.c_str(), folderMode), 0);
+        if (geteuid() != 0) return QStringLiteral("\"$ZEPHYL\"");
+        EXPECT_EQ(chown(file.c_str(), 65534, 65534), 0);
+        return QStringLiteral("setpriv --reuid=65534 --regid=65534 --clear-groups \"$ZEPHYL\"");
     }
     // The names in the folder, as the system holds them.
     std::vector<std::string> Names() const {
@@ -126,18 +142,9 @@ TEST_F(FileWritingTest, AReplacedFileKeepsItsPermissionsAndOwnerAndANewOneGetsTh
 
 TEST_F(FileWritingTest, AReadOnlyFileIsNotReplacedThoughItsFolderIsWritable) {
     const std::string path = Path("read-only.csv");
-    QFile file(Q(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("old");
-    file.close();
+    WriteOld(path);
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    // Root may write any file, so as root the program runs as nobody, in a folder open to all.
-    QString program = QStringLiteral("\"$ZEPHYL\"");
-    if (geteuid() == 0) {
-        ASSERT_EQ(chmod(dir.path().toStdString().c_str(), 0777), 0);
-        ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
-        program = "setpriv --reuid=65534 --regid=65534 --clear-groups " + program;
-    }
+    const QString program = ProgramNotAsRoot(path, 0777);
     const ProgramRun run = RunInShell(program + " --x=::3 --y=::2 --csv '" + Q(path) + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "zephyl: Could not write \"" + path + "\": Permission denied\n");
@@ -145,16 +152,61 @@ TEST_F(FileWritingTest, AReadOnlyFileIsNotReplacedThoughItsFolderIsWritable) {
     EXPECT_EQ(Names(), std::vector<std::string>{"read-only.csv"});
 }
 
-TEST_F(FileWritingTest, ALinkStaysALinkToTheNewFile) {
-    const std::string target = Path("target.csv"), link = Path("link.csv");
-    QFile file(Q(target));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    ASSERT_EQ(symlink("target.csv", link.c_str()), 0);
-    const ProgramRun run = RunZephyl(kSmallGrid + QStringList{QStringLiteral("--csv"), Q(link)});
+TEST_F(FileWritingTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
+    const std::string path = Path("in-place.csv"), absent = Path("absent.csv");
+    WriteOld(path, std::string(300, 'o'));  // longer than the grid's text
+    const ino_t before = Status(path).st_ino;
+    const QString program = ProgramNotAsRoot(path, 0555);
+    const ProgramRun run = RunInShell(program + " --x=::3 --y=::2 --csv '" + Q(path) + "'");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(S_ISLNK(Status(link).st_mode));
-    EXPECT_EQ(Text(target), kSmallGridCsv);
+    EXPECT_EQ(Text(path), kSmallGridCsv);  // none of the old text left
+    EXPECT_EQ(Status(path).st_ino, before);
+    // A new file in that folder is still refused.
+    const ProgramRun refused = RunInShell(program + " --x=::3 --y=::2 --csv '" + Q(absent) + "'");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "zephyl: Could not write \"" + absent + "\": Permission denied\n");
+    ASSERT_EQ(chmod(dir.path().toStdString().c_str(), 0700), 0);  // so that it can be removed
+    EXPECT_EQ(Names(), std::vector<std::string>{"in-place.csv"});
+}
+
+// Run from another folder, so that a relative link is read from the link's own folder.
+TEST_F(FileWritingTest, ALinkStaysALinkToTheNewFileWhichADanglingLinkMakes) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    struct Case {
+        const char* link;
+        std::vector<const char*> linkedTo;  // the link's own target first, then further links'
+        const char* target;
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"link.csv", {"target.csv"}, "target.csv", true},
+        {"dangling.csv", {"new.csv"}, "new.csv", false},
+        {"into-sub.csv", {"sub/new.csv"}, "sub/new.csv", false},
+        {"first.csv", {"second.csv", "sub/last.csv"}, "sub/last.csv", false},
+    };
+    for (const Case& c : cases) {
+        if (c.targetExists) QFile(Q(Path(c.target))).open(QIODevice::WriteOnly);
+        std::string from = Path(c.link);
+        for (const char* to : c.linkedTo) {
+            ASSERT_EQ(symlink(to, from.c_str()), 0) << to;
+            from = Path(to);
+        }
+        const ProgramRun run =
+            RunInShell("cd / && \"$ZEPHYL\" --x=::3 --y=::2 --csv '" + Q(Path(c.link)) + "'");
+        EXPECT_EQ(run.status, 0) << c.link << ": " << run.err;
+        EXPECT_TRUE(S_ISLNK(Status(Path(c.link)).st_mode)) << c.link;
+        EXPECT_EQ(Text(Path(c.target)), kSmallGridCsv) << c.link;
+    }
+}
+
+TEST_F(FileWritingTest, ALinkInALoopIsRefusedWithTheSystemsReason) {
+    const std::string link = Path("loop.csv");
+    ASSERT_EQ(symlink("loop.csv", link.c_str()), 0);
+    const ProgramRun run = RunZephyl(kSmallGrid + QStringList{QStringLiteral("--csv"), Q(link)});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "zephyl: Could not write \"" + link + "\": Too many levels of symbolic links\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"loop.csv"});
 }
 
 TEST_F(FileWritingTest, ANameThatIsNotUtf8IsTakenByteForByte) {
@@ -167,6 +219,9 @@ TEST_F(FileWritingTest, ANameThatIsNotUtf8IsTakenByteForByte) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"caf\xe9.csv", "\xff.png"}));
     EXPECT_EQ(Text(dir.path().toStdString() + "/caf\xe9.csv"), kSmallGridCsv);
+    // QTemporaryDir cannot remove names that are not UTF-8.
+    for (const std::string& name : names)
+        std::filesystem::remove(dir.path().toStdString() + "/" + name);
 }
 
 TEST_F(FileWritingTest, DashIsStandardOutput) {

@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <string>
+#include <thread>
 
+#include "engine/language_reference.h"
 #include "program_runner.h"
 #include "window_fixture.h"
 
@@ -42,6 +44,19 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: zephyl [OPTIONS]\n", 0), 0u) << help.out;
     EXPECT_EQ(help.err, "");
+    const ProgramRun titled =
+        RunZephyl({QStringLiteral("--title"), QStringLiteral("t"), QStringLiteral("--help")});
+    EXPECT_EQ(titled.status, 0) << titled.err;
+    EXPECT_EQ(titled.out, help.out);
+    EXPECT_EQ(titled.err, "");
+}
+
+TEST(Program, FunctionsListsTheLanguageOnStandardOutput) {
+    const ProgramRun run = RunZephyl({QStringLiteral("--functions")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, FunctionListText());
+    EXPECT_NE(run.out.find("  SQR(a)          the square root of a"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(Program, ABadOptionGivesOneLineAndAPointerToTheHelpWithStatusTwo) {
@@ -56,6 +71,8 @@ TEST(Program, ABadOptionGivesOneLineAndAPointerToTheHelpWithStatusTwo) {
          "--levels: expected a whole number from 2 to 200, got '500'"},
         {{QStringLiteral("--csv"), QStringLiteral("--log")},
          "--csv needs a value, and '--log' is an option; write --csv=--log if it is the value"},
+        {{QStringLiteral("--levels"), QStringLiteral("3\nzephyl: injected")},
+         "--levels: expected a whole number from 2 to 200, got '3\\nzephyl: injected'"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = RunZephyl(c.arguments);
@@ -65,6 +82,32 @@ TEST(Program, ABadOptionGivesOneLineAndAPointerToTheHelpWithStatusTwo) {
         EXPECT_FALSE(QFile::exists(QStringLiteral("never.csv")));
         EXPECT_FALSE(QFile::exists(QStringLiteral("--log")));
     }
+}
+
+TEST(Program, AThreadCountNotTakenGetsAWarningAndTheDefault) {
+    const std::string cores = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    const std::string plural = cores == "1" ? "" : "s";
+    const QStringList csv{QStringLiteral("--x=::3"), QStringLiteral("--y=::2"),
+                          QStringLiteral("--csv"), QStringLiteral("-")};
+    const ProgramRun reference = RunZephyl(csv);
+    for (const char* text : {"0", "-1", "abc", "2.5", "", "1025", "4\nzephyl: injected"}) {
+        const QString value = QString::fromLatin1(text);
+        const ProgramRun run =
+            RunZephyl(csv, Platform::None, {{QStringLiteral("ZEPHYL_THREADS"), value}});
+        EXPECT_EQ(run.status, 0) << text;
+        EXPECT_EQ(run.out, reference.out) << text;
+        std::string shown = text;
+        if (const size_t newline = shown.find('\n'); newline != std::string::npos) {
+            shown.replace(newline, 1, "\\n");
+        }
+        EXPECT_EQ(run.err, "zephyl: warning: ZEPHYL_THREADS='" + shown +
+                               "' is not a whole number from 1 to 1024; using " + cores +
+                               " thread" + plural + "\n");
+    }
+    const ProgramRun taken =
+        RunZephyl(csv, Platform::None, {{QStringLiteral("ZEPHYL_THREADS"), QStringLiteral("3")}});
+    EXPECT_EQ(taken.err, "");
+    EXPECT_EQ(taken.out, reference.out);
 }
 
 TEST(Program, AGridThatCannotBeSampledIsRefusedWithStatusTwo) {
@@ -77,6 +120,10 @@ TEST(Program, AGridThatCannotBeSampledIsRefusedWithStatusTwo) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_FALSE(QFile::exists(csv)) << x;
     }
+    // The fields take a tab before a number; the message shows it as what it is.
+    const ProgramRun tab = RunZephyl({QStringLiteral("--x=\t1:1:3"), QStringLiteral("--csv"), csv});
+    EXPECT_EQ(tab.status, 2);
+    EXPECT_NE(tab.err.find(" lines from \\t1 to 1 have "), std::string::npos) << tab.err;
 }
 
 TEST(Program, AnImageExtensionWithoutAWriterIsRefusedBeforeAnythingIsWritten) {
@@ -109,7 +156,7 @@ TEST(Program, WithoutADisplayTheWindowRefusesInOneLineWhileFilesAreWritten) {
         const ProgramRun window = RunZephyl({}, Platform::None, setting);
         EXPECT_EQ(window.status, 1) << named;
         EXPECT_EQ(std::count(window.err.begin(), window.err.end(), '\n'), 1) << window.err;
-        EXPECT_NE(window.err.find("use --render or --csv to write files without one.\n"),
+        EXPECT_NE(window.err.find("use --render, --csv or --figure to write files without one.\n"),
                   std::string::npos)
             << window.err;
         const ProgramRun files = RunZephyl(
@@ -132,7 +179,12 @@ TEST(Program, RefusalsOfCalculateGoToStandardErrorWithStatusOne) {
         {{QStringLiteral("--expression"), QStringLiteral("sin(")},
          "Error in expression: position 5: Syntax Error: unexpected end of expression"},
         {{QStringLiteral("--expression"), QStringLiteral("1E20 * x")},
-         "Error in expression: a number in it is out of range"},
+         "Error in expression: a number in it is out of range\nzephyl: hint: 1E20 is a whole "
+         "number (no decimal point), and whole numbers end at 2147483647; write 1.0E20 for a "
+         "double"},
+        {{QStringLiteral("--expression"), QStringLiteral("sqrt(x)")},
+         "Error in expression: position 5: Unknown operator\nzephyl: hint: there is no function "
+         "SQRT; SQR is the square root"},
         {{QStringLiteral("--expression"), QString(201, QLatin1Char('1'))},
          "Expression cannot have more than 200 characters"},
         // More than the text box holds: what it keeps, all blanks, must not count as the text.
@@ -150,6 +202,20 @@ TEST(Program, RefusalsOfCalculateGoToStandardErrorWithStatusOne) {
             EXPECT_FALSE(QFile::exists(png));
         }
     }
+}
+
+// A text that compiles but may not mean what it looks like is written, with a note.
+TEST(Program, ATrapInATextThatCompilesIsNotedOnStandardError) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("grid.csv"));
+    const ProgramRun run = RunZephyl({QStringLiteral("--expression"), QStringLiteral("x * 1e-3"),
+                                      QStringLiteral("--x=0:1:2"), QStringLiteral("--y=0:1:2"),
+                                      QStringLiteral("--csv"), csv});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              "zephyl: note: 1e-3 is a whole number (no decimal point), so it reads as 0; write "
+              "1.0e-3 for 0.001\n");
+    EXPECT_TRUE(QFile::exists(csv));
 }
 
 TEST(Program, ARefusalOfCalculateWithTheWindowAlsoEndsWithStatusOne) {
@@ -193,6 +259,28 @@ TEST(Program, AGridWithoutAnyValueIsStillWrittenWithAWarning) {
     EXPECT_FALSE(QImage(png).isNull());
 }
 
+// The file is written as asked; the note says why it may be flat.
+TEST(Program, NamesThatAreNotXOrYGetANoteAndStatusZero) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("grid.csv"));
+    struct Case {
+        const char* expression;
+        const char* err;
+    };
+    for (const Case& c :
+         {Case{"sin(x*y)*ex", "zephyl: note: ex is not x or y: it counts as 0\n"},
+          Case{"xy + b", "zephyl: note: b and xy are not x or y: they count as 0\n"},
+          Case{"X*y", ""}}) {
+        const ProgramRun run =
+            RunZephyl({QStringLiteral("--expression"), QString::fromLatin1(c.expression),
+                       QStringLiteral("--x=-1:1:3"), QStringLiteral("--y=0:1:2"),
+                       QStringLiteral("--csv"), csv});
+        EXPECT_EQ(run.status, 0) << c.expression;
+        EXPECT_EQ(run.err, c.err) << c.expression;
+        EXPECT_TRUE(QFileInfo(csv).size() > 0) << c.expression;
+    }
+}
+
 TEST(Program, AFailedWriteNamesTheFileAndLeavesNothingBehind) {
     QTemporaryDir dir;
     QFile regular(dir.filePath(QStringLiteral("regular")));
@@ -210,6 +298,12 @@ TEST(Program, AFailedWriteNamesTheFileAndLeavesNothingBehind) {
             << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+    // A name that would break the line is shown escaped.
+    const QString broken = dir.filePath(QStringLiteral("none/a\nzephyl: b.csv"));
+    const ProgramRun run = RunZephyl({QStringLiteral("--x=::5"), QStringLiteral("--csv"), broken});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "zephyl: Could not write \"" + dir.path().toStdString() +
+                           "/none/a\\nzephyl: b.csv\": No such file or directory\n");
     EXPECT_TRUE(QFileInfo(aFolder).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               (QStringList{QStringLiteral("folder"), QStringLiteral("regular")}));

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,14 +23,21 @@ struct Tally {
     int values = 0, holes = 0, exact = 0;
 };
 
+// A variable other than x and y, holding the same value at every point.
+struct Fixed {
+    const char* name;
+    DynValue value;
+};
+
 // Checks every decided point of one block against Value of a second engine compiled alike.
 void CheckBlock(const std::string& text, bool raise, double x, const std::vector<double>& ys,
-                Tally& tally) {
+                Tally& tally, const std::vector<Fixed>& fixed = {}) {
     CExpression engine, single;
     for (CExpression* e : {&engine, &single}) {
         e->RaiseErrors = raise;
         e->SetExpression(text);
         ASSERT_EQ(e->ErrorCode(), 0) << text;
+        for (const Fixed& f : fixed) e->Variable(DynValue(f.name), true)->Value = f.value;
     }
     CBlockEvaluator block(engine, "x", "y");
     std::vector<double> values(ys.size());
@@ -82,6 +90,86 @@ TEST(BlockEvaluator, DecidesOnlyWhatValueGivesBitForBit) {
     EXPECT_GT(tally.values, 3000) << tally.holes << " " << tally.exact;
     EXPECT_GT(tally.holes, 1000);
     EXPECT_GT(tally.exact, 1000);
+}
+
+// Value with each variable bound by its name.
+DynValue ValueAt(CExpression& engine, const std::vector<Fixed>& variables) {
+    for (const Fixed& v : variables) engine.Variable(DynValue(v.name), true)->Value = v.value;
+    return engine.Value({});
+}
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// A variable that is no finite double fails nothing by itself: compared, it gives a truth value,
+// and the point has a value, not a hole.
+TEST(BlockEvaluator, AVariableThatIsNoFiniteNumberIsComparedNotFailed) {
+    const std::vector<double> ys = {-2, 0, 0.5, 3};
+    for (const double k : {kInfinity, -kInfinity}) {
+        for (const char* text : {"(K > X) * 1.5 + y", "(X <= K) + y", "(K = K) * y"}) {
+            for (const bool raise : {true, false}) {
+                SCOPED_TRACE(std::string(text) + " with K = " + std::to_string(k));
+                Tally tally;
+                CheckBlock(text, raise, 1.0, ys, tally, {{"K", DynValue(k)}});
+                EXPECT_EQ(tally.holes, 0);
+                CExpression engine;
+                engine.SetExpression(text);
+                const DynValue result = ValueAt(
+                    engine, {{"K", DynValue(k)}, {"X", DynValue(1.0)}, {"Y", DynValue(0.5)}});
+                EXPECT_EQ(engine.ErrorCode(), 0) << Describe(result);
+                EXPECT_EQ(result.Kind(), DynKind::Double) << Describe(result);
+            }
+        }
+    }
+    Tally tally;
+    CheckBlock("(K > X) * 1.5 + y", true, 1.0, ys, tally, {{"K", DynValue(kInfinity)}});
+    CExpression engine;
+    engine.SetExpression("(K > X) * 1.5 + y");
+    EXPECT_EQ(
+        Describe(ValueAt(engine,
+                         {{"K", DynValue(kInfinity)}, {"X", DynValue(1.0)}, {"Y", DynValue(2.0)}})),
+        "Double 0.5");
+}
+
+// An integer zero has no sign, wherever its minus comes from: a product or a negated truth value
+// divided gives +0 on every path, as it does with x an integer.
+TEST(BlockEvaluator, AnIntegerZeroDividedIsPositiveZero) {
+    struct Case {
+        const char* text;
+        double x;
+        std::vector<double> ys;
+    };
+    const Case cases[] = {
+        {"((X > Y) * 0) / 2", 1.0, {-3, 0, 0.5, 0.999}},
+        {"-(X > 0) / 2", -1.0, {-1, 0, 2}},
+        {"-(X > Y) / 2 + 0 * y", -1.0, {0, 2}},
+        {"(-(X > Y) * 0) / y", 1.0, {0.5, 0.25}},
+        {"((X < Y) * -0) / 2", 1.0, {3, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const bool raise : {true, false}) {
+            Tally tally;
+            CheckBlock(c.text, raise, c.x, c.ys, tally);
+        }
+        CExpression engine;
+        engine.SetExpression(c.text);
+        CBlockEvaluator block(engine, "X", "Y");
+        std::vector<double> values(c.ys.size());
+        std::vector<BlockOutcome> outcomes(c.ys.size());
+        block.Evaluate(c.x, c.ys.data(), static_cast<int>(c.ys.size()), values.data(),
+                       outcomes.data());
+        for (size_t k = 0; k < c.ys.size(); ++k) {
+            for (const DynValue& x : {DynValue(c.x), DynValue(static_cast<int32_t>(c.x))}) {
+                const DynValue result = ValueAt(engine, {{"X", x}, {"Y", DynValue(c.ys[k])}});
+                ASSERT_EQ(result.Kind(), DynKind::Double) << Describe(result);
+                EXPECT_EQ(std::bit_cast<uint64_t>(result.AsDouble()), 0u)
+                    << Describe(x) << ", " << c.ys[k];
+            }
+            if (outcomes[k] == BlockOutcome::Value) {
+                EXPECT_EQ(std::bit_cast<uint64_t>(values[k]), 0u) << c.ys[k];
+            }
+        }
+    }
 }
 
 TEST(BlockEvaluator, DomainErrorsAreHolesInBothModesOtherFailuresOnlyWithErrors) {

@@ -32,8 +32,9 @@ class ExpressionMaker {
   private:
     size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
     std::string Leaf() {
-        static const char* const leaves[] = {"X",    "Y",  "X",       "Y",     "0",
-                                             "1",    "2",  "-1",      "0.5",   "-0.0",
+        // -0 and -(0) are integer zeros, which have no sign, unlike -0.0.
+        static const char* const leaves[] = {"X",    "Y",  "X",       "Y",     "0",  "1",
+                                             "2",    "-1", "0.5",     "-0.0",  "-0", "-(0)",
                                              "3.25", "PI", "(1 < 2)", "100000"};
         const size_t pick = Pick(std::size(leaves) + extraLeaves_.size());
         return pick < std::size(leaves) ? leaves[pick] : extraLeaves_[pick - std::size(leaves)];

@@ -109,7 +109,8 @@ TEST(DynValue, CopiesAndMovesKeepKindAndValue) {
     EXPECT_EQ(Describe(copy), "String \"abc\"");
     DynValue moved = std::move(copy);
     EXPECT_EQ(Describe(moved), "String \"abc\"");
-    moved = moved;  // self-assignment must keep the value
+    const DynValue& same = moved;
+    moved = same;  // self-assignment must keep the value
     EXPECT_EQ(Describe(moved), "String \"abc\"");
     EXPECT_EQ(Describe(text), "String \"abc\"");
 }

@@ -14,6 +14,27 @@ void ExpectSpan(const AxisSpan& span, double low, double high) {
     EXPECT_DOUBLE_EQ(span.high, high);
 }
 
+// Every pixel centre of the grid a double of its own, strictly in order, at least a few doubles
+// from its neighbour, and the span drawn as it is.
+bool TellsPixelsApart(const ViewRange& range, const MapGrid& grid) {
+    const GridSettings s = CentredGrid(range, grid, false);
+    for (int k = 1; k < grid.columns; ++k) {
+        const double here = GridCoordinate(k, s.xSpacing, s.xMin);
+        if (!(GridCoordinate(k + 1, s.xSpacing, s.xMin) > std::nextafter(here, INFINITY))) {
+            return false;
+        }
+    }
+    for (int k = 1; k < grid.rows; ++k) {
+        const double here = GridCoordinate(k, s.ySpacing, s.yMin);
+        if (!(GridCoordinate(k + 1, s.ySpacing, s.yMin) > std::nextafter(here, INFINITY))) {
+            return false;
+        }
+    }
+    const AxisSpan x = Drawable(range.x), y = Drawable(range.y);
+    return x.low == range.x.low && x.high == range.x.high && y.low == range.y.low &&
+           y.high == range.y.high;
+}
+
 TEST(ViewRange, PointRangeSpansTheGridsPointsLowToHigh) {
     const ViewRange range = PointRange(Grid(21, 11, -5, 0.5, 3, -0.25));
     ExpectSpan(range.x, -5, 5);
@@ -51,10 +72,54 @@ TEST(ViewRange, PanMovesBothEnds) {
 
 TEST(ViewRange, ExplorableOnlyWhileDoublesTellThePixelsApart) {
     EXPECT_TRUE(IsExplorable(ViewRange{{-1, 1}, {0, 1e-200}}));
-    EXPECT_FALSE(IsExplorable(ViewRange{{1, 1 + 1e-13}, {0, 1}}));
+    EXPECT_FALSE(TellsPixelsApart(ViewRange{{1, 1 + 1e-13}, {0, 1}}, {1000, 1000}));
     EXPECT_FALSE(IsExplorable(ViewRange{{0, 1}, {1, 1}}));
     EXPECT_FALSE(IsExplorable(ViewRange{{-1e301, 1e301}, {0, 1}}));
     EXPECT_FALSE(IsExplorable(ViewRange{{0, NAN}, {0, 1}}));
+}
+
+// However deep the zoom asked for, the view stops where its pixels are still told apart, and no
+// sooner than a tenth short of that.
+TEST(ViewRange, ZoomStopsWhereDoublesStillTellThePixelsApart) {
+    const MapGrid grid{1000, 700};
+    for (double at : {0.0, 0.5, -3.0, 1e6, 123456789.0, -7e-300, 1e-310, 4e299}) {
+        SCOPED_TRACE(at);
+        const double width = at == 0 ? 1 : std::abs(at);
+        const double x = at + width / 3, y = at - width / 4;
+        ViewRange range = WithinPrecision({{at, at + width}, {at - width, at}}, grid);
+        for (int k = 0; k < 1200; ++k) {
+            range = LimitedZoomAbout(range, x, y, 0.5, grid);
+            ASSERT_TRUE(IsExplorable(range));
+        }
+        EXPECT_TRUE(AtPrecisionLimit(range, grid));
+        EXPECT_TRUE(TellsPixelsApart(range, grid));
+        const ViewRange deeper = LimitedZoomAbout(range, x, y, 0.5, grid);
+        EXPECT_TRUE(TellsPixelsApart(deeper, grid));
+        const double xWidth = range.x.high - range.x.low, yWidth = range.y.high - range.y.low;
+        EXPECT_NEAR(deeper.x.high - deeper.x.low, xWidth, xWidth * 0.02);
+        EXPECT_NEAR(deeper.y.high - deeper.y.low, yWidth, yWidth * 0.02);
+        // A tenth narrower loses the pixels or the figure's span, so it is widened again.
+        const ViewRange narrower = ZoomedAbout(range, range.x.low / 2 + range.x.high / 2,
+                                               range.y.low / 2 + range.y.high / 2, 0.9);
+        const ViewRange widened = WithinPrecision(narrower, grid);
+        EXPECT_NEAR(widened.x.high - widened.x.low, xWidth, xWidth * 0.02);
+        EXPECT_NEAR(widened.y.high - widened.y.low, yWidth, yWidth * 0.02);
+    }
+}
+
+TEST(ViewRange, LimitedZoomKeepsThePointZoomedAboutInItsPlace) {
+    const MapGrid grid{800, 600};
+    const ViewRange range{{1, 1.001}, {2, 2.001}};
+    const double x = 1.00025, y = 2.00075;
+    const ViewRange zoomed = LimitedZoomAbout(range, x, y, 1e-14, grid);
+    EXPECT_TRUE(AtPrecisionLimit(zoomed, grid));
+    EXPECT_NEAR((x - zoomed.x.low) / (zoomed.x.high - zoomed.x.low), 0.25, 1e-3);
+    EXPECT_NEAR((y - zoomed.y.low) / (zoomed.y.high - zoomed.y.low), 0.75, 1e-3);
+    // Far from the limit it is the plain zoom, and zooming out is never limited.
+    EXPECT_EQ(LimitedZoomAbout({{0, 1}, {0, 1}}, 0.5, 0.5, 0.5, grid),
+              ZoomedAbout({{0, 1}, {0, 1}}, 0.5, 0.5, 0.5));
+    EXPECT_EQ(LimitedZoomAbout(zoomed, x, y, 2, grid), ZoomedAbout(zoomed, x, y, 2));
+    EXPECT_FALSE(AtPrecisionLimit({{0, 1}, {0, 1}}, grid));
 }
 
 TEST(ViewRange, MapGridKeepsWithinThePointLimitInProportion) {

@@ -158,14 +158,64 @@ TEST_F(SamplingTest, EveryPointFailingLeavesTheRangeUntouched) {
     EXPECT_EQ(g.zMax, -1e20);
 }
 
+// Every point, the first of the second line too, on one thread and on several (each line then on
+// a thread of its own, each with a copy of the engine in error).
 TEST_F(SamplingTest, AnErrorLeftBeforeTheRunMakesOnlyTheFirstPointAHole) {
-    engine.SetExpression("1 / x");
-    engine.Value({DynValue(0.0), DynValue(0.0)});
-    ASSERT_NE(engine.ErrorCode(), 0);
-    GridResult g = SampleGrid(engine, Grid(2, 2, 1, 1), nullptr);
-    EXPECT_TRUE(g.isHole[0]);
-    EXPECT_FALSE(g.isHole[1]);
-    EXPECT_FALSE(g.isHole[3]);
+    const GridSettings s = Grid(3, 4, 1, 1, 10, 1);
+    for (const int threads : {1, 3}) {
+        engine.SetExpression("1 / x - y");
+        engine.Value({DynValue(0.0), DynValue(0.0)});
+        ASSERT_NE(engine.ErrorCode(), 0);
+        SamplingControl control;
+        control.threads = threads;
+        const GridResult g = SampleGrid(engine, s, control);
+        ASSERT_EQ(g.isHole.size(), 12u);
+        EXPECT_TRUE(g.isHole[0]) << threads << " threads";
+        EXPECT_TRUE(std::isnan(g.gridValues[0])) << threads << " threads";
+        for (int i = 1; i <= 3; ++i) {
+            for (int j = 1; j <= 4; ++j) {
+                if (i == 1 && j == 1) continue;
+                EXPECT_FALSE(g.isHole[Index(g, i, j)]) << i << ", " << j << " on " << threads;
+                EXPECT_EQ(g.gridValues[Index(g, i, j)], 1.0 / i - (9 + j)) << i << ", " << j;
+            }
+        }
+        EXPECT_EQ(g.zMax, 0.5 - 10);  // not the value the first point would have had, 1 - 10
+        EXPECT_EQ(engine.ErrorCode(), 0);
+    }
+}
+
+// Signed zeros compare equal, so the range keeps the first one met: +0 from x = 1 before -0 from
+// x = -1, whether the lines are tracked on one thread or merged from three.
+TEST_F(SamplingTest, TheZRangeKeepsTheFirstOfEqualValues) {
+    engine.SetExpression("X * 0");
+    for (const int threads : {1, 3}) {
+        SamplingControl control;
+        control.threads = threads;
+        const GridResult g = SampleGrid(engine, Grid(3, 2, 1, -1), control);
+        ASSERT_EQ(g.gridValues.size(), 6u);
+        EXPECT_TRUE(std::signbit(g.gridValues.back())) << "x = -1 gives -0";
+        EXPECT_EQ(g.zMin, 0.0);
+        EXPECT_FALSE(std::signbit(g.zMin)) << threads << " threads";
+        EXPECT_FALSE(std::signbit(g.zMax)) << threads << " threads";
+    }
+}
+
+// The grid's header promises NaN in a hole: a line of holes amid values, on the block path and
+// point by point (text), on one thread and on several.
+TEST_F(SamplingTest, HolesHoldNaN) {
+    for (const char* text : {"1 / X + y", "IIF(x = 0, 'none', 1 / X + y)"}) {
+        for (const int threads : {1, 3}) {
+            engine.SetExpression(text);
+            SamplingControl control;
+            control.threads = threads;
+            const GridResult g = SampleGrid(engine, Grid(3, 300, -1, 1), control);
+            for (size_t k = 0; k < g.isHole.size(); ++k) {
+                const bool hole = k / 300 == 1;  // the line x = 0
+                ASSERT_EQ(g.isHole[k] != 0, hole) << text << " point " << k;
+                ASSERT_EQ(std::isnan(g.gridValues[k]), hole) << text << " point " << k;
+            }
+        }
+    }
 }
 
 TEST_F(SamplingTest, ZeroNegativeOrTooManyLinesSampleNothing) {

@@ -63,27 +63,36 @@ struct RunSetup {
     std::string text;
     bool raise = true;
     DynValue defaultValue;
-    bool leftInError = false;  // a failed evaluation left before the run
+    bool leftInError = false;  // a failed evaluation of the text left before the run
 
     void Apply(CExpression& engine) const {
         engine.RaiseErrors = raise;
         engine.DefaultValue = defaultValue;
         engine.SetExpression(text);
+        if (leftInError) LeaveInError(engine);
         if (auto s = engine.Variable(DynValue("s"), false)) s->Value = DynValue(0.75f);
         if (auto t = engine.Variable(DynValue("t"), false)) t->Value = DynValue("2.5");
         if (auto n = engine.Variable(DynValue("n"), false)) n->Value = DynValue(int16_t{3});
-        if (leftInError) {
-            engine.Evaluate("1 / 0");
-            engine.SetExpression(text);
-            engine.Value({DynValue(1.0)});  // binds by position, for the state to differ
+    }
+
+    // As a readout of the window leaves it: the text evaluated where it fails, through the first
+    // of these values (bound by position) that fails it. Compiling again would clear the error.
+    static void LeaveInError(CExpression& engine) {
+        const std::vector<DynValue> failing[] = {{DynValue(0.0), DynValue(0.0)},
+                                                 {DynValue(2.0), DynValue(2.0)},
+                                                 {DynValue("abc"), DynValue("abc")}};
+        for (const std::vector<DynValue>& values : failing) {
+            if (engine.ErrorCode() == 0) engine.Value(values);
         }
     }
 };
 
-void ExpectSameAsOnePointAtATime(const RunSetup& setup, const GridSettings& s) {
+// Whether the setup left its engine in error before the run.
+bool ExpectSameAsOnePointAtATime(const RunSetup& setup, const GridSettings& s) {
     CExpression reference;
     setup.Apply(reference);
-    if (reference.ErrorCode() != 0 && !setup.leftInError) return;  // not compiled
+    const bool inError = reference.ErrorCode() != 0;
+    if (inError && !setup.leftInError) return false;  // not compiled
     const GridResult expected = OnePointAtATime(reference, s);
     const std::string expectedState = StateOf(expected, reference);
     for (const int threads : {1, kManyThreads}) {
@@ -92,10 +101,12 @@ void ExpectSameAsOnePointAtATime(const RunSetup& setup, const GridSettings& s) {
         SamplingControl control;
         control.threads = threads;
         const GridResult g = SampleGrid(engine, s, control);
-        ASSERT_EQ(g.isHole, expected.isHole) << setup.text << " threads " << threads;
+        EXPECT_EQ(g.isHole, expected.isHole) << setup.text << " threads " << threads;
+        if (g.isHole != expected.isHole) break;
         EXPECT_EQ(StateOf(g, engine), expectedState)
             << setup.text << " threads " << threads << " raise " << setup.raise;
     }
+    return inError;
 }
 
 TEST(SamplingThreads, RandomExpressionsGiveWhatOnePointAtATimeGives) {
@@ -128,15 +139,19 @@ TEST(SamplingThreads, ThePredefinedKindsOfResultGiveWhatOnePointAtATimeGives) {
         "LOG(x) + y * 1.0e300 * 1.0e10",  // failing steps, kept apart by the error mode
     };
     const GridSettings s = Grid(31, 270, -2, 0.13, -1.5, 0.011);
+    int leftInError = 0;
     for (const char* text : texts) {
         for (const bool raise : {true, false}) {
-            for (const bool leftInError : {false, true}) {
-                RunSetup setup{text, raise, raise ? DynValue() : DynValue(-1.25), leftInError};
-                ExpectSameAsOnePointAtATime(setup, s);
+            for (const bool inError : {false, true}) {
+                RunSetup setup{text, raise, raise ? DynValue() : DynValue(-1.25), inError};
+                leftInError += ExpectSameAsOnePointAtATime(setup, s);
                 ExpectSameAsOnePointAtATime(setup, Grid(1, 1, 0.5, 1, 0.25, 1));
             }
         }
     }
+    // Every text but "x > y" and "y" fails somewhere with RaiseErrors; without it only the domain
+    // errors of the first two and the last set the error state.
+    EXPECT_EQ(leftInError, 7 + 3);
 }
 
 TEST(SamplingThreads, LinesAreReportedInOrderOncePerLine) {
@@ -198,6 +213,29 @@ TEST(SamplingThreads, AStopStartsNoNewPoint) {
     EXPECT_TRUE(none.stopped);
 }
 
+// Stopped within a line, the run leaves in the engine the coordinate of the last point written:
+// every point up to it holds its value, and the one after it was never written (its storage holds
+// whatever the memory held, never that point's value).
+TEST(SamplingThreads, AStoppedLinesLastPointIsTheLastOneWritten) {
+    CExpression engine;
+    engine.SetExpression("LEN(SPACE(1000000) & y) * 0 + y");  // slow, point by point: y
+    std::atomic<bool> stop{false};
+    SamplingControl control;
+    control.threads = 1;
+    control.stop = &stop;
+    control.onWait = [&] { stop = true; };
+    const GridResult g = SampleGrid(engine, Grid(1, 32767, 0, 1, 0, 1), control);
+    ASSERT_TRUE(g.stopped);
+    const long last = static_cast<long>(engine.Variable(DynValue("y"), false)->Value.AsDouble());
+    ASSERT_GE(last, 0);
+    ASSERT_LT(last, 32766);
+    for (long k = 0; k <= last; ++k) {
+        ASSERT_FALSE(g.isHole[k]) << k;
+        ASSERT_EQ(g.gridValues[k], k);
+    }
+    EXPECT_NE(g.gridValues[last + 1], last + 1);
+}
+
 TEST(SamplingThreads, ACallbackThatThrowsEndsTheRunWithItsError) {
     CExpression engine;
     engine.SetExpression("SIN(x) * y");
@@ -209,25 +247,32 @@ TEST(SamplingThreads, ACallbackThatThrowsEndsTheRunWithItsError) {
     EXPECT_THROW(SampleGrid(engine, Grid(300, 300, 0, 1), control), std::runtime_error);
 }
 
-TEST(DefaultSamplingThreads, ReadsACountFromTheEnvironment) {
+TEST(DefaultSamplingThreads, ReadsACountFromTheEnvironmentAndReturnsAnyOtherTextToReport) {
     const char* const previous = std::getenv("ZEPHYL_THREADS");
     const std::string kept = previous ? previous : "";
     struct Case {
         const char* text;
-        int expected;  // 0: every core
+        int expected;  // 0: every core, the text refused
     };
-    const Case cases[] = {{"1", 1},  {"3", 3},   {" 12 ", 12}, {"0", 0},
-                          {"-2", 0}, {"2.5", 0}, {"x", 0},     {"", 0}};
+    const Case cases[] = {{"1", 1},  {"3", 3},    {" 12 ", 12},    {"1024", 1024}, {"0", 0},
+                          {"-1", 0}, {"-2", 0},   {"2.5", 0},      {"abc", 0},     {"x", 0},
+                          {"", 0},   {"1025", 0}, {"3 threads", 0}};
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (const Case& c : cases) {
         setenv("ZEPHYL_THREADS", c.text, 1);
-        EXPECT_EQ(DefaultSamplingThreads(), c.expected == 0 ? cores : c.expected) << c.text;
+        const SamplingThreadsChoice choice = ChooseSamplingThreads();
+        EXPECT_EQ(choice.threads, c.expected == 0 ? cores : c.expected) << c.text;
+        EXPECT_EQ(DefaultSamplingThreads(), choice.threads) << c.text;
+        if (c.expected == 0) {
+            EXPECT_EQ(choice.refusedSetting, c.text);
+        } else {
+            EXPECT_FALSE(choice.refusedSetting) << c.text;
+        }
     }
-    if (previous) {
-        setenv("ZEPHYL_THREADS", kept.c_str(), 1);
-    } else {
-        unsetenv("ZEPHYL_THREADS");
-    }
+    unsetenv("ZEPHYL_THREADS");
+    EXPECT_EQ(ChooseSamplingThreads().threads, cores);
+    EXPECT_FALSE(ChooseSamplingThreads().refusedSetting);  // unset is no fault
+    if (previous) setenv("ZEPHYL_THREADS", kept.c_str(), 1);
 }
 
 }  // namespace

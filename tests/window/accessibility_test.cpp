@@ -163,7 +163,8 @@ TEST_F(AccessibilityTest, PressingTheHoleColourBoxChoosesItsColour) {
 }
 
 TEST_F(AccessibilityTest, PlotAndLegendAreDescribedByTheirReadoutsAndTheZRange) {
-    EXPECT_EQ(PlotDescription(), "");
+    // Before any readout, the description is the plot's tooltip: what its context menu offers.
+    EXPECT_EQ(PlotDescription(), form->Picture1->toolTip().toStdString());
     EXPECT_EQ(LegendDescription(), "Click on picture boxes to customize colors");
 
     SetGrid("-5", "5", "21", "-5", "5", "21");

@@ -45,7 +45,13 @@ TEST_F(CalculateTest, RefusalsShowTheirMessageAndLeaveThePlotAlone) {
         {"unknown operator", "x y", "100", "100", "Error in expression", false,
          "position 3: Unknown operator"},
         {"literal out of range", "99999999999 * x", "100", "100", "Error in expression", false,
-         "a number in it is out of range"},
+         "a number in it is out of range\n\n\u2022 99999999999 is a whole number (no decimal "
+         "point), and "
+         "whole numbers end at 2147483647; write 99999999999.0 for a double"},
+        {"a function of another language", "sqrt(x) + sni(y)", "100", "100", "Error in expression",
+         false,
+         "position 5: Unknown operator\n\n\u2022 there is no function SQRT; SQR is the square "
+         "root\n\u2022 there is no function SNI; did you mean SIN?"},
         {"nested too deeply", Repeated("", "(", 30) + "x" + Repeated("", ")", 30), "100", "100",
          "Error in expression", false, "it is too long or nested too deeply"},
         {"empty", "   ", "100", "100", "Error in expression", false,
@@ -76,6 +82,67 @@ TEST_F(CalculateTest, RefusalsShowTheirMessageAndLeaveThePlotAlone) {
         messages.texts.clear();
         messages.details.clear();
     }
+}
+
+struct GridRefusal {
+    const char* name;
+    std::vector<std::pair<int, const char*>> typed;  // field index and the text typed into it
+    std::string detail;
+};
+
+// A grid whose lines would all fall on the minimum is refused with the reason, as the command line
+// refuses it, instead of drawing a blank plot; the plot on show stays.
+TEST_F(CalculateTest, AGridThatCannotBeSampledIsRefusedAndLeavesThePlotAlone) {
+    const std::string atTheMinimum =
+        "which puts every line at the minimum; use fewer lines or a wider range";
+    const std::vector<GridRefusal> refusals{
+        {"spacing shown as 0",
+         {{0, "0"}, {1, "1"}, {3, "30000"}, {7, "2"}},
+         "X-direction: 30000 lines from 0 to 1 have a spacing that reads back as 0 ('0.0000'), " +
+             atTheMinimum},
+        {"maximum equal to the minimum",
+         {{4, "2"}, {5, "2"}},
+         "Y-direction: 21 lines from 2 to 2 have a spacing that reads back as 0 (the field is "
+         "empty), " +
+             atTheMinimum},
+        {"range beyond single precision",
+         {{0, "-3E38"}, {1, "3E38"}},
+         "X-direction: the range from -3E38 to 3E38 is too wide to space its lines (the spacing "
+         "shows 'inf'); use a narrower range"},
+    };
+    ShowPage(0);
+    for (const GridRefusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        SetGrid("-5", "5", "21", "-5", "5", "21");
+        Calculate("x*y");
+        ASSERT_TRUE(messages.texts.empty());
+        const QImage plot = form->Picture1->Image().copy();
+        const std::string zinfo = Zinfo();
+        const GridResult* grid = form->LastGrid();
+        for (const auto& [field, text] : r.typed) Retype(form->Text1[field], text);
+        QTest::mouseClick(form->Command1, Qt::LeftButton);
+        ASSERT_EQ(messages.texts, std::vector<std::string>{"The grid cannot be sampled"});
+        EXPECT_EQ(messages.details[0], r.detail);
+        EXPECT_EQ(form->Picture1->Image(), plot);
+        EXPECT_EQ(Zinfo(), zinfo);
+        EXPECT_EQ(form->LastGrid(), grid);
+        messages.texts.clear();
+        messages.details.clear();
+    }
+}
+
+TEST_F(CalculateTest, BeforeAnyPlotARefusedGridDrawsNothing) {
+    ShowPage(0);
+    for (const auto& [field, text] : {std::pair{0, "0"}, {1, "1"}, {3, "30000"}, {7, "2"}}) {
+        Retype(form->Text1[field], text);
+    }
+    const QImage blank = form->Picture1->Image().copy();
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    ASSERT_EQ(messages.texts, std::vector<std::string>{"The grid cannot be sampled"});
+    EXPECT_EQ(messages.details[0].rfind("X-direction: 30000 lines from 0 to 1 ", 0), 0u);
+    EXPECT_EQ(form->LastGrid(), nullptr);
+    EXPECT_EQ(form->Picture1->Image(), blank);
+    EXPECT_EQ(Zinfo(), "");
 }
 
 struct CaretCase {
@@ -279,6 +346,7 @@ TEST_F(CalculateTest, BadInputsGiveOnlyTheKnownMessages) {
         "Error in expression",
         "too many data points.  The total number of points cannot exceed 1,000,000 points.  "
         "Please reduce the number of rows or columns.",
+        "The grid cannot be sampled",
     };
     std::vector<TextBox*> boxes(form->Text1.begin(), form->Text1.end());
     boxes.push_back(form->TxtLevels);

@@ -3,6 +3,8 @@
 // Range" hands the range to the main window.
 #include <QAccessible>
 #include <QCheckBox>
+#include <QDir>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -10,16 +12,18 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <set>
 #include <thread>
 
 #include "engine/expression.h"
 #include "figure/axis_ticks.h"
+#include "figure/view_readout.h"
 #include "plot_menu_fixture.h"
 #include "rules/grid_fields.h"
 #include "window/explore_canvas.h"
 #include "window/explore_view.h"
 #include "window/plot_menu.h"
-#include "window/probe_caption.h"
 
 namespace {
 
@@ -56,6 +60,16 @@ class ExploreTest : public PlotMenuTest {
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(Canvas(), &move);
     }
+    // The readout the view gives at x and y: neighbouring pixels apart, and the bar's levels.
+    std::string Readout(QPointF at, std::optional<double> z) const {
+        ReadoutTolerance tolerance{PixelWidth() / 4, PixelHeight() / 4, 0};
+        if (z) {
+            const FigureContent& c = view->Shown()->content;
+            tolerance.z = LevelTolerance(c.zMin, c.zMax, c.colors.levelCount, c.logScale, *z);
+        }
+        return ViewReadoutText(at.x(), at.y(), z, tolerance);
+    }
+    std::string ReadoutShown() const { return view->LblReadout->text().toStdString(); }
     double Width() const { return view->Range().x.high - view->Range().x.low; }
     double Height() const { return view->Range().y.high - view->Range().y.low; }
     double PixelWidth() const { return Width() / Canvas()->MapRect().width(); }
@@ -159,6 +173,30 @@ TEST_F(ExploreTest, MiddleDragAndShiftDragPanWithThePointer) {
     }
 }
 
+TEST_F(ExploreTest, CursorIsACrossOverTheMapAndAClosedHandWhilePanning) {
+    Open();
+    const auto shape = [this] { return Canvas()->cursor().shape(); };
+    Hover(MapPoint(0.5, 0.5));
+    EXPECT_EQ(shape(), Qt::CrossCursor);
+    Hover(QPoint(2, 2));
+    EXPECT_EQ(shape(), Qt::ArrowCursor);
+    for (auto [button, modifiers] :
+         {std::pair{Qt::MiddleButton, Qt::KeyboardModifiers()},
+          std::pair{Qt::LeftButton, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        QTest::mousePress(Canvas(), button, modifiers, MapPoint(0.5, 0.5));
+        EXPECT_EQ(shape(), Qt::ClosedHandCursor);
+        QTest::mouseMove(Canvas(), MapPoint(0.6, 0.5));
+        EXPECT_EQ(shape(), Qt::ClosedHandCursor);
+        QTest::mouseRelease(Canvas(), button, modifiers, MapPoint(0.6, 0.5));
+        EXPECT_EQ(shape(), Qt::CrossCursor);
+    }
+    // A zoom band is drawn with the cross.
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, MapPoint(0.2, 0.2));
+    QTest::mouseMove(Canvas(), MapPoint(0.4, 0.4));
+    EXPECT_EQ(shape(), Qt::CrossCursor);
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, MapPoint(0.4, 0.4));
+}
+
 TEST_F(ExploreTest, BackspaceAltLeftAndHomeGoBackAndHome) {
     Open();
     const ViewRange home = view->Range();
@@ -180,6 +218,75 @@ TEST_F(ExploreTest, BackspaceAltLeftAndHomeGoBackAndHome) {
     EXPECT_EQ(view->Range(), MainRange());
     EXPECT_DOUBLE_EQ(view->Range().x.low, 0);
     EXPECT_NEAR(view->Range().x.high, 1, 1e-3);
+}
+
+// Home is a step like any other: Back from it returns to the zoom the user left.
+TEST_F(ExploreTest, BackAfterHomeReturnsToTheZoomedRange) {
+    Open();
+    Wheel(MapPoint(0.3, 0.6), 240);
+    const ViewRange zoomed = view->Range();
+    ASSERT_NE(zoomed, MainRange());
+    QTest::mouseClick(view->CmdHome, Qt::LeftButton);
+    EXPECT_EQ(view->Range(), MainRange());
+    QTest::mouseClick(view->CmdBack, Qt::LeftButton);
+    EXPECT_EQ(view->Range(), zoomed);
+}
+
+// Back holds the newest steps only; the oldest are dropped.
+TEST_F(ExploreTest, BackHistoryIsBounded) {
+    Open();
+    Canvas()->setFocus();
+    const size_t steps = ExploreView::kBackSteps + 20;
+    std::vector<ViewRange> seen{view->Range()};
+    for (size_t k = 0; k < steps; ++k) {
+        QTest::keyClick(Canvas(), Qt::Key_Right);
+        seen.push_back(view->Range());
+    }
+    size_t backs = 0;
+    for (; backs < steps; ++backs) {
+        const ViewRange before = view->Range();
+        QTest::keyClick(Canvas(), Qt::Key_Backspace);
+        if (view->Range() == before) break;
+        EXPECT_EQ(view->Range(), seen[steps - backs - 1]);
+    }
+    EXPECT_EQ(backs, ExploreView::kBackSteps);
+    EXPECT_EQ(view->Range(), seen[steps - ExploreView::kBackSteps]);
+}
+
+// The wheel zooms in until doubles would no longer tell the map's pixels apart, and the view
+// says that it stops there.
+TEST_F(ExploreTest, ZoomingInStopsAtThePrecisionLimitAndSaysSo) {
+    Open();
+    EXPECT_FALSE(view->LblMessage->text().contains(QStringLiteral("stops")));
+    const QPoint at = MapPoint(0.7, 0.4);
+    double width = Width();
+    int notches = 0;
+    for (; notches < 400; ++notches) {
+        Wheel(at, 120);
+        if (Width() == width) break;
+        width = Width();
+    }
+    EXPECT_LT(notches, 400);
+    EXPECT_GT(notches, 50);
+    EXPECT_TRUE(view->LblMessage->text().contains(
+        QStringLiteral("Zooming in stops here: doubles cannot tell finer pixels apart")));
+    WaitForView();
+    const GridSettings& s = view->Shown()->grid->settings;
+    for (int k = 1; k < s.xLines; ++k) {
+        EXPECT_LT(GridCoordinate(k, s.xSpacing, s.xMin), GridCoordinate(k + 1, s.xSpacing, s.xMin));
+    }
+    // The function spans a sliver of its values there: the bar shows that sliver, every band of it.
+    const FigureContent& content = view->Shown()->content;
+    ASSERT_LT(content.zMin, content.zMax);
+    EXPECT_LT(content.zMax - content.zMin, 1e-9 * std::abs(content.zMax));
+    const QImage shot = Canvas()->grab().toImage();
+    const QRectF bar = Canvas()->Layout().colorBar;
+    for (int y = static_cast<int>(bar.top()) + 1; y < static_cast<int>(bar.bottom()); ++y) {
+        ASSERT_NE(shot.pixel(static_cast<int>(bar.center().x()), y) | 0xFF000000u, 0xFFFFFFFFu)
+            << "a white band at " << y;
+    }
+    QTest::keyClick(Canvas(), Qt::Key_Minus);
+    EXPECT_FALSE(view->LblMessage->text().contains(QStringLiteral("stops")));
 }
 
 TEST_F(ExploreTest, KeysPanAndZoomTheFocusedFigure) {
@@ -219,9 +326,70 @@ TEST_F(ExploreTest, ValueAtAPixelIsTheFunctionAtThePixelsCentre) {
         Hover(pixel);
         const QPointF at = Canvas()->ValueAt(pixel);
         const double z = reference.Value({DynValue(at.x()), DynValue(at.y())}).AsDouble();
-        EXPECT_EQ(view->LblReadout->text().toStdString(),
-                  ProbeCaption(static_cast<float>(at.x()), static_cast<float>(at.y()), z));
+        EXPECT_EQ(view->LblReadout->text().toStdString(), Readout(at, z));
     }
+}
+
+// Whatever changes the view, the readout is of the point now under the pointer.
+TEST_F(ExploreTest, ReadoutFollowsEveryChangeOfViewUnderAStillPointer) {
+    form->TxtExpression->SetText("x + 10*y");
+    Open();
+    Canvas()->setFocus();
+    QPoint pixel = MapPoint(0.3, 0.6);
+    Hover(pixel);
+    const auto expected = [&] {
+        const QPointF at = Canvas()->ValueAt(pixel);
+        return Readout(at, at.x() + 10 * at.y());
+    };
+    const std::string first = ReadoutShown();
+    EXPECT_EQ(first, expected());
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    // The wheel turned elsewhere brings the pointer there.
+    const Step steps[] = {
+        {"key", [&] { QTest::keyClick(Canvas(), Qt::Key_Right); }},
+        {"zoom key", [&] { QTest::keyClick(Canvas(), Qt::Key_Plus); }},
+        {"wheel",
+         [&] {
+             pixel = MapPoint(0.8, 0.1);
+             Wheel(pixel, -120 * 8);
+         }},
+        {"back", [&] { QTest::keyClick(Canvas(), Qt::Key_Backspace); }},
+        {"home", [&] { QTest::keyClick(Canvas(), Qt::Key_Home); }},
+        {"set",
+         [&] {
+             view->SetRange({{5, 6}, {7, 8}});
+         }},
+    };
+    std::string before = first;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        WaitForView();
+        EXPECT_EQ(ReadoutShown(), expected());
+        EXPECT_NE(ReadoutShown(), before);
+        before = ReadoutShown();
+    }
+}
+
+// At the deepest zoom, neighbouring pixels still read apart, in x and in y.
+TEST_F(ExploreTest, ReadoutTellsNeighbouringPixelsApartAtTheDeepestZoom) {
+    form->TxtExpression->SetText("x*y");
+    Open();
+    for (int k = 0; k < 300; ++k) Wheel(MapPoint(0.6, 0.3), 120);
+    ASSERT_TRUE(view->LblMessage->text().contains(QStringLiteral("stops")));
+    WaitForView();
+    const QPoint pixel = MapPoint(0.5, 0.5);
+    std::set<std::string> seen;
+    for (QPoint step : {QPoint(0, 0), QPoint(1, 0), QPoint(2, 0), QPoint(0, 1), QPoint(0, 2)}) {
+        Hover(pixel + step);
+        const QPointF at = Canvas()->ValueAt(pixel + step);
+        EXPECT_EQ(ReadoutShown(), Readout(at, at.x() * at.y()));
+        seen.insert(ReadoutShown().substr(0, ReadoutShown().find(", z")));
+    }
+    EXPECT_EQ(seen.size(), 5u);
 }
 
 // x and y are the variables named x and y, even when the expression names only y.
@@ -233,15 +401,12 @@ TEST_F(ExploreTest, ReadoutAndMapBindXAndYByName) {
     EXPECT_NEAR(*view->ShownValueAt(pixel), y, PixelHeight());
     Hover(pixel);
     const QPointF at = Canvas()->ValueAt(pixel);
-    EXPECT_EQ(view->LblReadout->text().toStdString(),
-              ProbeCaption(static_cast<float>(at.x()), static_cast<float>(at.y()), at.y()));
+    EXPECT_EQ(view->LblReadout->text().toStdString(), Readout(at, at.y()));
     form->TxtExpression->SetText("1/x");
     WaitForView();
     Hover(Canvas()->MapRect().center().toPoint());
     const QPointF centre = Canvas()->ValueAt(Canvas()->MapRect().center().toPoint());
-    EXPECT_EQ(view->LblReadout->text().toStdString(),
-              ProbeCaption(static_cast<float>(centre.x()), static_cast<float>(centre.y()),
-                           1 / centre.x()));
+    EXPECT_EQ(view->LblReadout->text().toStdString(), Readout(centre, 1 / centre.x()));
 }
 
 // Holds back the grids of a marked range until released, ignoring the stop, as a slow
@@ -319,7 +484,52 @@ TEST_F(ExploreTest, UseThisRangeWritesTheMainWindowsFieldsSoCalculatePlotsIt) {
     ASSERT_NE(form->LastGrid(), nullptr);
     const GridSettings& s = form->LastGrid()->settings;
     EXPECT_NEAR(s.xMin, range.x.low, xTolerance);
-    EXPECT_NEAR(s.xMin + (s.xLines - 1) * s.xSpacing, range.x.high, Width() * 1e-3);
+    // The spacing field holds four decimals: each line may be off by half of the last one.
+    const double spacingSlack = 0.5e-4 * (s.xLines - 1);
+    EXPECT_NEAR(s.xMin + (s.xLines - 1) * s.xSpacing, range.x.high, Width() * 1e-3 + spacingSlack);
+}
+
+// A range whose spacing would read back as 0 in its field is not written: the main window would
+// sample every line at one place. The view says why, and how many lines would do.
+TEST_F(ExploreTest, UseThisRangeWritesNothingTheFieldsCannotHold) {
+    Open();
+    const std::vector<std::string> before = {Field(0), Field(1), Field(2), Field(4), Field(5)};
+    view->SetRange({{1, 1.00001}, {0, 1}});
+    QTest::mouseClick(view->CmdUseThisRange, Qt::LeftButton);
+    EXPECT_EQ((std::vector<std::string>{Field(0), Field(1), Field(2), Field(4), Field(5)}), before);
+    EXPECT_TRUE(view->LblMessage->text().contains(
+        QStringLiteral("Use This Range wrote nothing: with 100 x lines its spacing would read as "
+                       "0.0000, even with 2 lines")))
+        << view->LblMessage->text().toStdString();
+
+    view->SetRange({{1, 1.001}, {0, 1}});
+    EXPECT_FALSE(view->LblMessage->text().contains(QStringLiteral("Use This Range")))
+        << "the refusal was of the range before";
+    QTest::mouseClick(view->CmdUseThisRange, Qt::LeftButton);
+    EXPECT_TRUE(view->LblMessage->text().contains(QStringLiteral("21 lines or fewer would do")))
+        << view->LblMessage->text().toStdString();
+    EXPECT_EQ(Field(0), before[0]);
+    Retype(form->Text1[kXLines], "21");
+    QTest::mouseClick(view->CmdUseThisRange, Qt::LeftButton);
+    EXPECT_FALSE(view->LblMessage->text().contains(QStringLiteral("Use This Range")));
+    EXPECT_EQ(LeadingNumber(Field(0)), 1);
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    ASSERT_NE(form->LastGrid(), nullptr);
+    EXPECT_GT(form->LastGrid()->settings.xSpacing, 0);
+}
+
+// Home is the main window's range as its fields give it, even where their spacing reads 0: never
+// a range made up around one point.
+TEST_F(ExploreTest, HomeIsTheFieldsRangeWhereTheirSpacingReadsZero) {
+    Open();
+    Retype(form->Text1[kXMin], "1");
+    Retype(form->Text1[kXMax], "1.00001");
+    ASSERT_EQ(Field(2), "0.0000");
+    QTest::mouseClick(view->CmdHome, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(view->Range().x.low, 1);
+    EXPECT_DOUBLE_EQ(view->Range().x.high, 1.00001);
+    EXPECT_EQ(view->Range().y.low, MainRange().y.low);
+    EXPECT_EQ(view->Range().y.high, MainRange().y.high);
 }
 
 TEST_F(ExploreTest, FollowsTheExpressionAsItCompilesWithoutCalculate) {
@@ -337,6 +547,78 @@ TEST_F(ExploreTest, FollowsTheExpressionAsItCompilesWithoutCalculate) {
     const QPoint pixel = MapPoint(0.9, 0.1);  // top right: x + y near its largest
     const QPointF at = Canvas()->ValueAt(QPointF(pixel) + QPointF(0.5, 0.5));
     EXPECT_NEAR(*view->ShownValueAt(pixel), at.x() + at.y(), 2 * (PixelWidth() + PixelHeight()));
+}
+
+// The picture's share of pixels in the map that are not its empty grey.
+double PaintedShare(const QImage& image, const QRect& map) {
+    const QRgb emptyMap = qRgb(0xE0, 0xE0, 0xE0);
+    int painted = 0;
+    for (int y = map.top(); y <= map.bottom(); ++y) {
+        for (int x = map.left(); x <= map.right(); ++x) painted += image.pixel(x, y) != emptyMap;
+    }
+    return static_cast<double>(painted) / (map.width() * map.height());
+}
+
+double MeanLightness(const QImage& image, const QRect& area) {
+    double sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            sum += QColor(image.pixel(x, y)).lightnessF();
+    }
+    return sum / (area.width() * area.height());
+}
+
+// A text that does not compile keeps the last good picture, dimmed under the refusal.
+TEST_F(ExploreTest, ARefusedTextKeepsTheLastPictureMarkedOutOfDate) {
+    form->TxtExpression->SetText("x");
+    Open();
+    const QRect lowerMap = Canvas()->MapRect().toRect().adjusted(0, 200, 0, 0);
+    const double before = MeanLightness(Canvas()->grab().toImage(), lowerMap);
+    EXPECT_TRUE(Canvas()->Notice().isEmpty());
+    form->TxtExpression->SetText("x+");
+    ASSERT_GE(Canvas()->Notice().size(), 2);
+    EXPECT_EQ(Canvas()->Notice()[0], QStringLiteral("Error in expression"));
+    EXPECT_TRUE(Canvas()->Notice()[1].startsWith(QStringLiteral("position 3: ")))
+        << Canvas()->Notice()[1].toStdString();
+    EXPECT_EQ(view->Shown()->content.title, QStringLiteral("x"));
+    EXPECT_GT(MeanLightness(Canvas()->grab().toImage(), lowerMap), before + 0.1) << "dimmed";
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(Canvas())
+                    ->text(QAccessible::Description)
+                    .contains(QStringLiteral("Error in expression")));
+    form->TxtExpression->SetText("x*2");
+    EXPECT_TRUE(Canvas()->Notice().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return view->Shown()->content.title == QStringLiteral("x*2"); }, kWaitMs));
+    EXPECT_NEAR(MeanLightness(Canvas()->grab().toImage(), lowerMap), before, 0.02);
+}
+
+// Opened on a text that does not compile, the view names it and says why, over an empty map.
+TEST_F(ExploreTest, OpenedOnARefusedTextTheViewSaysWhy) {
+    form->TxtExpression->SetText("sin(x) +* 2");
+    view = std::make_unique<ExploreView>(*form);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QTest::qWait(50);
+    EXPECT_EQ(view->Shown(), nullptr);
+    ASSERT_GE(Canvas()->Notice().size(), 2);
+    EXPECT_EQ(Canvas()->Notice()[0], QStringLiteral("Error in expression"));
+    EXPECT_TRUE(Canvas()->Notice()[1].startsWith(QStringLiteral("position ")));
+    const QImage shot = Canvas()->grab().toImage();
+    const QRect map = Canvas()->MapRect().toRect();
+    const QRect middle(map.left(), map.center().y() - 10, map.width(), 20);
+    EXPECT_GT(PaintedShare(shot, middle), 0.5) << "the refusal stands over the map";
+    const QRect title(0, 0, Canvas()->width(), map.top());
+    EXPECT_LT(MeanLightness(shot, title), 0.995) << "the title is written";
+}
+
+TEST_F(ExploreTest, NamesThatAreNotXOrYAreNamed) {
+    form->TxtExpression->SetText("sin(x*y)*ex");
+    Open();
+    EXPECT_EQ(view->LblMessage->text(), QStringLiteral("ex is not x or y: it counts as 0"));
+    form->TxtExpression->SetText("xy + b");
+    EXPECT_EQ(view->LblMessage->text(), QStringLiteral("b and xy are not x or y: they count as 0"));
+    form->TxtExpression->SetText("X * y");
+    EXPECT_EQ(view->LblMessage->text(), QString());
 }
 
 TEST_F(ExploreTest, FollowsTheColourSettingsAndLogScale) {
@@ -395,6 +677,55 @@ TEST_F(ExploreTest, NamedForScreenReadersAndReachedWithTab) {
     EXPECT_EQ(view->Range(), MainRange());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), view->CmdUseThisRange);
+}
+
+// In a small window the figure's text stays readable, and the y caption sits beside its labels.
+TEST_F(ExploreTest, TextStaysReadableInASmallWindowAndTheYCaptionBesideItsLabels) {
+    Open();
+    view->resize(420, 320);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->size() == QSize(420, 320); }, kWaitMs));
+    WaitForView();
+    const FigureLayout l = Canvas()->Layout();
+    EXPECT_GE(l.font.pixelSize(), 12);
+    ASSERT_GE(l.yTicks.labels.size(), 2u);
+    const QFontMetricsF metrics(l.font);
+    double widest = 0;
+    for (const std::string& label : l.yTicks.labels) {
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(label)));
+    }
+    const double labelsLeft = l.map.left() - l.lineWidth - l.tickLength - l.gap - widest;
+    EXPECT_GE(labelsLeft, l.yCaption.right());
+    EXPECT_LE(labelsLeft - l.yCaption.right(), l.gap + 1);
+}
+
+// Pictures of the view for anyone to look at, in the build tree: a refusal over the empty map,
+// a picture out of date under a refusal, the deepest zoom, a small window.
+TEST_F(ExploreTest, ShotsOfTheView) {
+    const auto save = [this](const char* name) {
+        const QString path = QDir(QStringLiteral(ZEPHYL_SCREENSHOT_DIR)).filePath(name);
+        EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
+    };
+    form->TxtExpression->SetText("sqrt(x) +* 2");
+    view = std::make_unique<ExploreView>(*form);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    save("explore_refused.png");
+    form->TxtExpression->SetText("sin(x*y)*ex + x");
+    WaitForView();
+    Hover(MapPoint(0.3, 0.4));
+    save("explore_note.png");
+    form->TxtExpression->SetText("sin(x*y)*ex + x +");
+    save("explore_out_of_date.png");
+    form->TxtExpression->SetText("ACOS(X*Y)");
+    for (int k = 0; k < 300; ++k) Wheel(MapPoint(0.7, 0.4), 120);
+    WaitForView();
+    save("explore_deepest.png");
+    QTest::keyClick(Canvas(), Qt::Key_Home);
+    view->resize(420, 320);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->size() == QSize(420, 320); }, kWaitMs));
+    WaitForView();
+    Hover(MapPoint(0.3, 0.4));
+    save("explore_small.png");
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+// Takes the README's pictures headless, into the build tree, in the fonts the package brings: the
+// window with a plot and the pointer's readout, and the exploring view of the same function. When
+// the window's look changes, copy them to docs/images/ (readme_window.png, readme_explore.png).
+#include <QDir>
+
+#include "calculate_fixture.h"
+#include "window/explore_view.h"
+#include "window/plot_menu.h"
+
+namespace {
+
+constexpr int kWaitMs = 60000;  // generous: the machine is shared
+
+class ReadmePictures : public CalculateTest {};
+
+QString ShotPath(const char* name) {
+    return QDir(QStringLiteral(ZEPHYL_SCREENSHOT_DIR)).filePath(QString::fromLatin1(name));
+}
+
+TEST_F(ReadmePictures, ShowThePlotWithItsReadoutAndItsExploringView) {
+    ShowPage(0);
+    Pick(form->CmbEquations, 4);  // COS(4*(SIN(X) + COS(Y)))
+    SetGrid("-3", "3", "200", "-3", "3", "200");
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    ASSERT_TRUE(messages.texts.empty());
+    QTest::mouseMove(form->Picture1, QPoint(200, 90));
+    ASSERT_FALSE(form->LblChart->Caption().empty());
+    const QImage window = form->grab().toImage();
+    EXPECT_TRUE(window.save(ShotPath("readme_window.png")));
+
+    QTest::mouseDClick(form->Picture1, Qt::LeftButton, {}, form->Picture1->rect().center());
+    ExploreView* view = form->plotMenu->Explorer();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [view] { return view->Shown() != nullptr && !view->Evaluator().Busy(); }, kWaitMs));
+    EXPECT_TRUE(view->grab().save(ShotPath("readme_explore.png")));
+}
+
+}  // namespace

@@ -1,0 +1,336 @@
+// Every operator row with a double kernel, checked on its own against its operation on values: the
+// per-point step and the block step of each operand form must give the value's bits where the
+// operation succeeds, mark a domain error where its guard fails, and give no finite number where
+// it fails otherwise. So a row whose kernel or step differs from its operation fails here, by name.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/apply.h"
+#include "engine/fast_program.h"
+#include "engine/operators.h"
+#include "tests/engine/dyn_describe.h"
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Arguments around the edges of every domain: signs and zeros, the unit interval, whole numbers,
+// multiples of right angles, overflow, the smallest numbers.
+const std::vector<double> kArguments = {
+    0.0,
+    -0.0,
+    1.0,
+    -1.0,
+    0.5,
+    -0.5,
+    2.0,
+    -2.0,
+    3.0,
+    -3.5,
+    0.999999,
+    1.5,
+    10.0,
+    45.0,
+    90.0,
+    -180.0,
+    1e-300,
+    -1e-300,
+    4.9e-324,
+    710.0,
+    -745.5,
+    1e300,
+    -1e300,
+    2.5,
+    1e10,
+    2147483647.0,
+    -2147483648.0,
+    1.5707963267948966,
+    3.14159265358979,
+};
+
+const std::vector<double> kNotFinite = {kInf, -kInf, kNaN};
+
+// What the operation on values gives for double arguments.
+struct Expected {
+    bool domainError = false;
+    bool fails = false;  // a failing step other than a domain error
+    double value = 0;
+};
+
+Expected OnValues(const OperatorRow& row, double a, double b) {
+    Expected e;
+    const DynValue va(a), vb(b);
+    const char* domainError = nullptr;
+    DynStatus status = CheckGuard(row, va, vb, domainError);
+    if (domainError != nullptr) {
+        e.domainError = true;
+        return e;
+    }
+    DynValue out;
+    if (status == DynStatus::Ok) status = ApplyRow(row, va, vb, vb, out);
+    if (status == DynStatus::Ok) status = out.ToDouble(e.value);
+    e.fails = status != DynStatus::Ok;
+    return e;
+}
+
+// What a step gave for one point.
+struct Got {
+    double value = 0;
+    bool domainError = false;  // the block step marked it, or the point step was unsure
+};
+
+std::string Where(const OperatorRow& row, const char* path, double a, double b) {
+    return std::string(row.symbol) + " " + path + " at " + std::to_string(a) + ", " +
+           std::to_string(b);
+}
+
+void Check(const OperatorRow& row, const char* path, double a, double b, const Got& got) {
+    const Expected e = OnValues(row, a, b);
+    const std::string where = Where(row, path, a, b);
+    if (e.domainError) {
+        EXPECT_TRUE(got.domainError) << where;
+    } else if (e.fails) {
+        EXPECT_FALSE(std::isfinite(got.value)) << where << " gave " << got.value;
+    } else {
+        EXPECT_FALSE(got.domainError) << where;
+        EXPECT_EQ(std::bit_cast<uint64_t>(got.value), std::bit_cast<uint64_t>(e.value))
+            << where << " gave " << got.value << ", the value " << e.value;
+    }
+}
+
+// A frame over the given points, with room for a few levels and two variables.
+struct TestFrame {
+    explicit TestFrame(int count)
+        : levels(static_cast<size_t>(FastProgram::kLevels) * count),
+          domainError(count),
+          declined(count),
+          v(count),
+          v2(count, 1.0) {
+        frame.levels = levels.data();
+        frame.stride = count;
+        frame.count = count;
+        frame.domainError = domainError.data();
+        frame.declined = declined.data();
+        frame.vars[0] = v.data();
+        frame.vars[1] = v2.data();
+    }
+    std::vector<double> levels;
+    std::vector<uint8_t> domainError, declined;
+    std::vector<double> v, v2;
+    FastFrame frame;
+
+    Got At(int level, int i) const {
+        return {frame.Level(level)[i], domainError[static_cast<size_t>(i)] != 0};
+    }
+};
+
+bool IsKernelRow(const OperatorRow& row, Shape shape) {
+    return row.form != DoubleForm::None && row.shape == shape;
+}
+
+// The block step of a one-argument row over every argument at once, and its point step.
+void CheckUnary(const OperatorRow& row, const std::vector<double>& arguments) {
+    const int n = static_cast<int>(arguments.size());
+    TestFrame t(n);
+    std::copy(arguments.begin(), arguments.end(), t.frame.Level(1));
+    t.frame.depth = 1;
+    FastOp op;
+    op.kind = FastKind::Apply1;
+    op.code = row.code;
+    StepFor(op.kind, row.code, Operands::StackTop)(op, t.frame);
+    const PointStep point = PointStepFor(op.kind, row.code, Operands::StackTop);
+    for (int i = 0; i < n; ++i) {
+        const double a = arguments[static_cast<size_t>(i)];
+        Check(row, "block", a, a, t.At(1, i));
+        PointFrame p;
+        const double r = point(op, a, p);
+        Check(row, "point", a, a, {r, !p.sure});
+    }
+}
+
+struct Pair {
+    double a, b;
+};
+
+std::vector<Pair> PairsOf(const std::vector<double>& as, const std::vector<double>& bs) {
+    std::vector<Pair> pairs;
+    for (double a : as) {
+        for (double b : bs) pairs.push_back({a, b});
+    }
+    return pairs;
+}
+
+// Sets up the frame and the step of one operand form so that the step computes f(a, b) at each
+// point; the level of the result.
+int Prepare(Operands form, const std::vector<Pair>& pairs, TestFrame& t, FastOp& op) {
+    op.operands = form;
+    op.var = 0;
+    op.var2 = 1;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const Pair& p = pairs[i];
+        switch (form) {
+            case Operands::StackTop:
+                t.frame.Level(1)[i] = p.a;
+                t.frame.Level(2)[i] = p.b;
+                t.frame.depth = 2;
+                break;
+            case Operands::TopVariable:
+            case Operands::TopProduct:  // b * 1
+                t.frame.Level(1)[i] = p.a;
+                t.v[i] = p.b;
+                t.frame.depth = 1;
+                break;
+            case Operands::TopConstant:
+                t.frame.Level(1)[i] = p.a;
+                op.k = p.b;
+                t.frame.depth = 1;
+                break;
+            case Operands::ConstantTop:
+                op.k = p.a;
+                t.frame.Level(1)[i] = p.b;
+                t.frame.depth = 1;
+                break;
+            case Operands::VariableVariable:
+                t.v[i] = p.a;
+                t.v2[i] = p.b;
+                t.frame.depth = 0;
+                break;
+            case Operands::TopTop:
+                t.frame.Level(1)[i] = p.a;
+                t.frame.depth = 1;
+                break;
+        }
+    }
+    return 1;
+}
+
+// The point step of the same form, from the same values.
+double RunPoint(PointStep step, const FastOp& op, Pair p, PointFrame& f) {
+    const double vars[2] = {op.operands == Operands::VariableVariable ? p.a : p.b,
+                            op.operands == Operands::VariableVariable ? p.b : 1.0};
+    f.vars = vars;
+    switch (op.operands) {
+        case Operands::StackTop:
+            f.below[f.depth++] = p.a;
+            return step(op, p.b, f);
+        case Operands::ConstantTop:
+            return step(op, p.b, f);
+        case Operands::VariableVariable:
+            return step(op, 0.0, f);
+        default:
+            return step(op, p.a, f);
+    }
+}
+
+// The block step of a two-argument row in one operand form, and its point step.
+void CheckBinary(const OperatorRow& row, Operands form, const std::vector<Pair>& all) {
+    const bool perPair = form == Operands::TopConstant || form == Operands::ConstantTop;
+    std::vector<std::vector<Pair>> groups;
+    if (perPair) {
+        for (const Pair& p : all) groups.push_back({p});
+    } else {
+        groups.push_back(all);
+    }
+    static const char* const names[] = {"StackTop",    "TopVariable",      "TopConstant",
+                                        "ConstantTop", "VariableVariable", "TopTop",
+                                        "TopProduct"};
+    const std::string path = std::string("block ") + names[static_cast<int>(form)];
+    const std::string pointPath = std::string("point ") + names[static_cast<int>(form)];
+    for (std::vector<Pair> pairs : groups) {
+        if (form == Operands::TopTop) {
+            for (Pair& p : pairs) p.b = p.a;
+        }
+        TestFrame t(static_cast<int>(pairs.size()));
+        FastOp op;
+        op.kind = FastKind::Apply2;
+        op.code = row.code;
+        const int level = Prepare(form, pairs, t, op);
+        StepFor(op.kind, row.code, form)(op, t.frame);
+        const PointStep point = PointStepFor(op.kind, row.code, form);
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const Pair p = pairs[i];
+            Check(row, path.c_str(), p.a, p.b, t.At(level, static_cast<int>(i)));
+            PointFrame f;
+            const double r = RunPoint(point, op, p, f);
+            Check(row, pointPath.c_str(), p.a, p.b, {r, !f.sure});
+        }
+    }
+}
+
+TEST(RowKernels, EveryOneArgumentKernelGivesWhatItsOperationGives) {
+    int rows = 0;
+    for (const OperatorRow& row : kOperators) {
+        if (!IsKernelRow(row, Shape::One)) continue;
+        ++rows;
+        CheckUnary(row, kArguments);
+    }
+    EXPECT_GE(rows, 22);  // the unary minus and every function of one number
+}
+
+TEST(RowKernels, EveryTwoArgumentKernelGivesWhatItsOperationGivesInEveryOperandForm) {
+    const std::vector<Pair> pairs = PairsOf(kArguments, kArguments);
+    int rows = 0;
+    for (const OperatorRow& row : kOperators) {
+        if (!IsKernelRow(row, Shape::Two)) continue;
+        ++rows;
+        for (int form = 0; form < kOperandForms; ++form) {
+            CheckBinary(row, static_cast<Operands>(form), pairs);
+        }
+    }
+    EXPECT_GE(rows, 12);  // arithmetic, the power and POW, the six comparisons
+}
+
+TEST(RowKernels, EveryConstantIsItsValue) {
+    for (const OperatorRow& row : kOperators) {
+        if (row.code == op::Push || row.shape != Shape::Push) continue;
+        ASSERT_NE(row.constant, nullptr) << row.symbol;
+        const DynValue value = ConstantValue(row);
+        ASSERT_EQ(value.Kind(), DynKind::Double) << row.symbol;
+        EXPECT_EQ(std::bit_cast<uint64_t>(row.constant()),
+                  std::bit_cast<uint64_t>(value.AsDouble()))
+            << row.symbol;
+    }
+}
+
+// A failed step leaves a value that is no finite number; no later step may turn it back into one
+// (exp(-inf) is 0, atn(inf) is pi/2, inf > 1 is true), or the failure would pass for a value.
+TEST(RowKernels, NoKernelTurnsAFailedValueIntoANumber) {
+    std::vector<double> withFinite = kNotFinite;
+    withFinite.insert(withFinite.end(), {0.0, -1.0, 2.0});
+    for (const OperatorRow& row : kOperators) {
+        if (IsKernelRow(row, Shape::One)) {
+            for (double a : kNotFinite) {
+                TestFrame t(1);
+                t.frame.Level(1)[0] = a;
+                t.frame.depth = 1;
+                FastOp op;
+                op.kind = FastKind::Apply1;
+                op.code = row.code;
+                StepFor(op.kind, row.code, Operands::StackTop)(op, t.frame);
+                EXPECT_FALSE(std::isfinite(t.frame.Level(1)[0])) << Where(row, "block", a, a);
+                PointFrame p;
+                const double r = PointStepFor(op.kind, row.code, Operands::StackTop)(op, a, p);
+                EXPECT_FALSE(std::isfinite(r)) << Where(row, "point", a, a);
+            }
+        }
+        if (!IsKernelRow(row, Shape::Two)) continue;
+        for (const Pair& p : PairsOf(withFinite, withFinite)) {
+            if (std::isfinite(p.a) && std::isfinite(p.b)) continue;
+            TestFrame t(1);
+            FastOp op;
+            op.kind = FastKind::Apply2;
+            op.code = row.code;
+            Prepare(Operands::StackTop, {p}, t, op);
+            StepFor(op.kind, row.code, Operands::StackTop)(op, t.frame);
+            EXPECT_FALSE(std::isfinite(t.frame.Level(1)[0])) << Where(row, "block", p.a, p.b);
+        }
+    }
+}
+
+}  // namespace
