@@ -5,10 +5,10 @@ set -euo pipefail
 
 # help2man: the manual page is made from --help. dpkg-dev and file: cpack -G DEB works out the
 # package's dependencies with dpkg-shlibdeps. poppler-utils: the PDF test reads the figure's page
-# with pdfinfo.
+# with pdfinfo. nlohmann-json3-dev: the setup file's JSON, read and written without Qt.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev help2man
           qt6-base-dev qt6-svg-dev fonts-liberation2 dpkg-dev file
-          poppler-utils
+          poppler-utils nlohmann-json3-dev
           "$@")
 
 missing=()
