@@ -32,6 +32,16 @@ bool HoldsControlCharacter(std::string_view text) {
     return false;
 }
 
+// UTF-16 units of a UTF-8 text: two for a character beyond U+FFFF (a four-byte sequence).
+std::size_t Utf16Length(std::string_view text) {
+    std::size_t units = 0;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
 std::string ChoiceList(std::span<const std::string_view> names) {
     std::string list;
     for (std::size_t k = 0; k < names.size(); ++k) {
@@ -79,6 +89,11 @@ std::string JsonFields::Text(std::string_view key) {
     if (!value.is_string()) Refuse(key, Shown(value) + " is not a text");
     std::string text = value.get<std::string>();
     if (HoldsControlCharacter(text)) Refuse(key, Shown(value) + " holds a control character");
+    if (const std::size_t length = Utf16Length(text); length > kMaxSetupTextLength) {
+        Refuse(key, "a text of " + std::to_string(length) +
+                        " characters, more than a field holds (" +
+                        std::to_string(kMaxSetupTextLength) + ")");
+    }
     return text;
 }
 

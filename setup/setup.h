@@ -2,6 +2,7 @@
 // Setup: every setting that decides a plot, as one plain value. The texts are held as the user
 // typed them, so that a setup put back into the window gives its fields exactly their old texts.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +10,9 @@
 #include "rules/grid_fields.h"
 
 inline constexpr int kAnchorCount = 5;
+// The longest text a field of the window holds, in UTF-16 units (QLineEdit's limit): a longer one
+// would be cut when the setup is applied.
+inline constexpr std::size_t kMaxSetupTextLength = 32767;
 
 struct Setup {
     std::string expression;

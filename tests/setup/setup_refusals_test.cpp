@@ -147,6 +147,19 @@ TEST(SetupRefusals, LongValuesAreCutShortInTheMessage) {
         << reading.problem;
 }
 
+TEST(SetupRefusals, TextsNoLongerThanAFieldHolds) {
+    const std::string longest(kMaxSetupTextLength, 'x');
+    EXPECT_TRUE(ReadSetup(ExampleWith("\"-2.5\"", "\"" + longest + "\"")).setup);
+    ExpectRefused(ExampleWith("\"-2.5\"", "\"" + longest + "x\""),
+                  "x.minimum: a text of 32768 characters, more than a field holds (32767)");
+    // A character beyond U+FFFF takes two of a field's places: 16383 of them and one more.
+    std::string faces;
+    for (int k = 0; k < 16383; ++k) faces += "\U0001F600";
+    EXPECT_TRUE(ReadSetup(ExampleWith("\"-2.5\"", "\"" + faces + "x\"")).setup);
+    ExpectRefused(ExampleWith("\"-2.5\"", "\"" + faces + "\u00e9\u00e9\""),
+                  "x.minimum: a text of 32768 characters, more than a field holds (32767)");
+}
+
 TEST(SetupRefusals, RefusesMoreThanTheLimitUnparsed) {
     std::string text(kExampleSetupText);
     text.append(kMaxSetupBytes + 1 - text.size(), ' ');
