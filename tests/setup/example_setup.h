@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "setup/setup.h"
+#include "tests/setup/setup_printer.h"
 
 inline Setup ExampleSetup() {
     Setup setup;
