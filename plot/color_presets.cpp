@@ -35,6 +35,12 @@ const std::array<ColorPreset, 4>& ColorPresets() {
     return kPresets;
 }
 
+std::array<std::string_view, 4> SchemeNames() {
+    std::array<std::string_view, 4> names{};
+    for (size_t k = 0; k < names.size(); ++k) names[k] = ColorPresets()[k].name;
+    return names;
+}
+
 const std::array<std::string_view, 4>& MixingModeNames() {
     static constexpr std::array<std::string_view, 4> kNames = {
         "2 Color Linear", "3 Color Linear", "3 Color Automatic Mix", "3 Color Manual Mix"};

@@ -18,6 +18,9 @@ struct ColorPreset {
 // Rainbow, Fiery, Earth, Marine.
 const std::array<ColorPreset, 4>& ColorPresets();
 
+// The schemes' names, in list order.
+std::array<std::string_view, 4> SchemeNames();
+
 // "2 Color Linear", "3 Color Linear", "3 Color Automatic Mix", "3 Color Manual Mix".
 const std::array<std::string_view, 4>& MixingModeNames();
 
