@@ -29,8 +29,10 @@ struct ContourSet {
 // corners alternate above and below is split as its centre (the mean of the corners) is above or
 // below. A cell with a hole at a corner has no line, so lines end at holes and at the grid's
 // border; a line that comes back to its start is closed. A grid whose values do not match its
-// settings, or of fewer than 2 x 2 points, has no lines.
-std::vector<ContourSet> ContourLines(const GridResult& grid, std::vector<double> levels);
+// settings, or of fewer than 2 x 2 points, or of a stopped run, has no lines. The work is shared
+// among threads (0: DefaultSamplingThreads()); the lines are the same whatever their number.
+std::vector<ContourSet> ContourLines(const GridResult& grid, std::vector<double> levels,
+                                     int threads = 0);
 
 // Where the colour bands of levelCount levels over low..high meet (see LevelOf): the band edges
 // low + (k + 0.5) / levelCount * (high - low), k = 1 .. levelCount - 1. Where there are more than

@@ -321,4 +321,30 @@ TEST(NiceLevels, MultiplesOfOneTwoOrFiveInsideTheRange) {
     EXPECT_LE(NiceLevels(0, 1, 100000).size(), static_cast<size_t>(kMostContourLevels));
 }
 
+TEST(ContourLines, AnyNumberOfThreadsGivesTheSameLines) {
+    const GridResult g = Sampled(Grid(400, 300, -5, 0.025, -4, 0.027), [](double x, double y) {
+        return std::sin(x * x + y * y) / (x * x + y * y + 0.1);
+    });
+    const std::vector<double> levels = NiceLevels(g.zMin, g.zMax, 12);
+    const std::vector<ContourSet> one = ContourLines(g, levels, 1);
+    size_t points = 0;
+    for (int threads : {2, 7, 64}) {
+        const std::vector<ContourSet> many = ContourLines(g, levels, threads);
+        ASSERT_EQ(many.size(), one.size());
+        for (size_t k = 0; k < one.size(); ++k) {
+            ASSERT_EQ(many[k].lines.size(), one[k].lines.size()) << threads;
+            for (size_t n = 0; n < one[k].lines.size(); ++n) {
+                const ContourLine &a = one[k].lines[n], &b = many[k].lines[n];
+                ASSERT_EQ(a.closed, b.closed);
+                ASSERT_EQ(a.points.size(), b.points.size());
+                for (size_t p = 0; p < a.points.size(); ++p) {
+                    ASSERT_EQ(a.points[p].x, b.points[p].x);
+                    ASSERT_EQ(a.points[p].y, b.points[p].y);
+                }
+                points += a.points.size();
+            }
+        }
+    }
+    EXPECT_GT(points, 1000u);
+}
 }  // namespace
