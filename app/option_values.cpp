@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "engine/ascii_case.h"
-#include "plot/color_presets.h"
 #include "plot/color_scale.h"
 
 std::optional<int> WholeNumber(std::string_view text, int low, int high) {
@@ -29,12 +28,6 @@ std::string NameList(std::span<const std::string_view> names) {
         list += std::string(names[k]);
     }
     return list;
-}
-
-std::array<std::string_view, 4> SchemeNames() {
-    std::array<std::string_view, 4> names{};
-    for (size_t k = 0; k < names.size(); ++k) names[k] = ColorPresets()[k].name;
-    return names;
 }
 
 std::vector<std::string_view> SplitAt(std::string_view text, char separator) {

@@ -19,8 +19,6 @@ std::optional<int> IndexOfName(std::span<const std::string_view> names, std::str
 // "A, B, C".
 std::string NameList(std::span<const std::string_view> names);
 
-std::array<std::string_view, 4> SchemeNames();
-
 // The parts between the separators; as many as separators plus one.
 std::vector<std::string_view> SplitAt(std::string_view text, char separator);
 
