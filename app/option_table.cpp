@@ -64,6 +64,14 @@ std::string MixingModeLines() {
     return lines;
 }
 
+// The presets on the first line, the colour maps on the next.
+std::string SchemeLines() {
+    const std::span<const std::string_view> names = SchemeNames();
+    const size_t presets = ColorPresets().size();
+    return "colour scheme: " + NameList(names.first(presets)) + ",\n" +
+           NameList(names.subspan(presets));
+}
+
 std::vector<OptionRule> MakeOptionRules() {
     const int lastEquation = static_cast<int>(PredefinedEquations().size()) - 1;
     return {
@@ -91,7 +99,7 @@ std::vector<OptionRule> MakeOptionRules() {
              if (o.levels) return std::nullopt;
              return "expected a whole number from 2 to 200, got " + Quoted(v);
          }},
-        {"scheme", '\0', "NAME", ValueShown::Spaced, "colour scheme: " + NameList(SchemeNames()),
+        {"scheme", '\0', "NAME", ValueShown::Spaced, SchemeLines(),
          [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
              o.scheme = IndexOfName(SchemeNames(), v);
              if (o.scheme) return std::nullopt;

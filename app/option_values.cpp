@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/ascii_case.h"
+#include "plot/color_scale.h"
 
 std::optional<int> WholeNumber(std::string_view text, int low, int high) {
     int value = 0;

@@ -35,10 +35,26 @@ const std::array<ColorPreset, 4>& ColorPresets() {
     return kPresets;
 }
 
-std::array<std::string_view, 4> SchemeNames() {
-    std::array<std::string_view, 4> names{};
-    for (size_t k = 0; k < names.size(); ++k) names[k] = ColorPresets()[k].name;
-    return names;
+const std::array<std::string_view, kSchemeCount>& SchemeNames() {
+    static const std::array<std::string_view, kSchemeCount> kNames = [] {
+        std::array<std::string_view, kSchemeCount> names{};
+        size_t k = 0;
+        for (const ColorPreset& preset : ColorPresets()) names[k++] = preset.name;
+        for (const ColorMap& map : ColorMaps()) names[k++] = map.name;
+        return names;
+    }();
+    return kNames;
+}
+
+const ColorMap* ColorMapAt(int schemeListIndex) {
+    const int mapIndex = schemeListIndex - static_cast<int>(ColorPresets().size());
+    if (mapIndex < 0 || mapIndex >= kColorMapCount) return nullptr;
+    return &ColorMaps()[static_cast<size_t>(mapIndex)];
+}
+
+std::array<int32_t, 5> MapAnchors(const ColorMap& map) {
+    return {MapColor(map, 0), MapColor(map, 0.5), MapColor(map, 1), MapColor(map, 0.25),
+            MapColor(map, 0.75)};
 }
 
 const std::array<std::string_view, 4>& MixingModeNames() {

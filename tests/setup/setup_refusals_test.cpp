@@ -67,7 +67,8 @@ TEST(SetupRefusals, NameTheKeyAndTheReason) {
         {"\"holeColor\": \"#204080\"", "\"holeColor\": 2113664",
          "holeColor: 2113664 is not a colour #RRGGBB"},
         {"\"scheme\": \"Earth\"", "\"scheme\": \"earth\"",
-         "scheme: \"earth\" is not one of \"Rainbow\", \"Fiery\", \"Earth\" or \"Marine\""},
+         "scheme: \"earth\" is not one of \"Rainbow\", \"Fiery\", \"Earth\", \"Marine\", "
+         "\"Viridis\", \"Magma\", \"Inferno\", \"Blue-White-Red\" or \"Gray\""},
         {"\"mix\": \"3 Color Manual Mix\"", "\"mix\": 3",
          "mix: 3 is not one of \"2 Color Linear\", \"3 Color Linear\", \"3 Color Automatic "
          "Mix\" or \"3 Color Manual Mix\""},
@@ -135,7 +136,8 @@ TEST(SetupRefusals, LongValuesAreCutShortInTheMessage) {
     const std::string longName(5000, 'n');
     ExpectRefused(ExampleWith("\"Earth\"", "\"" + longName + "\""),
                   "scheme: \"" + std::string(39, 'n') +
-                      "... is not one of \"Rainbow\", \"Fiery\", \"Earth\" or \"Marine\"");
+                      "... is not one of \"Rainbow\", \"Fiery\", \"Earth\", \"Marine\", "
+                      "\"Viridis\", \"Magma\", \"Inferno\", \"Blue-White-Red\" or \"Gray\"");
     // Cut at a character's boundary: no half of a "π" (two bytes) is left.
     const std::string pis = [] {
         std::string text;
