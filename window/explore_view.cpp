@@ -80,7 +80,7 @@ void ExploreView::CreateControls() {
     LblMessage->setMinimumHeight(LblMessage->fontMetrics().height());
     Progress = new QProgressBar(this);
     Progress->setRange(0, 100);
-    Progress->setFixedWidth(Progress->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 16);
+    Progress->setFixedWidth(Progress->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 10);
     Progress->hide();
     CmdBack = new QPushButton(QStringLiteral("Back"), this);
     CmdHome = new QPushButton(QStringLiteral("Home"), this);

@@ -555,6 +555,7 @@ TEST_F(ExploreTest, LongEvaluationShowsItsProgress) {
     view->SetRange({{-5000, -4000}, {0, 1}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->Progress->isVisible(); }, kWaitMs));
     EXPECT_EQ(view->Progress->value(), 40);
+    EXPECT_LE(view->minimumSizeHint().width(), 420) << "the bar leaves room for a small window";
     sampler.release->store(true);
     WaitForView();
     EXPECT_FALSE(view->Progress->isVisible());
