@@ -100,6 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                  5,
                  {"6.7", "6.8", "6.9", "7.0", "7.1"},
                  "+123450"},
+        // Narrower than a span the figure draws as it is, but many doubles wide.
+        TickCase{"narrow_as_a_deep_zoom",
+                 {1.2438733, 1.2438733 + 1e-13},
+                 6,
+                 {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"},
+                 "x10^-13 +1.2438733"},
         TickCase{"ends_at_zero_no_minus", {-0.3, 0}, 4, {"-0.3", "-0.2", "-0.1", "0.0"}},
         TickCase{
             "thousands", {-1234, 5678}, 8, {"-1000", "0", "1000", "2000", "3000", "4000", "5000"}},
