@@ -142,8 +142,8 @@ AxisTicks SingleTick(const AxisSpan& span) {
     const double middle = Middle(span) + 0.0;  // + 0.0: never -0
     AxisTicks ticks;
     ticks.values = {middle};
-    ticks.labels = {
-        WithoutTrailingZeros(Written(middle, std::chars_format::general, kSingleValueDigits))};
+    ticks.labels = {ShortExponent(
+        WithoutTrailingZeros(Written(middle, std::chars_format::general, kSingleValueDigits)))};
     return ticks;
 }
 

@@ -115,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-2.0", "-1.5", "-1.0", "-0.5", "0.0", "0.5", "1.0", "1.5", "2.0"}},
         TickCase{"single_value", {5, 5}, 6, {"5"}}, TickCase{"single_zero", {0, 0}, 6, {"0"}},
         TickCase{"single_negative_zero", {-0.0, -0.0}, 6, {"0"}},
+        TickCase{"single_large", {-2.5e20, -2.5e20}, 6, {"-2.5e20"}},
         TickCase{"single_negative", {-0.125, -0.125}, 6, {"-0.125"}},
         TickCase{"narrower_than_doubles_tell", {1, 1 + 1e-14}, 6, {"1"}},
         TickCase{"one_tick_asked", {0, 10}, 1, {"5"}}),
