@@ -20,6 +20,9 @@ struct TickCase {
     std::string note = {};
 };
 
+// Its name, rather than its bytes, in the test's name and messages.
+void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
+
 std::string Note(const AxisTicks& ticks) {
     std::string note = ticks.scaled ? "x10^" + std::to_string(ticks.multiplier) : "";
     if (!ticks.offset.empty()) note += (note.empty() ? "" : " ") + ticks.offset;
