@@ -383,6 +383,16 @@ TEST(FigurePdf, MapIsStoredLosslesslyInItsExactColours) {
     if (rendered.isNull()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     ASSERT_EQ(rendered.size(), kSize);
     EXPECT_EQ(CellMismatches(rendered, f), 0);
+    // ... which are those of the bar's bands at their levels' values.
+    const FigureLayout& l = f.layout;
+    const double range = f.content.zMax - f.content.zMin;
+    for (int k = 2; k < f.colors.levelCount; ++k) {
+        const double z = f.content.zMin + k * range / f.colors.levelCount;
+        const QRgb band = rendered.pixel(static_cast<int>(l.colorBar.center().x()),
+                                         static_cast<int>(DeviceZ(l, z)));
+        EXPECT_EQ(band | 0xFF000000u, ToPixel(LevelColor(f.colors.levels, static_cast<int16_t>(k))))
+            << "level " << k;
+    }
 }
 
 }  // namespace
