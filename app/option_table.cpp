@@ -113,15 +113,17 @@ std::vector<OptionRule> MakeOptionRules() {
         {"contours", '\0', "LEVELS", ValueShown::Spaced,
          "with --figure or --explore: contour lines over the map at\nLEVELS: edges (the colour "
          "bands' edges), N (N nice\nvalues, 1 to " +
-             std::to_string(kMostContourCount) +
-             ") or a list such as 0.1,0.5,1 (one level\nat a whole number written with a point: "
+             std::to_string(kMostContourLevels) +
+             ") or a list of as many such as 0.1,0.5,1\n(one level at a whole number written with "
+             "a point: "
              "2.0)",
          [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
              o.contours = ContourChoiceValue(v);
              if (o.contours) return std::nullopt;
              return "expected edges, a whole number from 1 to " +
-                    std::to_string(kMostContourCount) +
-                    " or numbers between commas such as 0.1,0.5,1, got " + Quoted(v);
+                    std::to_string(kMostContourLevels) +
+                    " or at most as many numbers between commas such as 0.1,0.5,1, got " +
+                    Quoted(v);
          }},
         {"contour-labels", '\0', "", ValueShown::Spaced,
          "label the contour lines with their values (at the\nbands' edges without --contours)",

@@ -75,7 +75,7 @@ std::optional<ContourChoice> ContourChoiceValue(std::string_view text) {
     const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
                                                      [](char c) { return c >= '0' && c <= '9'; });
     if (digits) {
-        const std::optional<int> count = WholeNumber(text, 1, kMostContourCount);
+        const std::optional<int> count = WholeNumber(text, 1, kMostContourLevels);
         if (!count) return std::nullopt;
         return ContourChoice{ContourChoice::Kind::Nice, *count, {}};
     }

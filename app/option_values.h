@@ -30,9 +30,7 @@ std::optional<int32_t> ColorValue(std::string_view text);
 // "WIDTHxHEIGHT", each from 1 to kMaxRenderSide.
 std::optional<PixelSize> SizeValue(std::string_view text);
 
-// The largest count of "nice" contour levels the command line takes.
-inline constexpr int kMostContourCount = 100;
-
 // "edges" (letter case aside): the colour bands' edges; plain digits: that many nice levels, 1 to
-// kMostContourCount; otherwise numbers between commas, the levels themselves ("0.1,0.5,1").
+// kMostContourLevels; otherwise numbers between commas, the levels themselves ("0.1,0.5,1"), at
+// most kMostContourLevels of them.
 std::optional<ContourChoice> ContourChoiceValue(std::string_view text);

@@ -45,8 +45,9 @@ std::vector<double> BandEdgeLevels(double low, double high, int16_t levelCount, 
 // unusable range.
 std::vector<double> NiceLevels(double low, double high, int count);
 
-// The most levels NiceLevels gives and ContourLines computes.
-inline constexpr int kMostContourLevels = 1000;
+// The most levels NiceLevels gives and ContourLines computes: a grid of noise is crossed at
+// nearly every cell by nearly every level, and its lines' memory grows with the levels.
+inline constexpr int kMostContourLevels = 100;
 
 // Which levels a map's contour lines are drawn at.
 struct ContourChoice {

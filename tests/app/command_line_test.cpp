@@ -293,8 +293,10 @@ TEST(CommandLine, ContoursAreTheBandsEdgesACountOrAList) {
     EXPECT_FALSE(Options({"--contour-labels", "--explore"}).contours);
 
     const std::string expected =
-        "--contours: expected edges, a whole number from 1 to 100 or numbers between commas such "
-        "as 0.1,0.5,1, got ";
+        "--contours: expected edges, a whole number from 1 to 100 or at most as many numbers "
+        "between commas such as 0.1,0.5,1, got ";
+    std::string manyLevels = "0";
+    for (int k = 1; k <= 100; ++k) manyLevels += "," + std::to_string(k);
     const struct {
         std::vector<std::string_view> arguments;
         std::string error;
@@ -305,6 +307,7 @@ TEST(CommandLine, ContoursAreTheBandsEdgesACountOrAList) {
         {{"--contours", "edge", "--figure", "f.png"}, expected + "'edge'"},
         {{"--contours=", "--figure", "f.png"}, expected + "''"},
         {{"--contours", "1e999", "--figure", "f.png"}, expected + "'1e999'"},
+        {{"--contours", manyLevels, "--figure", "f.png"}, expected + "'" + manyLevels + "'"},
         {{"--contours", "5"}, "--contours needs --figure or --explore"},
         {{"--contours", "5", "--render", "p.png"}, "--contours needs --figure or --explore"},
         {{"--contour-labels", "--csv", "g.csv"}, "--contour-labels needs --figure or --explore"},
