@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "plot/color_range.h"
+
 // The texts for one direction's Minimum, Maximum and # of lines fields; an empty text leaves that
 // field as it is.
 struct AxisFields {
@@ -30,6 +32,7 @@ struct CommandLineOptions {
     std::optional<std::string> renderFile, csvFile, figureFile;
     std::optional<PixelSize> size;
     std::optional<std::string> title;  // of the figure; the expression when not given
+    std::optional<ColorRange> zrange;  // what the levels of a figure or plot file run over
     bool explore = false;              // open the exploring view with the window
     bool help = false, version = false;
     bool functions = false;  // list the language's operators and functions

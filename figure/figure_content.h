@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "figure/axis_ticks.h"
+#include "plot/color_range.h"
 #include "plot/color_scale.h"
 #include "plot/sampling.h"
 
@@ -13,12 +14,16 @@ struct FigureColors {
     LevelTables levels;
     int16_t levelCount = 0;
     int32_t holeColor = 0;  // colour value: red + 256 * green + 65536 * blue
+    ColorRange range;       // the z values the levels run over
 };
 
 struct FigureContent {
     QImage map;     // one pixel per grid point, x growing to the right and y upward; may be null
     AxisSpan x, y;  // what the map covers: every point at the centre of its pixel
+    // What the levels and the bar run over: the grid's z range, or the colour range's span, with
+    // whether some value lies below or above it (the bar then ends in a triangle there).
     double zMin = 1e20, zMax = -1e20;
+    bool extendsBelow = false, extendsAbove = false;
     bool hasValues = false, hasHoles = false, logScale = false;
     FigureColors colors;
     QString title;
@@ -32,5 +37,5 @@ QImage MapImage(const GridResult& grid, const FigureColors& colors);
 FigureContent MakeFigureContent(const GridResult& grid, const FigureColors& colors,
                                 const QString& title);
 
-// The same content in other colours: only the map is painted anew.
+// The same content in other colours (or another colour range): only the map is painted anew.
 void Recolor(FigureContent& content, const GridResult& grid, const FigureColors& colors);
