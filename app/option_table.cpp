@@ -12,6 +12,7 @@
 #include "plot/number_reading.h"
 #include "rules/echoed_text.h"
 #include "rules/predefined_equations.h"
+#include "setup/color_text.h"
 #include "window/file_export.h"
 
 namespace {
@@ -137,7 +138,7 @@ std::vector<OptionRule> MakeOptionRules() {
          SetFlag(&CommandLineOptions::logScale)},
         {"hole-color", '\0', "#RRGGBB", ValueShown::Spaced, "colour of the points without a value",
          [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
-             o.holeColor = ColorValue(v);
+             o.holeColor = ColorFromText(v);
              if (o.holeColor) return std::nullopt;
              return "expected a colour #RRGGBB, got " + Quoted(v);
          }},

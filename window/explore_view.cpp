@@ -271,7 +271,12 @@ void ExploreView::OnFinished(const std::shared_ptr<const ExploreResult>& result)
         recolored->colorsVersion = colorsVersion_;
         Canvas->SetShown(recolored);
     }
-    // The bar the readout's z is told against may be new.
+    if (result->expression != readoutExpression_) {
+        readoutEngine_ = CExpression();
+        readoutExpression_ =
+            CompileText(readoutEngine_, result->expression) ? std::string() : result->expression;
+    }
+    // The function and the bar the readout's z is told against may be new.
     Canvas->RefreshPointer();
     Describe();
 }
@@ -294,9 +299,8 @@ void ExploreView::OnExpressionEdited() {
         if (expression_.empty()) Canvas->SetTitle(ToQString(text));
     } else {
         expression_ = text;
-        readoutEngine_ = std::move(trial);
         textNotes_ = ExpressionHints(text);
-        const std::string names = NotXOrYNote(NamesNotXOrY(readoutEngine_));
+        const std::string names = NotXOrYNote(NamesNotXOrY(trial));
         if (!names.empty()) textNotes_.push_back(names);
         Canvas->SetTitle(ToQString(text));
     }
@@ -341,9 +345,10 @@ void ExploreView::ShowReadout(std::optional<QPointF> position) {
         readout_.clear();
     } else {
         const std::optional<double> z =
-            expression_.empty() ? std::nullopt
-                                : EvaluatePoint(readoutEngine_, PointVariables(readoutEngine_),
-                                                position->x(), position->y());
+            readoutExpression_.empty()
+                ? std::nullopt
+                : EvaluatePoint(readoutEngine_, PointVariables(readoutEngine_), position->x(),
+                                position->y());
         readout_ = ViewReadoutText(position->x(), position->y(), z, ReadoutToleranceAt(z));
     }
     LblReadout->setText(ToQString(readout_));

@@ -341,6 +341,8 @@ QImage RenderedByPdftoppm(const QByteArray& pdf) {
 TEST(FigureSvg, MapStaysCrispWhenRendered) {
     const CoarseFigure f;
     const QByteArray svg = Svg(f.content);
+    // Browsers (checked by hand in Chromium) keep it crisp at any zoom by its style.
+    EXPECT_TRUE(svg.contains("style=\"image-rendering:pixelated\""));
     EXPECT_EQ(CellMismatches(RenderedByQt(svg), f), 0);
     const QImage rsvg = RenderedByRsvg(svg);
     if (rsvg.isNull()) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";

@@ -447,6 +447,89 @@ TEST_F(ExploreTest, AStaleResultNeverReplacesANewerOne) {
     EXPECT_GT(view->Shown()->grid->settings.xMin, 0);
 }
 
+// Two gates: grids left of x = -1000 wait at the first, right of x = 1000 at the second, each
+// until opened, ignoring the stop; once through the first, a grid reports some progress once. So
+// the order in which two jobs hand in can be forced.
+struct GatedSampler {
+    struct Gate {
+        std::atomic<bool> open{false};
+        std::atomic<int> waiting{0};
+    };
+    std::shared_ptr<Gate> left = std::make_shared<Gate>(), right = std::make_shared<Gate>();
+    static constexpr int kReportedPercent = 37;
+
+    ExploreEvaluator::Sampler Sampler() const {
+        return [left = left, right = right](CExpression& engine, const GridSettings& s,
+                                            const SamplingControl& control) {
+            Gate* gate = s.xMin < -1000 ? left.get() : s.xMin > 1000 ? right.get() : nullptr;
+            if (gate == nullptr) return SampleGrid(engine, s, control);
+            ++gate->waiting;
+            while (!gate->open.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (gate == left.get()) control.onXLine(kReportedPercent);
+            // The one report above, then the grid.
+            SamplingControl unstoppable;
+            return SampleGrid(engine, s, unstoppable);
+        };
+    }
+};
+
+// The older job hands in its progress and its grid while the newer one still runs: neither is
+// shown, and no value is read off a map that is not of the range on show.
+TEST_F(ExploreTest, AStaleResultOrProgressArrivingFirstIsNeverShown) {
+    GatedSampler sampler;
+    form->TxtExpression->SetText("x + y");
+    Open(sampler.Sampler());
+    const std::shared_ptr<const ExploreResult> first = view->Shown();
+    const QPoint pixel = MapPoint(0.5, 0.5);
+    ASSERT_TRUE(view->ShownValueAt(pixel).has_value());
+    view->SetRange({{-5000, -4000}, {0, 1}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.left->waiting.load() == 1; }, kWaitMs));
+    view->SetRange({{5000, 6000}, {0, 1}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.right->waiting.load() == 1; }, kWaitMs));
+    EXPECT_FALSE(view->ShownValueAt(pixel).has_value()) << "the map on show is of another range";
+
+    QTest::qWait(300);  // past the quiet time after which progress is shown
+    const uint64_t arrivedBefore = view->Evaluator().Arrived();
+    sampler.left->open.store(true);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return view->Evaluator().Arrived() == arrivedBefore + 2; }, kWaitMs))
+        << "the stale progress and grid came in";
+    EXPECT_EQ(view->Shown(), first);
+    EXPECT_TRUE(view->Evaluator().Busy());
+    EXPECT_FALSE(view->Progress->isVisible() &&
+                 view->Progress->value() == GatedSampler::kReportedPercent);
+    EXPECT_FALSE(view->ShownValueAt(pixel).has_value());
+
+    sampler.right->open.store(true);
+    WaitForView();
+    EXPECT_EQ(view->Shown()->generation, view->Evaluator().Latest());
+    EXPECT_GT(view->Shown()->grid->settings.xMin, 5000);
+    const std::optional<double> value = view->ShownValueAt(pixel);
+    ASSERT_TRUE(value.has_value());
+    const QPointF at = Canvas()->ValueAt(QPointF(pixel) + QPointF(0.5, 0.5));
+    EXPECT_NEAR(*value, at.x() + at.y(), PixelWidth() + PixelHeight());
+}
+
+// The readout's z is of the function whose picture is on show, until the new one is.
+TEST_F(ExploreTest, ReadoutIsOfTheFunctionOnShow) {
+    HeldSampler sampler;
+    form->TxtExpression->SetText("x + y");
+    Open(sampler.Sampler());
+    view->SetRange({{-5000, -4000}, {0, 1}});  // held back
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.held->load() == 1; }, kWaitMs));
+    const QPoint pixel = MapPoint(0.4, 0.6);
+    Hover(pixel);
+    const QPointF at = Canvas()->ValueAt(pixel);
+    EXPECT_EQ(ReadoutShown(), Readout(at, at.x() + at.y()));
+    form->TxtExpression->SetText("x * y");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.held->load() == 2; }, kWaitMs));
+    EXPECT_EQ(ReadoutShown(), Readout(at, at.x() + at.y())) << "x + y is on show still";
+    sampler.release->store(true);
+    WaitForView();
+    EXPECT_EQ(view->Shown()->content.title, QStringLiteral("x * y"));
+    EXPECT_EQ(ReadoutShown(), Readout(at, at.x() * at.y()));
+}
+
 TEST_F(ExploreTest, LongEvaluationShowsItsProgress) {
     HeldSampler sampler;
     auto slow = [inner = sampler.Sampler()](CExpression& engine, const GridSettings& s,
