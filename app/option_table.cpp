@@ -10,6 +10,7 @@
 #include "plot/number_reading.h"
 #include "rules/echoed_text.h"
 #include "rules/predefined_equations.h"
+#include "setup/color_text.h"
 #include "window/file_export.h"
 
 namespace {
@@ -63,6 +64,14 @@ std::string MixingModeLines() {
     return lines;
 }
 
+// The presets on the first line, the colour maps on the next.
+std::string SchemeLines() {
+    const std::span<const std::string_view> names = SchemeNames();
+    const size_t presets = ColorPresets().size();
+    return "colour scheme: " + NameList(names.first(presets)) + ",\n" +
+           NameList(names.subspan(presets));
+}
+
 std::vector<OptionRule> MakeOptionRules() {
     const int lastEquation = static_cast<int>(PredefinedEquations().size()) - 1;
     return {
@@ -90,7 +99,7 @@ std::vector<OptionRule> MakeOptionRules() {
              if (o.levels) return std::nullopt;
              return "expected a whole number from 2 to 200, got " + Quoted(v);
          }},
-        {"scheme", '\0', "NAME", ValueShown::Spaced, "colour scheme: " + NameList(SchemeNames()),
+        {"scheme", '\0', "NAME", ValueShown::Spaced, SchemeLines(),
          [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
              o.scheme = IndexOfName(SchemeNames(), v);
              if (o.scheme) return std::nullopt;
@@ -106,10 +115,28 @@ std::vector<OptionRule> MakeOptionRules() {
          SetFlag(&CommandLineOptions::logScale)},
         {"hole-color", '\0', "#RRGGBB", ValueShown::Spaced, "colour of the points without a value",
          [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
-             o.holeColor = ColorValue(v);
+             o.holeColor = ColorFromText(v);
              if (o.holeColor) return std::nullopt;
              return "expected a colour #RRGGBB, got " + Quoted(v);
          }},
+        {"contours", '\0', "LEVELS", ValueShown::Spaced,
+         "with --figure or --explore: contour lines over the map at\nLEVELS: edges (the colour "
+         "bands' edges), N (N nice\nvalues, 1 to " +
+             std::to_string(kMostContourLevels) +
+             ") or a list of as many such as 0.1,0.5,1\n(one level at a whole number written with "
+             "a point: "
+             "2.0)",
+         [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
+             o.contours = ContourChoiceValue(v);
+             if (o.contours) return std::nullopt;
+             return "expected edges, a whole number from 1 to " +
+                    std::to_string(kMostContourLevels) +
+                    " or at most as many numbers between commas such as 0.1,0.5,1, got " +
+                    Quoted(v);
+         }},
+        {"contour-labels", '\0', "", ValueShown::Spaced,
+         "label the contour lines with their values (at the\nbands' edges without --contours)",
+         SetFlag(&CommandLineOptions::contourLabels)},
         {"calculate", '\0', "", ValueShown::Spaced, "press Calculate once the window is shown",
          SetFlag(&CommandLineOptions::calculate)},
         {"explore", '\0', "", ValueShown::Spaced, "open the exploring view with the window",

@@ -1,11 +1,10 @@
 #include "app/option_values.h"
 
-#include <algorithm>
 #include <charconv>
 
 #include "engine/ascii_case.h"
-#include "plot/color_presets.h"
 #include "plot/color_scale.h"
+#include "plot/number_reading.h"
 
 std::optional<int> WholeNumber(std::string_view text, int low, int high) {
     int value = 0;
@@ -31,12 +30,6 @@ std::string NameList(std::span<const std::string_view> names) {
     return list;
 }
 
-std::array<std::string_view, 4> SchemeNames() {
-    std::array<std::string_view, 4> names{};
-    for (size_t k = 0; k < names.size(); ++k) names[k] = ColorPresets()[k].name;
-    return names;
-}
-
 std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     for (size_t start = 0;;) {
@@ -47,19 +40,6 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
     }
 }
 
-std::optional<int32_t> ColorValue(std::string_view text) {
-    if (text.size() != 7 || text[0] != '#') return std::nullopt;
-    const std::string_view digits = text.substr(1);
-    const auto isHexDigit = [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    };
-    // HextoDecimal reads a pair that is no hexadecimal number as 0, so the digits are checked
-    // first.
-    if (!std::all_of(digits.begin(), digits.end(), isHexDigit)) return std::nullopt;
-    return MakeColor(HextoDecimal(digits.substr(0, 2)), HextoDecimal(digits.substr(2, 2)),
-                     HextoDecimal(digits.substr(4, 2)));
-}
-
 std::optional<PixelSize> SizeValue(std::string_view text) {
     const size_t cross = text.find_first_of("xX");
     if (cross == std::string_view::npos) return std::nullopt;
@@ -67,4 +47,23 @@ std::optional<PixelSize> SizeValue(std::string_view text) {
     const auto height = WholeNumber(text.substr(cross + 1), 1, kMaxRenderSide);
     if (!width || !height) return std::nullopt;
     return PixelSize{*width, *height};
+}
+
+std::optional<ContourChoice> ContourChoiceValue(std::string_view text) {
+    if (EqualsIgnoringAsciiCase(text, "edges")) return ContourChoice{};
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; });
+    if (digits) {
+        const std::optional<int> count = WholeNumber(text, 1, kMostContourLevels);
+        if (!count) return std::nullopt;
+        return ContourChoice{ContourChoice::Kind::Nice, *count, {}};
+    }
+    ContourChoice given{ContourChoice::Kind::Given, 0, {}};
+    for (std::string_view part : SplitAt(text, ',')) {
+        const std::optional<double> value = ParseWholeNumber(part);
+        if (!value) return std::nullopt;
+        given.values.push_back(*value);
+    }
+    if (given.values.size() > static_cast<size_t>(kMostContourLevels)) return std::nullopt;
+    return given;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "figure/figure_content.h"
 #include "figure/figure_output.h"
 #include "plot/point_variables.h"
 #include "plot/sampling.h"
@@ -86,6 +87,10 @@ bool Written(const std::optional<QString>& failure, const OutputFile& target) {
 bool WriteFigure(FrmZephyl& form, const CommandLineOptions& o) {
     FigureContent figure = *form.plotMenu->PlotFigure();
     if (o.title) figure.title = ToQString(*o.title);
+    if (o.contours || o.contourLabels) {
+        AddContours(figure, *form.LastGrid(), o.contours.value_or(ContourChoice{}));
+        figure.contourLabels = o.contourLabels;
+    }
     const QSize size = o.size ? QSize(o.size->width, o.size->height) : kDefaultFigureSize;
     const OutputFile target = OutputFor(*o.figureFile);
     return Written(SaveFigureFile(figure, size, target), target);

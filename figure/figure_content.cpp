@@ -122,3 +122,9 @@ void Recolor(FigureContent& content, const GridResult& grid, const FigureColors&
     content.colors = colors;
     content.map = MapImage(grid, colors);
 }
+
+void AddContours(FigureContent& content, const GridResult& grid, const ContourChoice& choice) {
+    content.contours =
+        ContourLines(grid, ContourLevels(choice, content.zMin, content.zMax,
+                                         content.colors.levelCount, content.logScale));
+}

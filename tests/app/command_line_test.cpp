@@ -184,7 +184,8 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         {{"--equation", "12"}, "--equation: expected a whole number from 0 to 11, got '12'"},
         {{"--equation", "-1"}, "--equation: expected a whole number from 0 to 11, got '-1'"},
         {{"--scheme", "Sunset"},
-         "--scheme: expected one of Rainbow, Fiery, Earth, Marine, got 'Sunset'"},
+         "--scheme: expected one of Rainbow, Fiery, Earth, Marine, Viridis, Magma, Inferno, "
+         "Blue-White-Red, Gray, got 'Sunset'"},
         {{"--mix", "2 colour linear"},
          "--mix: expected one of 2 Color Linear, 3 Color Linear, 3 Color Automatic Mix, 3 Color "
          "Manual Mix, got '2 colour linear'"},
@@ -225,7 +226,8 @@ TEST(CommandLine, AValueEchoedInAMessageCannotBreakItsLine) {
         {{"--levels", "3\nzephyl: injected"},
          "--levels: expected a whole number from 2 to 200, got '3\\nzephyl: injected'"},
         {{"--scheme", "a\tb\rc"},
-         "--scheme: expected one of Rainbow, Fiery, Earth, Marine, got 'a\\tb\\rc'"},
+         "--scheme: expected one of Rainbow, Fiery, Earth, Marine, Viridis, Magma, Inferno, "
+         "Blue-White-Red, Gray, got 'a\\tb\\rc'"},
         {{"--hole-color", "#\x1b[31m"},
          "--hole-color: expected a colour #RRGGBB, got '#\\x1B[31m'"},
         {{"--x", "1:2:\x7f"},
@@ -264,6 +266,62 @@ TEST(CommandLine, FigureTitleSizeAndExploreAreRead) {
     EXPECT_FALSE(explore.options.WithoutWindow());
 }
 
+TEST(CommandLine, ContoursAreTheBandsEdgesACountOrAList) {
+    using Kind = ContourChoice::Kind;
+    const struct {
+        std::string_view value;
+        Kind kind;
+        int count;
+        std::vector<double> values;
+    } cases[] = {
+        {"edges", Kind::BandEdges, 0, {}},
+        {"Edges", Kind::BandEdges, 0, {}},
+        {"1", Kind::Nice, 1, {}},
+        {"100", Kind::Nice, 100, {}},
+        {"0.1,0.5,1", Kind::Given, 0, {0.1, 0.5, 1}},
+        {"2.0", Kind::Given, 0, {2}},
+        {"-1e3, 7", Kind::Given, 0, {-1000, 7}},
+    };
+    for (const auto& c : cases) {
+        const std::string option = "--contours=" + std::string(c.value);
+        const CommandLineOptions o = Options({option, "--figure", "f.svg"});
+        ASSERT_TRUE(o.contours) << c.value;
+        EXPECT_EQ(o.contours->kind, c.kind) << c.value;
+        EXPECT_EQ(o.contours->count, c.count) << c.value;
+        EXPECT_EQ(o.contours->values, c.values) << c.value;
+        EXPECT_FALSE(o.contourLabels);
+    }
+    EXPECT_TRUE(Options({"--contour-labels", "--explore"}).contourLabels);
+    EXPECT_FALSE(Options({"--contour-labels", "--explore"}).contours);
+
+    const std::string expected =
+        "--contours: expected edges, a whole number from 1 to 100 or at most as many numbers "
+        "between commas such as 0.1,0.5,1, got ";
+    std::string manyLevels = "0";
+    for (int k = 1; k <= 100; ++k) manyLevels += "," + std::to_string(k);
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::string error;
+    } refusals[] = {
+        {{"--contours", "0", "--figure", "f.png"}, expected + "'0'"},
+        {{"--contours", "101", "--figure", "f.png"}, expected + "'101'"},
+        {{"--contours", "1,,2", "--figure", "f.png"}, expected + "'1,,2'"},
+        {{"--contours", "edge", "--figure", "f.png"}, expected + "'edge'"},
+        {{"--contours=", "--figure", "f.png"}, expected + "''"},
+        {{"--contours", "1e999", "--figure", "f.png"}, expected + "'1e999'"},
+        {{"--contours", manyLevels, "--figure", "f.png"}, expected + "'" + manyLevels + "'"},
+        {{"--contours", "5"}, "--contours needs --figure or --explore"},
+        {{"--contours", "5", "--render", "p.png"}, "--contours needs --figure or --explore"},
+        {{"--contour-labels", "--csv", "g.csv"}, "--contour-labels needs --figure or --explore"},
+        {{"--contour-labels=yes"}, "--contour-labels takes no value"},
+    };
+    for (const auto& c : refusals) {
+        const ParsedCommandLine parsed = Parse(c.arguments);
+        ASSERT_TRUE(parsed.error) << c.error;
+        EXPECT_EQ(*parsed.error, c.error);
+    }
+}
+
 TEST(CommandLine, AxisValuesMustBeNumbersAndAWholeCountOfLines) {
     for (std::string_view bad :
          {"1:2", "1:2:3:4", "a:2:3", "1:2:0", "1:2:2.5", "1:2:40000", "1:2:x", "1e999:2:3"}) {
@@ -278,10 +336,11 @@ TEST(CommandLine, UsageNamesEveryOptionAndVersionTheProgram) {
     const std::string usage = UsageText();
     EXPECT_EQ(usage.rfind("Usage: zephyl [OPTIONS]\n", 0), 0u);
     for (const char* option :
-         {"--equation N", "--expression TEXT", "--x=MIN:MAX:LINES", "--y=MIN:MAX:LINES",
-          "--levels N", "--scheme NAME", "--mix NAME", "--log", "--hole-color #RRGGBB",
-          "--calculate", "--explore", "--render FILE", "--figure FILE", "--title TEXT",
-          "--size WIDTHxHEIGHT", "--csv FILE", "-h, --help", "-v, --version"}) {
+         {"--equation N",         "--expression TEXT", "--x=MIN:MAX:LINES", "--y=MIN:MAX:LINES",
+          "--levels N",           "--scheme NAME",     "--mix NAME",        "--log",
+          "--hole-color #RRGGBB", "--calculate",       "--explore",         "--render FILE",
+          "--contours LEVELS",    "--contour-labels",  "--figure FILE",     "--title TEXT",
+          "--size WIDTHxHEIGHT",  "--csv FILE",        "-h, --help",        "-v, --version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(VersionText(), "zephyl " ZEPHYL_VERSION "\n");
