@@ -4,7 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <ranges>
+#include <iterator>
 #include <span>
 #include <string>
 
@@ -100,8 +100,10 @@ AxisTicks LogTicks(const AxisSpan& logSpan, int maxTicks) {
     }
     // Within a decade, evenly spaced z values read best; across more, the most powers that fit.
     if (logSpan.high - logSpan.low < 1) return ZValues(logSpan, maxTicks);
-    for (const AxisTicks& ticks : std::views::reverse(candidates)) {
-        if (fits(ticks, 2)) return ticks;
+    // Reverse iterators, not std::views::reverse, which clang 14 (the fuzz build) cannot compile
+    // with GCC 12's library.
+    for (auto ticks = std::rbegin(candidates); ticks != std::rend(candidates); ++ticks) {
+        if (fits(*ticks, 2)) return *ticks;
     }
     return candidates[0];
 }
