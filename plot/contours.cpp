@@ -165,14 +165,24 @@ void BandsOf(const CellGrid& g, int i, int yLines, const std::vector<double>& le
 
 // The cells of x lines first..last - 1 (and the next), each once: a cell is crossed by the levels
 // from its lowest corner's band up to below its highest corner's, none where a corner is a hole.
+size_t SegmentCount(const LevelSegments& segments) {
+    size_t count = 0;
+    for (const SegmentStore& level : segments) count += level.size();
+    return count;
+}
+
+// Segments of every level counted together, by every share, to stop at kMostContourSegments.
+using SegmentCounter = std::atomic<size_t>;
+
 void ScanLines(const GridResult& grid, const std::vector<double>& levels, int first, int last,
-               LevelSegments& out) {
+               LevelSegments& out, SegmentCounter& counted) {
     const CellGrid g(grid);
     const int yLines = grid.settings.yLines;
     std::vector<uint16_t> left(static_cast<size_t>(yLines)), right(left.size());
     BandsOf(g, first, yLines, levels, left);
     Cell c;
-    for (c.i = first; c.i < last; ++c.i) {
+    size_t before = 0;
+    for (c.i = first; c.i < last && counted <= kMostContourSegments; ++c.i) {
         BandsOf(g, c.i + 1, yLines, levels, right);
         for (c.j = 0; c.j + 1 < yLines; ++c.j) {
             const size_t j = static_cast<size_t>(c.j);
@@ -184,6 +194,9 @@ void ScanLines(const GridResult& grid, const std::vector<double>& levels, int fi
             }
             for (uint16_t k = low; k < high; ++k) CellSegments(g, c, levels[k], out[k]);
         }
+        const size_t now = SegmentCount(out);
+        counted += now - before;
+        before = now;
         std::swap(left, right);
     }
 }
@@ -211,16 +224,19 @@ void RunShared(int count, int threads, const std::function<void(int)>& work) {
 constexpr int kLinesPerShare = 32;
 
 // The segments of every level from each share of the x lines, scanned on its own: in the order
-// of the cells when the shares are put end to end, whatever the number of threads.
+// of the cells when the shares are put end to end, whatever the number of threads. None when
+// there are more than kMostContourSegments in all.
 std::vector<LevelSegments> SharedSegments(const GridResult& grid, const std::vector<double>& levels,
                                           int threads) {
     const int cells = grid.settings.xLines - 1;
     const int shares = std::clamp(cells / kLinesPerShare, 1, threads);
     std::vector<LevelSegments> parts(static_cast<size_t>(shares), LevelSegments(levels.size()));
+    SegmentCounter counted{0};
     RunShared(shares, threads, [&](int k) {
         ScanLines(grid, levels, cells * k / shares, cells * (k + 1) / shares,
-                  parts[static_cast<size_t>(k)]);
+                  parts[static_cast<size_t>(k)], counted);
     });
+    if (counted > kMostContourSegments) parts.clear();
     return parts;
 }
 
@@ -366,6 +382,7 @@ std::vector<ContourSet> ContourLines(const GridResult& grid, std::vector<double>
     if (!HasLines(grid) || levels.empty()) return sets;
     if (threads < 1) threads = DefaultSamplingThreads();
     std::vector<LevelSegments> parts = SharedSegments(grid, levels, threads);
+    if (parts.empty()) return sets;
     RunShared(static_cast<int>(levels.size()), threads, [&](int k) {
         const size_t level = static_cast<size_t>(k);
         const std::vector<Segment> segments = SegmentsOfLevel(parts, level);

@@ -1,5 +1,6 @@
 #pragma once
 // Contour lines of a sampled grid by marching squares, and the levels to draw them at. No Qt.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +30,9 @@ struct ContourSet {
 // corners alternate above and below is split as its centre (the mean of the corners) is above or
 // below. A cell with a hole at a corner has no line, so lines end at holes and at the grid's
 // border; a line that comes back to its start is closed. A grid whose values do not match its
-// settings, or of fewer than 2 x 2 points, or of a stopped run, has no lines. The work is shared
+// settings, or of fewer than 2 x 2 points, or of a stopped run, has no lines; so has one whose
+// lines would have more than kMostContourSegments cell-sized pieces in all (at that density,
+// noise, the lines would hide the map and their memory would grow without use). The work is shared
 // among threads (0: DefaultSamplingThreads()); the lines are the same whatever their number.
 std::vector<ContourSet> ContourLines(const GridResult& grid, std::vector<double> levels,
                                      int threads = 0);
@@ -48,6 +51,7 @@ std::vector<double> NiceLevels(double low, double high, int count);
 // The most levels NiceLevels gives and ContourLines computes: a grid of noise is crossed at
 // nearly every cell by nearly every level, and its lines' memory grows with the levels.
 inline constexpr int kMostContourLevels = 100;
+inline constexpr size_t kMostContourSegments = 4'000'000;
 
 // Which levels a map's contour lines are drawn at.
 struct ContourChoice {

@@ -362,4 +362,19 @@ TEST(ContourLevels, EachChoiceInTheGridsValues) {
     EXPECT_EQ(ContourLevels({Kind::Given, 0, {0.1, 100, 0, -5}}, -2, 3, 100, true),
               (std::vector<double>{-1, 2}));
 }
+
+TEST(ContourLines, NoiseTooDenseToDrawHasNoLines) {
+    // A million points of noise crossed by 50 levels: tens of millions of pieces, none kept.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> noise(0, 1);
+    const GridResult g =
+        Sampled(Grid(1000, 1000, 0, 1, 0, 1), [&](double, double) { return noise(random); });
+    for (const ContourSet& set : ContourLines(g, NiceLevels(0, 1, 50))) {
+        EXPECT_TRUE(set.lines.empty()) << set.level;
+    }
+    // The same noise on a grid small enough keeps its lines.
+    const GridResult small =
+        Sampled(Grid(100, 100, 0, 1, 0, 1), [&](double, double) { return noise(random); });
+    EXPECT_FALSE(ContourLines(small, {0.5})[0].lines.empty());
+}
 }  // namespace
