@@ -10,6 +10,7 @@
 #include "plot/number_reading.h"
 #include "rules/echoed_text.h"
 #include "rules/predefined_equations.h"
+#include "setup/color_text.h"
 #include "window/file_export.h"
 
 namespace {
@@ -63,6 +64,14 @@ std::string MixingModeLines() {
     return lines;
 }
 
+// The presets on the first line, the colour maps on the next.
+std::string SchemeLines() {
+    const std::span<const std::string_view> names = SchemeNames();
+    const size_t presets = ColorPresets().size();
+    return "colour scheme: " + NameList(names.first(presets)) + ",\n" +
+           NameList(names.subspan(presets));
+}
+
 std::vector<OptionRule> MakeOptionRules() {
     const int lastEquation = static_cast<int>(PredefinedEquations().size()) - 1;
     return {
@@ -90,7 +99,7 @@ std::vector<OptionRule> MakeOptionRules() {
              if (o.levels) return std::nullopt;
              return "expected a whole number from 2 to 200, got " + Quoted(v);
          }},
-        {"scheme", '\0', "NAME", ValueShown::Spaced, "colour scheme: " + NameList(SchemeNames()),
+        {"scheme", '\0', "NAME", ValueShown::Spaced, SchemeLines(),
          [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
              o.scheme = IndexOfName(SchemeNames(), v);
              if (o.scheme) return std::nullopt;
@@ -106,7 +115,7 @@ std::vector<OptionRule> MakeOptionRules() {
          SetFlag(&CommandLineOptions::logScale)},
         {"hole-color", '\0', "#RRGGBB", ValueShown::Spaced, "colour of the points without a value",
          [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
-             o.holeColor = ColorValue(v);
+             o.holeColor = ColorFromText(v);
              if (o.holeColor) return std::nullopt;
              return "expected a colour #RRGGBB, got " + Quoted(v);
          }},

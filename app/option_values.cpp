@@ -1,10 +1,8 @@
 #include "app/option_values.h"
 
-#include <algorithm>
 #include <charconv>
 
 #include "engine/ascii_case.h"
-#include "plot/color_presets.h"
 #include "plot/color_scale.h"
 #include "plot/number_reading.h"
 
@@ -32,12 +30,6 @@ std::string NameList(std::span<const std::string_view> names) {
     return list;
 }
 
-std::array<std::string_view, 4> SchemeNames() {
-    std::array<std::string_view, 4> names{};
-    for (size_t k = 0; k < names.size(); ++k) names[k] = ColorPresets()[k].name;
-    return names;
-}
-
 std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     for (size_t start = 0;;) {
@@ -46,19 +38,6 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
         if (end == std::string_view::npos) return parts;
         start = end + 1;
     }
-}
-
-std::optional<int32_t> ColorValue(std::string_view text) {
-    if (text.size() != 7 || text[0] != '#') return std::nullopt;
-    const std::string_view digits = text.substr(1);
-    const auto isHexDigit = [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    };
-    // HextoDecimal reads a pair that is no hexadecimal number as 0, so the digits are checked
-    // first.
-    if (!std::all_of(digits.begin(), digits.end(), isHexDigit)) return std::nullopt;
-    return MakeColor(HextoDecimal(digits.substr(0, 2)), HextoDecimal(digits.substr(2, 2)),
-                     HextoDecimal(digits.substr(4, 2)));
 }
 
 std::optional<PixelSize> SizeValue(std::string_view text) {

@@ -19,13 +19,8 @@ std::optional<int> IndexOfName(std::span<const std::string_view> names, std::str
 // "A, B, C".
 std::string NameList(std::span<const std::string_view> names);
 
-std::array<std::string_view, 4> SchemeNames();
-
 // The parts between the separators; as many as separators plus one.
 std::vector<std::string_view> SplitAt(std::string_view text, char separator);
-
-// "#RRGGBB" as a colour value (red + 256 * green + 65536 * blue).
-std::optional<int32_t> ColorValue(std::string_view text);
 
 // "WIDTHxHEIGHT", each from 1 to kMaxRenderSide.
 std::optional<PixelSize> SizeValue(std::string_view text);

@@ -1,5 +1,6 @@
 #include "figure/figure_output.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QPageLayout>
@@ -14,6 +15,9 @@ namespace {
 
 constexpr int kDocumentDotsPerInch = 96;
 constexpr double kPointsPerInch = 72;
+constexpr const char* kGeneratorImageRendering = "image-rendering=\"optimizeSpeed\"";
+constexpr const char* kCrispImageRendering =
+    "image-rendering=\"optimizeSpeed\" style=\"image-rendering:pixelated\"";
 
 }  // namespace
 
@@ -33,8 +37,10 @@ QImage FigureImage(const FigureContent& content, QSize size) {
 }
 
 bool WriteFigureSvg(const FigureContent& content, QSize size, QIODevice* device) {
+    QBuffer written;
+    written.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
-    generator.setOutputDevice(device);
+    generator.setOutputDevice(&written);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setResolution(kDocumentDotsPerInch);
@@ -46,7 +52,12 @@ bool WriteFigureSvg(const FigureContent& content, QSize size, QIODevice* device)
     FigureOptions options;
     options.enlargeMap = true;
     PaintFigure(painter, QRectF(QPointF(0, 0), QSizeF(size)), content, options);
-    return painter.end();
+    if (!painter.end()) return false;
+    // Browsers smooth an enlarged image unless its style asks otherwise; the generator writes only
+    // the older attribute, which they take as leave to smooth.
+    QByteArray svg = written.data();
+    svg.replace(kGeneratorImageRendering, kCrispImageRendering);
+    return device->write(svg) == svg.size();
 }
 
 bool WriteFigurePdf(const FigureContent& content, QSize size, QIODevice* device) {

@@ -35,6 +35,28 @@ const std::array<ColorPreset, 4>& ColorPresets() {
     return kPresets;
 }
 
+const std::array<std::string_view, kSchemeCount>& SchemeNames() {
+    static const std::array<std::string_view, kSchemeCount> kNames = [] {
+        std::array<std::string_view, kSchemeCount> names{};
+        size_t k = 0;
+        for (const ColorPreset& preset : ColorPresets()) names[k++] = preset.name;
+        for (const ColorMap& map : ColorMaps()) names[k++] = map.name;
+        return names;
+    }();
+    return kNames;
+}
+
+const ColorMap* ColorMapAt(int schemeListIndex) {
+    const int mapIndex = schemeListIndex - static_cast<int>(ColorPresets().size());
+    if (mapIndex < 0 || mapIndex >= kColorMapCount) return nullptr;
+    return &ColorMaps()[static_cast<size_t>(mapIndex)];
+}
+
+std::array<int32_t, 5> MapAnchors(const ColorMap& map) {
+    return {MapColor(map, 0), MapColor(map, 0.5), MapColor(map, 1), MapColor(map, 0.25),
+            MapColor(map, 0.75)};
+}
+
 const std::array<std::string_view, 4>& MixingModeNames() {
     static constexpr std::array<std::string_view, 4> kNames = {
         "2 Color Linear", "3 Color Linear", "3 Color Automatic Mix", "3 Color Manual Mix"};

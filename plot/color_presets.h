@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "plot/color_maps.h"
 #include "plot/color_scale.h"
 
 // anchors[k] is the colour of anchor button k, applied only where setsAnchor[k]; mixMode is the
@@ -17,6 +18,19 @@ struct ColorPreset {
 
 // Rainbow, Fiery, Earth, Marine.
 const std::array<ColorPreset, 4>& ColorPresets();
+
+// The scheme list: the presets' names, then the colour maps'.
+inline constexpr int kSchemeCount = 4 + kColorMapCount;
+const std::array<std::string_view, kSchemeCount>& SchemeNames();
+
+// The colour map at a list index of the scheme list; null where the index names a preset or
+// nothing.
+const ColorMap* ColorMapAt(int schemeListIndex);
+
+// What the anchor buttons show while a map is chosen: its bottom, middle, top, quarter and
+// three-quarter colours, so that the manual mix of them, once the user changes one, starts near the
+// map.
+std::array<int32_t, 5> MapAnchors(const ColorMap& map);
 
 // "2 Color Linear", "3 Color Linear", "3 Color Automatic Mix", "3 Color Manual Mix".
 const std::array<std::string_view, 4>& MixingModeNames();

@@ -5,9 +5,11 @@ set -euo pipefail
 
 # help2man: the manual page is made from --help. dpkg-dev and file: cpack -G DEB works out the
 # package's dependencies with dpkg-shlibdeps. poppler-utils and librsvg2-bin: the figure tests
-# read the PDF and render the SVG with them.
+# read the PDF and render the SVG with them. nlohmann-json3-dev: the setup file's JSON, read and
+# written without Qt.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev help2man
-          qt6-base-dev qt6-svg-dev fonts-liberation2 dpkg-dev file poppler-utils librsvg2-bin "$@")
+          qt6-base-dev qt6-svg-dev fonts-liberation2 dpkg-dev file poppler-utils librsvg2-bin
+          nlohmann-json3-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

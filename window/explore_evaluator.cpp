@@ -62,6 +62,7 @@ void ExploreEvaluator::Run(const ExploreRequest& request, uint64_t generation,
         QMetaObject::invokeMethod(
             this,
             [this, generation, percent] {
+                ++arrived_;
                 if (generation == latest_) Q_EMIT Progress(percent);
             },
             Qt::QueuedConnection);
@@ -72,6 +73,7 @@ void ExploreEvaluator::Run(const ExploreRequest& request, uint64_t generation,
     auto result = std::make_shared<ExploreResult>();
     result->generation = generation;
     result->colorsVersion = request.colorsVersion;
+    result->expression = request.expression;
     result->grid = grid;
     result->content = MakeFigureContent(*grid, request.colors, ToQString(request.expression));
     QMetaObject::invokeMethod(
@@ -81,6 +83,7 @@ void ExploreEvaluator::Run(const ExploreRequest& request, uint64_t generation,
 
 void ExploreEvaluator::Deliver(const std::shared_ptr<const ExploreResult>& result) {
     // A result older than the newest request is stale, however late or early it comes.
+    ++arrived_;
     if (result->generation != latest_) return;
     finished_ = result->generation;
     Q_EMIT Finished(result);

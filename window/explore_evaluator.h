@@ -24,6 +24,7 @@ struct ExploreRequest {
 struct ExploreResult {
     uint64_t generation = 0;
     uint64_t colorsVersion = 0;
+    std::string expression;  // the text the grid is of
     std::shared_ptr<const GridResult> grid;
     FigureContent content;  // titled with the expression
 };
@@ -44,6 +45,9 @@ class ExploreEvaluator : public QObject {
     uint64_t Latest() const { return latest_; }
     // The newest request's job has not handed back its result yet.
     bool Busy() const { return latest_ != finished_; }
+    // How many results and progress reports have come back to the window thread, shown or
+    // dropped as stale: lets a test see that a stale one has arrived.
+    uint64_t Arrived() const { return arrived_; }
 
   Q_SIGNALS:
     void Finished(std::shared_ptr<const ExploreResult> result);
@@ -56,6 +60,6 @@ class ExploreEvaluator : public QObject {
 
     Sampler sampler_;
     QThreadPool pool_;
-    uint64_t latest_ = 0, finished_ = 0;
+    uint64_t latest_ = 0, finished_ = 0, arrived_ = 0;
     std::shared_ptr<std::atomic<bool>> liveStop_;
 };

@@ -80,7 +80,7 @@ void ExploreView::CreateControls() {
     LblMessage->setMinimumHeight(LblMessage->fontMetrics().height());
     Progress = new QProgressBar(this);
     Progress->setRange(0, 100);
-    Progress->setFixedWidth(Progress->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 16);
+    Progress->setFixedWidth(Progress->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 10);
     Progress->hide();
     CmdBack = new QPushButton(QStringLiteral("Back"), this);
     CmdHome = new QPushButton(QStringLiteral("Home"), this);
@@ -271,7 +271,12 @@ void ExploreView::OnFinished(const std::shared_ptr<const ExploreResult>& result)
         recolored->colorsVersion = colorsVersion_;
         Canvas->SetShown(recolored);
     }
-    // The bar the readout's z is told against may be new.
+    if (result->expression != readoutExpression_) {
+        readoutEngine_ = CExpression();
+        readoutExpression_ =
+            CompileText(readoutEngine_, result->expression) ? std::string() : result->expression;
+    }
+    // The function and the bar the readout's z is told against may be new.
     Canvas->RefreshPointer();
     Describe();
 }
@@ -290,13 +295,12 @@ void ExploreView::OnExpressionEdited() {
     fault_ = CompileText(trial, text);
     QStringList notice;
     if (fault_) {
-        for (const std::string& line : RefusalLines(*fault_)) notice << ToQString(line);
+        for (const std::string& line : RefusalNotice(*fault_)) notice << ToQString(line);
         if (expression_.empty()) Canvas->SetTitle(ToQString(text));
     } else {
         expression_ = text;
-        readoutEngine_ = std::move(trial);
         textNotes_ = ExpressionHints(text);
-        const std::string names = NotXOrYNote(NamesNotXOrY(readoutEngine_));
+        const std::string names = NotXOrYNote(NamesNotXOrY(trial));
         if (!names.empty()) textNotes_.push_back(names);
         Canvas->SetTitle(ToQString(text));
     }
@@ -308,7 +312,8 @@ void ExploreView::OnExpressionEdited() {
 
 void ExploreView::ShowMessages() {
     QStringList lines;
-    for (const std::string& note : textNotes_) lines << ToQString(note);
+    // A refused text's hints, or the notes on the text on show.
+    for (const std::string& note : fault_ ? fault_->hints : textNotes_) lines << ToQString(note);
     if (AtPrecisionLimit(Range(), Canvas->MapPixels())) lines << ToQString(kPrecisionLimitText);
     if (!rangeRefusal_.isEmpty() && refusedRange_ == Range()) lines << rangeRefusal_;
     LblMessage->setText(lines.join(QLatin1Char('\n')));
@@ -341,9 +346,10 @@ void ExploreView::ShowReadout(std::optional<QPointF> position) {
         readout_.clear();
     } else {
         const std::optional<double> z =
-            expression_.empty() ? std::nullopt
-                                : EvaluatePoint(readoutEngine_, PointVariables(readoutEngine_),
-                                                position->x(), position->y());
+            readoutExpression_.empty()
+                ? std::nullopt
+                : EvaluatePoint(readoutEngine_, PointVariables(readoutEngine_), position->x(),
+                                position->y());
         readout_ = ViewReadoutText(position->x(), position->y(), z, ReadoutToleranceAt(z));
     }
     LblReadout->setText(ToQString(readout_));

@@ -87,8 +87,11 @@ class ExploreView : public QWidget {
 
     FrmZephyl& form_;
     ExploreEvaluator* evaluator_;
-    CExpression readoutEngine_;  // the function on show, for the readout, on the window thread
-    std::string expression_;     // the newest text that compiled; empty before one does
+    // The function of the picture on show, for the readout, on the window thread: the readout is
+    // of the map the user sees, not of a text still being evaluated. Empty before a picture.
+    CExpression readoutEngine_;
+    std::string readoutExpression_;
+    std::string expression_;              // the newest text that compiled; empty before one does
     std::optional<CompileFault> fault_;   // why the text typed now does not compile
     std::vector<std::string> textNotes_;  // on the text that compiled: hints, names that count as 0
     QString rangeRefusal_;  // why "Use This Range" wrote nothing, while on refusedRange_

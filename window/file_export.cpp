@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QMimeData>
 
 #include "figure/figure_output.h"
 #include "plot/grid_csv.h"
@@ -108,6 +109,18 @@ std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
 std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
                                       const QString& path) {
     return SaveFigureFile(content, size, OutputFile::Named(path));
+}
+
+std::unique_ptr<QMimeData> FigureMimeData(const FigureContent& content, QSize size) {
+    auto data = std::make_unique<QMimeData>();
+    data->setImageData(FigureImage(content, size));
+    QByteArray svg;
+    QBuffer buffer(&svg);
+    buffer.open(QIODevice::WriteOnly);
+    if (WriteFigureSvg(content, size, &buffer)) {
+        data->setData(QString::fromLatin1(kSvgMimeType), svg);
+    }
+    return data;
 }
 
 QString WriteFailureText(const QString& path, const QString& reason) {

@@ -2,13 +2,14 @@
 // Writing the plot image and the grid values to a file or to standard output. A file is written
 // whole or not at all, a device or a FIFO in place (see FileTarget).
 #include <QByteArray>
+#include <QSize>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include <QSize>
-
 class QImage;
+class QMimeData;
 struct FigureContent;
 struct GridResult;
 
@@ -42,6 +43,11 @@ std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
                                       const OutputFile& target);
 std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
                                       const QString& path);
+
+// The figure for the clipboard: as an image, and as SVG (image/svg+xml) for programs that take
+// vectors.
+std::unique_ptr<QMimeData> FigureMimeData(const FigureContent& content, QSize size);
+inline constexpr const char* kSvgMimeType = "image/svg+xml";
 
 // The one-line report of a failed write, naming the file and the reason.
 QString WriteFailureText(const QString& path, const QString& reason);

@@ -11,9 +11,24 @@ void FrmZephyl::SetAnchors(const ColorPreset& preset) {
     }
 }
 
+// The mode comes first, its handler ending the map before; the buttons then show the map.
+void FrmZephyl::ChooseColorMap(const ColorMap& map) {
+    CmbMix->SetListIndex(ListIndexOf(MixMode::ThreeColorManual));
+    const std::array<int32_t, 5> anchors = MapAnchors(map);
+    for (size_t k = 0; k < pic1.size(); ++k) pic1[k]->SetBackColor(anchors[k]);
+    colorMap_ = &map;
+    colorMapReversed_ = false;
+    ColorScale();
+}
+
 void FrmZephyl::CmbColorSchemes_Click() {
     TxtLevels->SetText("100");
+    colorMap_ = nullptr;
     const int index = CmbColorSchemes->ListIndex();
+    if (const ColorMap* map = ColorMapAt(index)) {
+        ChooseColorMap(*map);
+        return;
+    }
     if (index < 0 || index >= static_cast<int>(ColorPresets().size())) return;
     const ColorPreset& preset = ColorPresets()[index];
     if (index == 0) {
@@ -30,6 +45,7 @@ void FrmZephyl::CmbColorSchemes_Click() {
 }
 
 void FrmZephyl::CmbMix_Click() {
+    colorMap_ = nullptr;  // the levels come from the anchors in the mode chosen
     const int mode = CmbMix->ListIndex();
     for (int k = 0; k < 3; ++k) pic1[k]->setVisible(true);
     if (mode >= 0 && mode < static_cast<int>(MixingModeNames().size())) {
@@ -50,6 +66,7 @@ void FrmZephyl::CmdReverse_Click() {
     const int32_t quarter = pic1[3]->BackColor();
     pic1[3]->SetBackColor(pic1[4]->BackColor());
     pic1[4]->SetBackColor(quarter);
+    colorMapReversed_ = !colorMapReversed_;  // the map's ends follow the buttons'
     ColorScale();
 }
 
@@ -71,6 +88,7 @@ void FrmZephyl::pic1_Click(int Index) {
     int32_t color = pic1[Index]->BackColor();
     if (!ChooseColor(color)) return;
     pic1[Index]->SetBackColor(color);
+    colorMap_ = nullptr;
     ColorScale();
 }
 

@@ -12,7 +12,11 @@ void FrmZephyl::ColorScale() {
     const int mixMode = CmbMix->ListIndex();
     std::array<int32_t, 5> anchors{};
     for (size_t k = 0; k < anchors.size(); ++k) anchors[k] = pic1[k]->BackColor();
-    FillLevelTables(levelTables_, choice.count, mixMode, anchors);
+    if (colorMap_ != nullptr) {
+        FillLevelTablesFromMap(levelTables_, choice.count, *colorMap_, colorMapReversed_);
+    } else {
+        FillLevelTables(levelTables_, choice.count, mixMode, anchors);
+    }
     PaintLegend(choice.count);
     Q_EMIT ColorsChanged();
 }

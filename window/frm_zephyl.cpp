@@ -33,7 +33,7 @@ FrmZephyl::~FrmZephyl() = default;
 
 void FrmZephyl::Form_Load() {
     for (std::string_view mode : MixingModeNames()) CmbMix->AddItem(mode);
-    for (const ColorPreset& preset : ColorPresets()) CmbColorSchemes->AddItem(preset.name);
+    for (std::string_view scheme : SchemeNames()) CmbColorSchemes->AddItem(scheme);
     CmbColorSchemes->SetListIndex(0);
     // Boxes always replace what lies under them: the picture box knows no other draw mode.
     for (const PredefinedEquation& equation : PredefinedEquations()) {

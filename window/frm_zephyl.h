@@ -134,6 +134,7 @@ class FrmZephyl : public QWidget {
     void WriteLinesFromSpacing(int linesIndex, float range, double spacing);
     void RewriteLines(int linesIndex, int spacingIndex, float range);
     void SetAnchors(const ColorPreset& preset);
+    void ChooseColorMap(const ColorMap& map);
     void PaintLegend(int16_t n);
     bool ChooseColor(int32_t& colorValue);
     std::shared_ptr<CExpression> Engine();
@@ -159,5 +160,9 @@ class FrmZephyl : public QWidget {
     std::shared_ptr<CExpression> exprEngine;
     bool updatingFields = false;
     LevelTables levelTables_;
+    // The map the levels are filled from, until the user changes the mix or an anchor colour;
+    // null while they come from the anchors. Reversed by "Reverse Colors".
+    const ColorMap* colorMap_ = nullptr;
+    bool colorMapReversed_ = false;
     std::shared_ptr<const GridResult> lastGrid_;
 };

@@ -7,11 +7,13 @@
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QKeySequence>
+#include <QMimeData>
 #include <QStringList>
 
 #include "figure/figure_output.h"
 #include "plot/color_scale.h"
 #include "window/explore_view.h"
+#include "window/figure_size_dialog.h"
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
 #include "window/language_reference.h"
@@ -36,7 +38,7 @@ QString FigureFilter() {
 
 }  // namespace
 
-PlotMenu::PlotMenu(FrmZephyl& form) : QObject(&form), form_(form) {
+PlotMenu::PlotMenu(FrmZephyl& form) : QObject(&form), form_(form), figureSize_(kDefaultFigureSize) {
     form_.Picture1->setContextMenuPolicy(Qt::ActionsContextMenu);
     MnuCopyPlot = AddItem(QStringLiteral("Copy Plot"), &PlotMenu::MnuCopyPlot_Click);
     MnuSavePlotAs = AddItem(QStringLiteral("Save Plot As…"), &PlotMenu::MnuSavePlotAs_Click);
@@ -112,7 +114,7 @@ void PlotMenu::MnuExportGridValues_Click() {
 
 void PlotMenu::MnuCopyFigure_Click() {
     if (const auto figure = PlotFigure()) {
-        QGuiApplication::clipboard()->setImage(FigureImage(*figure, kDefaultFigureSize));
+        QGuiApplication::clipboard()->setMimeData(FigureMimeData(*figure, figureSize_).release());
     }
 }
 
@@ -122,7 +124,10 @@ void PlotMenu::MnuSaveFigureAs_Click() {
     const QString path = ChooseTarget(QStringLiteral("Save Figure As"), FigureFilter(),
                                       QStringLiteral("figure.png"));
     if (path.isEmpty()) return;
-    Conclude(path, SaveFigureFile(*figure, kDefaultFigureSize, path));
+    const std::optional<QSize> size = ChooseFigureSize(&form_, figureSize_);
+    if (!size) return;
+    figureSize_ = *size;
+    Conclude(path, SaveFigureFile(*figure, *size, path));
 }
 
 ExploreView* PlotMenu::Explorer() const {

@@ -1,9 +1,11 @@
 #pragma once
-// The plot's context menu: "Copy Plot", "Save Plot As…", "Export Grid Values…", "Copy Figure" and
-// "Save Figure As…", which stay disabled until a Calculate has drawn a plot (a failed write is
-// reported in a message box), "Explore…" and "Expression Language" (F1).
+// The plot's context menu: "Copy Plot", "Save Plot As…", "Export Grid Values…", "Copy Figure" (as
+// an image and as SVG) and "Save Figure As…" (at a size the user chooses), which stay disabled
+// until a Calculate has drawn a plot (a failed write is reported in a message box), "Explore…" and
+// "Expression Language" (F1).
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -55,7 +57,8 @@ class PlotMenu : public QObject {
     void Conclude(const QString& path, const std::optional<QString>& failure);
 
     FrmZephyl& form_;
-    QString folder_;  // where the last file was written, so the next dialog opens there
+    QSize figureSize_;  // the last figure size chosen: offered next, and what Copy Figure gives
+    QString folder_;    // where the last file was written, so the next dialog opens there
     // What the plot was drawn from; its figure is painted when first asked for.
     std::shared_ptr<const GridResult> plotGrid_;
     FigureColors plotColors_;

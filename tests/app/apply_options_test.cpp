@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ascii_case.h"
 #include "plot/color_presets.h"
 #include "plot/color_scale.h"
 #include "rules/num_string.h"
@@ -65,6 +66,29 @@ TEST_F(ApplyOptionsTest, SchemeSetsItsModeAndAnchorsThenTheLevelsStay) {
         EXPECT_EQ(form->Levels().levelRed[level], expected.levelRed[level]) << level;
         EXPECT_EQ(form->Levels().levelGreen[level], expected.levelGreen[level]) << level;
         EXPECT_EQ(form->Levels().levelBlue[level], expected.levelBlue[level]) << level;
+    }
+}
+
+// A map by its name in any letter case; a mix given with it mixes the map's colours on the buttons.
+TEST_F(ApplyOptionsTest, SchemeNamesAColourMap) {
+    for (const char* name : {"viridis", "Blue-White-Red", "GRAY"}) {
+        Apply({"--scheme", name, "--levels", "40"});
+        SCOPED_TRACE(name);
+        const ColorMap* map = ColorMapAt(form->CmbColorSchemes->ListIndex());
+        ASSERT_NE(map, nullptr);
+        EXPECT_TRUE(EqualsIgnoringAsciiCase(map->name, name));
+        LevelTables expected;
+        FillLevelTablesFromMap(expected, 40, *map, false);
+        for (int16_t level = 1; level <= 40; ++level) {
+            EXPECT_EQ(LevelColor(form->Levels(), level), LevelColor(expected, level)) << level;
+        }
+    }
+    Apply({"--scheme", "magma", "--mix", "3 Color Linear"});
+    const std::array<int32_t, 5> magma = MapAnchors(ColorMaps()[1]);
+    LevelTables expected;
+    FillLevelTables(expected, 100, 1, magma);
+    for (int16_t level = 1; level <= 100; ++level) {
+        EXPECT_EQ(LevelColor(form->Levels(), level), LevelColor(expected, level)) << level;
     }
 }
 

@@ -184,7 +184,8 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         {{"--equation", "12"}, "--equation: expected a whole number from 0 to 11, got '12'"},
         {{"--equation", "-1"}, "--equation: expected a whole number from 0 to 11, got '-1'"},
         {{"--scheme", "Sunset"},
-         "--scheme: expected one of Rainbow, Fiery, Earth, Marine, got 'Sunset'"},
+         "--scheme: expected one of Rainbow, Fiery, Earth, Marine, Viridis, Magma, Inferno, "
+         "Blue-White-Red, Gray, got 'Sunset'"},
         {{"--mix", "2 colour linear"},
          "--mix: expected one of 2 Color Linear, 3 Color Linear, 3 Color Automatic Mix, 3 Color "
          "Manual Mix, got '2 colour linear'"},
@@ -225,7 +226,8 @@ TEST(CommandLine, AValueEchoedInAMessageCannotBreakItsLine) {
         {{"--levels", "3\nzephyl: injected"},
          "--levels: expected a whole number from 2 to 200, got '3\\nzephyl: injected'"},
         {{"--scheme", "a\tb\rc"},
-         "--scheme: expected one of Rainbow, Fiery, Earth, Marine, got 'a\\tb\\rc'"},
+         "--scheme: expected one of Rainbow, Fiery, Earth, Marine, Viridis, Magma, Inferno, "
+         "Blue-White-Red, Gray, got 'a\\tb\\rc'"},
         {{"--hole-color", "#\x1b[31m"},
          "--hole-color: expected a colour #RRGGBB, got '#\\x1B[31m'"},
         {{"--x", "1:2:\x7f"},

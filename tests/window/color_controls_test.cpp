@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "plot/color_maps.h"
 #include "window_fixture.h"
 
 namespace {
@@ -197,6 +198,84 @@ TEST_F(WindowTest, LevelsTextThatIsNoNumberBecomesAHundred) {
     form->TxtLevels->SetText("200");
     QTest::mouseClick(form->CmdReverse, Qt::LeftButton);
     EXPECT_EQ(form->TxtLevels->Text(), "200");
+}
+
+const int kViridis = 4;  // the first map, after the four presets
+
+std::array<int32_t, 5> Anchors(const FrmZephyl& f) {
+    std::array<int32_t, 5> anchors{};
+    for (size_t k = 0; k < anchors.size(); ++k) anchors[k] = f.pic1[k]->BackColor();
+    return anchors;
+}
+
+// Levels 1..n of the window as in the tables; those above n are kept from before.
+void ExpectLevels(const FrmZephyl& f, const LevelTables& expected, int n) {
+    for (int k = 1; k <= n; ++k) {
+        EXPECT_EQ(LevelOf(f, k),
+                  (Rgb3{expected.levelRed[k], expected.levelGreen[k], expected.levelBlue[k]}))
+            << "level " << k;
+    }
+}
+
+LevelTables MapTables(int16_t n, bool reversed) {
+    LevelTables t;
+    FillLevelTablesFromMap(t, n, ColorMaps()[0], reversed);
+    return t;
+}
+
+TEST_F(WindowTest, AMapFillsTheLevelsAndItsButtonsShowIt) {
+    Retype(form->TxtLevels, "33");
+    Pick(form->CmbColorSchemes, kViridis);
+    EXPECT_EQ(form->CmbColorSchemes->ItemText(kViridis), "Viridis");
+    EXPECT_EQ(form->TxtLevels->Text(), "100");
+    EXPECT_EQ(form->CmbMix->ListIndex(), 3);
+    EXPECT_EQ(Visibility(*form), (std::vector<bool>{true, true, true, true, true}));
+    EXPECT_EQ(Anchors(*form), MapAnchors(ColorMaps()[0]));
+    ExpectLevels(*form, MapTables(100, false), 100);
+    EXPECT_EQ(LegendBand(*form, 1, 100), qRgb(0x44, 0x01, 0x54));
+    EXPECT_EQ(LegendBand(*form, 100, 100), qRgb(0xFD, 0xE7, 0x25));
+
+    // The map follows the level count and is reversed with the buttons.
+    Retype(form->TxtLevels, "20");
+    QTest::keyClick(form->TxtLevels, Qt::Key_Return);
+    ExpectLevels(*form, MapTables(20, false), 20);
+    QTest::mouseClick(form->CmdReverse, Qt::LeftButton);
+    ExpectLevels(*form, MapTables(20, true), 20);
+    EXPECT_EQ(form->pic1[0]->BackColor(), MapColor(ColorMaps()[0], 1));
+    EXPECT_EQ(LegendBand(*form, 1, 20), qRgb(0xFD, 0xE7, 0x25));
+}
+
+// A mix chosen or an anchor colour confirmed gives the levels back to the anchors, from the
+// map's colours on the buttons.
+TEST_F(WindowTest, ChangingTheMixOrAnAnchorEndsTheMap) {
+    Pick(form->CmbColorSchemes, kViridis);
+    Pick(form->CmbMix, 1);
+    LevelTables expected;
+    FillLevelTables(expected, 100, 1, Anchors(*form));
+    ExpectLevels(*form, expected, 100);
+    EXPECT_NE(form->Levels().levelBlue, MapTables(100, false).levelBlue);
+
+    Pick(form->CmbColorSchemes, kViridis);
+    bool seen = false;
+    AnswerColorDialog(QColor(10, 0, 0), &seen);
+    QTest::mouseClick(form->pic1[0], Qt::LeftButton);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(LevelOf(*form, 1), (Rgb3{10, 0, 0}));
+    FillLevelTables(expected, 100, 3, Anchors(*form));
+    ExpectLevels(*form, expected, 100);
+}
+
+// After a map, each preset gives the scale it gives from the start.
+TEST_F(WindowTest, PresetsAfterAMapAreThemselves) {
+    for (int preset = 0; preset < 4; ++preset) {
+        Pick(form->CmbColorSchemes, kViridis);
+        Pick(form->CmbColorSchemes, preset);
+        SCOPED_TRACE(form->CmbColorSchemes->ItemText(preset));
+        LevelTables expected;
+        FillLevelTables(expected, 100, form->CmbMix->ListIndex(), Anchors(*form));
+        EXPECT_EQ(form->CmbMix->ListIndex(), ColorPresets()[preset].mixMode);
+        ExpectLevels(*form, expected, 100);
+    }
 }
 
 }  // namespace

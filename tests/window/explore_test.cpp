@@ -20,6 +20,7 @@
 #include "figure/axis_ticks.h"
 #include "figure/view_readout.h"
 #include "plot_menu_fixture.h"
+#include "rules/expression_refusal.h"
 #include "rules/grid_fields.h"
 #include "window/explore_canvas.h"
 #include "window/explore_view.h"
@@ -275,6 +276,16 @@ TEST_F(ExploreTest, ZoomingInStopsAtThePrecisionLimitAndSaysSo) {
     for (int k = 1; k < s.xLines; ++k) {
         EXPECT_LT(GridCoordinate(k, s.xSpacing, s.xMin), GridCoordinate(k + 1, s.xSpacing, s.xMin));
     }
+    // The axes keep ticks inside them.
+    const FigureLayout layout = Canvas()->Layout();
+    for (const auto& [ticks, span] :
+         {std::pair{layout.xTicks, view->Range().x}, std::pair{layout.yTicks, view->Range().y}}) {
+        EXPECT_GE(ticks.values.size(), 2u);
+        for (double tick : ticks.values) {
+            EXPECT_GE(tick, span.low);
+            EXPECT_LE(tick, span.high);
+        }
+    }
     // The function spans a sliver of its values there: the bar shows that sliver, every band of it.
     const FigureContent& content = view->Shown()->content;
     ASSERT_LT(content.zMin, content.zMax);
@@ -447,6 +458,89 @@ TEST_F(ExploreTest, AStaleResultNeverReplacesANewerOne) {
     EXPECT_GT(view->Shown()->grid->settings.xMin, 0);
 }
 
+// Two gates: grids left of x = -1000 wait at the first, right of x = 1000 at the second, each
+// until opened, ignoring the stop; once through the first, a grid reports some progress once. So
+// the order in which two jobs hand in can be forced.
+struct GatedSampler {
+    struct Gate {
+        std::atomic<bool> open{false};
+        std::atomic<int> waiting{0};
+    };
+    std::shared_ptr<Gate> left = std::make_shared<Gate>(), right = std::make_shared<Gate>();
+    static constexpr int kReportedPercent = 37;
+
+    ExploreEvaluator::Sampler Sampler() const {
+        return [left = left, right = right](CExpression& engine, const GridSettings& s,
+                                            const SamplingControl& control) {
+            Gate* gate = s.xMin < -1000 ? left.get() : s.xMin > 1000 ? right.get() : nullptr;
+            if (gate == nullptr) return SampleGrid(engine, s, control);
+            ++gate->waiting;
+            while (!gate->open.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (gate == left.get()) control.onXLine(kReportedPercent);
+            // The one report above, then the grid.
+            SamplingControl unstoppable;
+            return SampleGrid(engine, s, unstoppable);
+        };
+    }
+};
+
+// The older job hands in its progress and its grid while the newer one still runs: neither is
+// shown, and no value is read off a map that is not of the range on show.
+TEST_F(ExploreTest, AStaleResultOrProgressArrivingFirstIsNeverShown) {
+    GatedSampler sampler;
+    form->TxtExpression->SetText("x + y");
+    Open(sampler.Sampler());
+    const std::shared_ptr<const ExploreResult> first = view->Shown();
+    const QPoint pixel = MapPoint(0.5, 0.5);
+    ASSERT_TRUE(view->ShownValueAt(pixel).has_value());
+    view->SetRange({{-5000, -4000}, {0, 1}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.left->waiting.load() == 1; }, kWaitMs));
+    view->SetRange({{5000, 6000}, {0, 1}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.right->waiting.load() == 1; }, kWaitMs));
+    EXPECT_FALSE(view->ShownValueAt(pixel).has_value()) << "the map on show is of another range";
+
+    QTest::qWait(300);  // past the quiet time after which progress is shown
+    const uint64_t arrivedBefore = view->Evaluator().Arrived();
+    sampler.left->open.store(true);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return view->Evaluator().Arrived() == arrivedBefore + 2; }, kWaitMs))
+        << "the stale progress and grid came in";
+    EXPECT_EQ(view->Shown(), first);
+    EXPECT_TRUE(view->Evaluator().Busy());
+    EXPECT_FALSE(view->Progress->isVisible() &&
+                 view->Progress->value() == GatedSampler::kReportedPercent);
+    EXPECT_FALSE(view->ShownValueAt(pixel).has_value());
+
+    sampler.right->open.store(true);
+    WaitForView();
+    EXPECT_EQ(view->Shown()->generation, view->Evaluator().Latest());
+    EXPECT_GT(view->Shown()->grid->settings.xMin, 5000);
+    const std::optional<double> value = view->ShownValueAt(pixel);
+    ASSERT_TRUE(value.has_value());
+    const QPointF at = Canvas()->ValueAt(QPointF(pixel) + QPointF(0.5, 0.5));
+    EXPECT_NEAR(*value, at.x() + at.y(), PixelWidth() + PixelHeight());
+}
+
+// The readout's z is of the function whose picture is on show, until the new one is.
+TEST_F(ExploreTest, ReadoutIsOfTheFunctionOnShow) {
+    HeldSampler sampler;
+    form->TxtExpression->SetText("x + y");
+    Open(sampler.Sampler());
+    view->SetRange({{-5000, -4000}, {0, 1}});  // held back
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.held->load() == 1; }, kWaitMs));
+    const QPoint pixel = MapPoint(0.4, 0.6);
+    Hover(pixel);
+    const QPointF at = Canvas()->ValueAt(pixel);
+    EXPECT_EQ(ReadoutShown(), Readout(at, at.x() + at.y()));
+    form->TxtExpression->SetText("x * y");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.held->load() == 2; }, kWaitMs));
+    EXPECT_EQ(ReadoutShown(), Readout(at, at.x() + at.y())) << "x + y is on show still";
+    sampler.release->store(true);
+    WaitForView();
+    EXPECT_EQ(view->Shown()->content.title, QStringLiteral("x * y"));
+    EXPECT_EQ(ReadoutShown(), Readout(at, at.x() * at.y()));
+}
+
 TEST_F(ExploreTest, LongEvaluationShowsItsProgress) {
     HeldSampler sampler;
     auto slow = [inner = sampler.Sampler()](CExpression& engine, const GridSettings& s,
@@ -461,6 +555,7 @@ TEST_F(ExploreTest, LongEvaluationShowsItsProgress) {
     view->SetRange({{-5000, -4000}, {0, 1}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->Progress->isVisible(); }, kWaitMs));
     EXPECT_EQ(view->Progress->value(), 40);
+    EXPECT_LE(view->minimumSizeHint().width(), 420) << "the bar leaves room for a small window";
     sampler.release->store(true);
     WaitForView();
     EXPECT_FALSE(view->Progress->isVisible());
@@ -585,8 +680,16 @@ TEST_F(ExploreTest, ARefusedTextKeepsTheLastPictureMarkedOutOfDate) {
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(Canvas())
                     ->text(QAccessible::Description)
                     .contains(QStringLiteral("Error in expression")));
+    // A refusal's hints go to the message line.
+    form->TxtExpression->SetText("sqrt(x)");
+    ASSERT_EQ(Canvas()->Notice().size(), 2);
+    EXPECT_FALSE(view->LblMessage->text().isEmpty());
+    for (const std::string& hint : ExpressionHints("sqrt(x)")) {
+        EXPECT_TRUE(view->LblMessage->text().contains(QString::fromStdString(hint))) << hint;
+    }
     form->TxtExpression->SetText("x*2");
     EXPECT_TRUE(Canvas()->Notice().isEmpty());
+    EXPECT_TRUE(view->LblMessage->text().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return view->Shown()->content.title == QStringLiteral("x*2"); }, kWaitMs));
     EXPECT_NEAR(MeanLightness(Canvas()->grab().toImage(), lowerMap), before, 0.02);
@@ -646,7 +749,8 @@ TEST_F(ExploreTest, NamedForScreenReadersAndReachedWithTab) {
                                 {view->CmdBack, "Back"},
                                 {view->CmdHome, "Home"},
                                 {view->CmdUseThisRange, "Use This Range"},
-                                {view->LblReadout, "Readout"}}) {
+                                {view->LblReadout, "Readout"},
+                                {view->LblMessage, "Messages"}}) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), name);

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "calculate_fixture.h"
+#include "figure_size_answerer.h"
 #include "plot/grid_csv.h"
 #include "plot_menu_fixture.h"
 #include "window/frm_zephyl.h"
@@ -104,6 +105,7 @@ TEST_F(PlotMenuTest, AFileThatCannotBeWrittenIsNamedInAMessage) {
 // A dialog opens where the last file was written, not where a write failed (such a folder may be
 // one the dialog cannot even look into), and offers a name.
 TEST_F(PlotMenuTest, DialogsOfferANameAndOpenWhereTheLastFileWasWritten) {
+    const FigureSizeAnswerer sizes;  // Save Figure As… asks the size after the file
     Calculate("x*y");
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("kept")));
     QFile regular(InDir("regular"));

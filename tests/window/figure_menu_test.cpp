@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QMimeData>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 #include "figure/figure_layout.h"
 #include "figure/figure_output.h"
+#include "figure_size_answerer.h"
 #include "plot_menu_fixture.h"
 #include "window/plot_menu.h"
 #include "window/toolkit/picture_box.h"
@@ -17,7 +20,10 @@ namespace {
 const QString kCopyFigure = QStringLiteral("Copy Figure");
 const QString kSaveFigure = QStringLiteral("Save Figure As…");
 
-using FigureMenuTest = PlotMenuTest;
+class FigureMenuTest : public PlotMenuTest {
+  protected:
+    FigureSizeAnswerer sizes;
+};
 
 TEST_F(FigureMenuTest, FigureItemsWaitForAPlotAndTheOldItemsStay) {
     RightClickPlot({});
@@ -62,6 +68,7 @@ TEST_F(FigureMenuTest, SaveWritesPngSvgOrPdfByTheExtension) {
     Calculate("1/x");
     RightClickPlot(kSaveFigure, InDir("figure"));
     EXPECT_TRUE(user.dialogSeen);
+    EXPECT_EQ(sizes.seen, 1);
     QImageReader png(InDir("figure.png"));
     EXPECT_EQ(png.format(), "png");
     EXPECT_EQ(png.read().convertToFormat(QImage::Format_RGB32),
@@ -75,6 +82,55 @@ TEST_F(FigureMenuTest, SaveWritesPngSvgOrPdfByTheExtension) {
     RightClickPlot(kSaveFigure, InDir("figure.PDF"));
     EXPECT_EQ(FileText(InDir("figure.PDF")).rfind("%PDF-", 0), 0u);
     EXPECT_TRUE(messages.texts.empty());
+}
+
+// The size dialog after the file dialog: it offers 800 x 600 first, then the size last chosen;
+// the figure is written at the size typed, and Copy Figure gives that size too. Cancelled, nothing
+// is written.
+TEST_F(FigureMenuTest, SaveWritesTheFigureAtTheSizeTheUserChooses) {
+    SetGrid("-5", "5", "21", "-5", "5", "21");
+    Calculate("x*y");
+    sizes.typed = QSize(1024, 300);
+    RightClickPlot(kSaveFigure, InDir("wide.png"));
+    EXPECT_EQ(sizes.offered, kDefaultFigureSize);
+    const QImage wide(InDir("wide.png"));
+    EXPECT_EQ(wide.size(), QSize(1024, 300));
+    EXPECT_EQ(wide.convertToFormat(QImage::Format_RGB32),
+              FigureImage(*form->plotMenu->PlotFigure(), QSize(1024, 300)));
+
+    sizes.typed.reset();
+    RightClickPlot(kSaveFigure, InDir("again.svg"));
+    EXPECT_EQ(sizes.offered, QSize(1024, 300));
+    QSvgRenderer svg(InDir("again.svg"));
+    EXPECT_EQ(svg.viewBox(), QRect(0, 0, 1024, 300));
+
+    RightClickPlot(kCopyFigure);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(1024, 300));
+
+    sizes.cancel = true;
+    RightClickPlot(kSaveFigure, InDir("cancelled.pdf"));
+    EXPECT_EQ(sizes.seen, 3);
+    EXPECT_FALSE(QFile::exists(InDir("cancelled.pdf")));
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+// Copy Figure puts the figure on the clipboard as an image and as SVG, the same figure.
+TEST_F(FigureMenuTest, CopyOffersTheFigureAlsoAsSvg) {
+    Calculate("x-y");
+    QGuiApplication::clipboard()->clear();
+    RightClickPlot(kCopyFigure);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasImage());
+    ASSERT_TRUE(data->hasFormat(QStringLiteral("image/svg+xml")));
+    const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.viewBox(), QRect(QPoint(0, 0), kDefaultFigureSize));
+    EXPECT_NE(svg.indexOf(">x-y</text>"), -1);
 }
 
 TEST_F(FigureMenuTest, AFigureThatCannotBeWrittenIsNamedInAMessage) {

@@ -1,0 +1,33 @@
+#pragma once
+// Setup: every setting that decides a plot, as one plain value. The texts are held as the user
+// typed them, so that a setup put back into the window gives its fields exactly their old texts.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "plot/color_scale.h"
+#include "rules/grid_fields.h"
+
+inline constexpr int kAnchorCount = 5;
+// The longest text a field of the window holds, in UTF-16 units (QLineEdit's limit): a longer one
+// would be cut when the setup is applied.
+inline constexpr std::size_t kMaxSetupTextLength = 32767;
+
+struct Setup {
+    std::string expression;
+    // The eight grid fields' texts, by GridField.
+    std::array<std::string, kGridFieldCount> gridFields;
+    bool logScale = false;
+    // Colour values, red + 256 * green + 65536 * blue.
+    int32_t holeColor = 0;
+    // The Levels field's text; the window reads it with ChooseLevelCount.
+    std::string levels = "100";
+    // Index in ColorPresets(), the scheme list.
+    int scheme = 0;
+    MixMode mix = MixMode::ThreeColorAutomatic;
+    // Of the anchor buttons pic1(0) to pic1(4): first, middle, last, then the two quarters.
+    std::array<int32_t, kAnchorCount> anchors{};
+
+    bool operator==(const Setup&) const = default;
+};

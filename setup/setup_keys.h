@@ -1,0 +1,30 @@
+#pragma once
+// The keys of the setup file, shared by its reader and its writer.
+#include <array>
+#include <string_view>
+
+#include "rules/grid_fields.h"
+
+namespace setup_keys {
+
+inline constexpr std::string_view kFormat = "format";
+inline constexpr std::string_view kVersion = "version";
+inline constexpr std::string_view kExpression = "expression";
+inline constexpr std::string_view kLogScale = "logScale";
+inline constexpr std::string_view kHoleColor = "holeColor";
+inline constexpr std::string_view kLevels = "levels";
+inline constexpr std::string_view kScheme = "scheme";
+inline constexpr std::string_view kMix = "mix";
+inline constexpr std::string_view kAnchors = "anchors";
+
+// One direction's object ("x", "y") and the GridField of its first field, the minimum.
+struct Axis {
+    std::string_view key;
+    GridField first;
+};
+inline constexpr std::array<Axis, 2> kAxes = {{{"x", kXMin}, {"y", kYMin}}};
+// The keys of a direction's fields, in GridField order from its minimum.
+inline constexpr std::array<std::string_view, 4> kAxisFields = {"minimum", "maximum", "spacing",
+                                                                "lines"};
+
+}  // namespace setup_keys

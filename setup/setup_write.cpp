@@ -1,0 +1,51 @@
+// Writing the setup file: keys in a fixed order, two-space indents, one newline at the end.
+#include <nlohmann/json.hpp>
+
+#include "plot/color_presets.h"
+#include "setup/color_text.h"
+#include "setup/setup_file.h"
+#include "setup/setup_keys.h"
+
+namespace {
+
+using OrderedJson = nlohmann::ordered_json;
+namespace keys = setup_keys;
+
+// Out-of-list indexes (a Setup made in code) are written as the first name, so that the file
+// still reads back.
+template <std::size_t N>
+std::string NameAt(const std::array<std::string_view, N>& names, int index) {
+    const bool listed = index >= 0 && index < static_cast<int>(N);
+    return std::string(names[listed ? index : 0]);
+}
+
+OrderedJson AxisObject(const Setup& setup, GridField first) {
+    OrderedJson axis = OrderedJson::object();
+    for (std::size_t k = 0; k < keys::kAxisFields.size(); ++k) {
+        axis[std::string(keys::kAxisFields[k])] = setup.gridFields[first + k];
+    }
+    return axis;
+}
+
+}  // namespace
+
+std::string WriteSetup(const Setup& setup) {
+    OrderedJson file = OrderedJson::object();
+    file[std::string(keys::kFormat)] = kSetupFormat;
+    file[std::string(keys::kVersion)] = kSetupVersion;
+    file[std::string(keys::kExpression)] = setup.expression;
+    for (const keys::Axis& axis : keys::kAxes) {
+        file[std::string(axis.key)] = AxisObject(setup, axis.first);
+    }
+    file[std::string(keys::kLogScale)] = setup.logScale;
+    file[std::string(keys::kHoleColor)] = ColorText(setup.holeColor);
+    file[std::string(keys::kLevels)] = ChooseLevelCount(setup.levels).count;
+    file[std::string(keys::kScheme)] = NameAt(SchemeNames(), setup.scheme);
+    file[std::string(keys::kMix)] = NameAt(MixingModeNames(), ListIndexOf(setup.mix));
+    OrderedJson anchors = OrderedJson::array();
+    for (int32_t color : setup.anchors) anchors.push_back(ColorText(color));
+    file[std::string(keys::kAnchors)] = anchors;
+    // Texts that are no UTF-8 (only a Setup made in code holds such) get U+FFFD rather than
+    // making a file that would not read back.
+    return file.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
+}
