@@ -135,6 +135,10 @@ std::optional<std::string> ProblemOfCombination(const CommandLineOptions& o) {
     if (o.explore && o.WithoutWindow()) {
         return "--explore opens a window, so it cannot go with --render, --csv or --figure";
     }
+    if (o.zrange && !o.renderFile && !o.figureFile) return "--zrange needs --render or --figure";
+    if (o.zrange && o.logScale && o.zrange->mode == ColorRangeMode::Fixed && !(o.zrange->low > 0)) {
+        return "--zrange: with --log, MIN and MAX are z values and must be above 0";
+    }
     const int toStandardOutput = (o.renderFile == "-") + (o.csvFile == "-") + (o.figureFile == "-");
     if (toStandardOutput > 1) return "only one of --render, --csv and --figure can write to -";
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "plot/contours.h"
+#include "plot/color_range.h"
 
 // The texts for one direction's Minimum, Maximum and # of lines fields; an empty text leaves that
 // field as it is.
@@ -32,6 +33,7 @@ struct CommandLineOptions {
     std::optional<std::string> renderFile, csvFile, figureFile;
     std::optional<PixelSize> size;
     std::optional<std::string> title;       // of the figure; the expression when not given
+    std::optional<ColorRange> zrange;       // what the levels of a figure or plot file run over
     bool explore = false;                   // open the exploring view with the window
     std::optional<ContourChoice> contours;  // in the figure and the exploring view
     bool contourLabels = false;

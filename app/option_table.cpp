@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <array>
+#include <cmath>
 #include <vector>
 
 #include "app/option_values.h"
@@ -49,6 +51,27 @@ OptionProblem ReadOutputFileName(std::optional<std::string>& target, std::string
            " writer for the extension of " + Quoted(value) + "; the extensions written are " +
            (writes == Writes::Figures ? "svg, pdf, " : "") + WritableImageExtensions() +
            " (a name without one is written as PNG)";
+}
+
+// "auto", "robust", "symmetric" or MIN:MAX, two numbers with MIN below MAX.
+OptionProblem ReadColorRange(std::optional<ColorRange>& target, std::string_view value) {
+    constexpr std::array<std::string_view, 3> kModes = {"auto", "robust", "symmetric"};
+    constexpr std::array<ColorRangeMode, 3> kModeOf = {ColorRangeMode::Auto, ColorRangeMode::Robust,
+                                                       ColorRangeMode::Symmetric};
+    if (const std::optional<int> mode = IndexOfName(kModes, value)) {
+        target = ColorRange{kModeOf[static_cast<size_t>(*mode)]};
+        return std::nullopt;
+    }
+    const std::vector<std::string_view> parts = SplitAt(value, ':');
+    const std::optional<double> low = parts.size() == 2 ? ParseWholeNumber(parts[0]) : std::nullopt;
+    const std::optional<double> high =
+        parts.size() == 2 ? ParseWholeNumber(parts[1]) : std::nullopt;
+    if (low && high && *low < *high && std::isfinite(*high - *low)) {
+        target = ColorRange{ColorRangeMode::Fixed, *low, *high};
+        return std::nullopt;
+    }
+    return "expected auto, robust, symmetric or MIN:MAX (two numbers, MIN below MAX), got " +
+           Quoted(value);
 }
 
 ValueReader SetFlag(bool CommandLineOptions::*flag) {
@@ -169,6 +192,11 @@ std::vector<OptionRule> MakeOptionRules() {
              return "expected WIDTHxHEIGHT in pixels, each from 1 to " +
                     std::to_string(kMaxRenderSide) + ", got " + Quoted(v);
          }},
+        {"zrange", '\0', "RANGE", ValueShown::Spaced,
+         "with --render or --figure: the z values the colours run\nover: auto (the grid's own), "
+         "MIN:MAX, robust (2nd to\n98th percentile) or symmetric (about 0); values beyond\ntake "
+         "the end colours",
+         [](CommandLineOptions& o, std::string_view v) { return ReadColorRange(o.zrange, v); }},
         {"csv", '\0', "FILE", ValueShown::Spaced,
          "calculate without showing a window and write the grid\nvalues to FILE as CSV (x,y,z; z "
          "empty for a hole;\n- for standard output)",

@@ -10,6 +10,8 @@
 
 #include "figure/figure_content.h"
 #include "figure/figure_output.h"
+#include "plot/color_range.h"
+#include "plot/paint.h"
 #include "plot/point_variables.h"
 #include "plot/sampling.h"
 #include "rules/echoed_text.h"
@@ -87,6 +89,11 @@ bool Written(const std::optional<QString>& failure, const OutputFile& target) {
 bool WriteFigure(FrmZephyl& form, const CommandLineOptions& o) {
     FigureContent figure = *form.plotMenu->PlotFigure();
     if (o.title) figure.title = ToQString(*o.title);
+    if (o.zrange) {
+        FigureColors colors = figure.colors;
+        colors.range = *o.zrange;
+        Recolor(figure, *form.LastGrid(), colors);
+    }
     if (o.contours || o.contourLabels) {
         AddContours(figure, *form.LastGrid(), o.contours.value_or(ContourChoice{}));
         figure.contourLabels = o.contourLabels;
@@ -94,6 +101,15 @@ bool WriteFigure(FrmZephyl& form, const CommandLineOptions& o) {
     const QSize size = o.size ? QSize(o.size->width, o.size->height) : kDefaultFigureSize;
     const OutputFile target = OutputFor(*o.figureFile);
     return Written(SaveFigureFile(figure, size, target), target);
+}
+
+// The plot painted anew over the levels' span: the window itself keeps the grid's own range.
+void PaintInColorRange(FrmZephyl& form, const ColorRange& range) {
+    const GridResult& grid = *form.LastGrid();
+    Raster raster = form.Picture1->BackingRaster();
+    PaintGrid(raster, form.Picture1->Scale(), InColorSpan(grid, ColorSpanOf(grid, range)),
+              form.Levels(), ChooseLevelCount(form.TxtLevels->Text()).count,
+              form.PicHoleColor->BackColor());
 }
 
 }  // namespace
@@ -109,6 +125,7 @@ int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
     if (!HasAnyValue(*form.LastGrid())) ReportError("no point of the grid has a value");
     NoteNamesNotXOrY(form.TxtExpression->Text());
     if (o.renderFile) {
+        if (o.zrange) PaintInColorRange(form, *o.zrange);
         const OutputFile target = OutputFor(*o.renderFile);
         if (!Written(SaveImageFile(form.Picture1->Image(), target), target)) return 1;
     }

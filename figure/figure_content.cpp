@@ -108,8 +108,6 @@ FigureContent MakeFigureContent(const GridResult& grid, const FigureColors& colo
     const GridSettings& s = grid.settings;
     content.x = CellSpan(s.xLines, s.xSpacing, s.xMin);
     content.y = CellSpan(s.yLines, s.ySpacing, s.yMin);
-    content.zMin = grid.zMin;
-    content.zMax = grid.zMax;
     content.hasValues = HasAnyValue(grid);
     content.hasHoles = HasAnyHole(grid);
     content.logScale = s.logScale;
@@ -120,7 +118,14 @@ FigureContent MakeFigureContent(const GridResult& grid, const FigureColors& colo
 
 void Recolor(FigureContent& content, const GridResult& grid, const FigureColors& colors) {
     content.colors = colors;
-    content.map = MapImage(grid, colors);
+    const ColorSpan span = ColorSpanOf(grid, colors.range);
+    content.zMin = span.low;
+    content.zMax = span.high;
+    content.extendsBelow = span.below;
+    content.extendsAbove = span.above;
+    content.map = colors.range.mode == ColorRangeMode::Auto
+                      ? MapImage(grid, colors)
+                      : MapImage(InColorSpan(grid, span), colors);
 }
 
 void AddContours(FigureContent& content, const GridResult& grid, const ContourChoice& choice) {

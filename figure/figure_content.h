@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "figure/axis_ticks.h"
+#include "plot/color_range.h"
 #include "plot/color_scale.h"
 #include "plot/contours.h"
 #include "plot/sampling.h"
@@ -14,12 +15,16 @@ struct FigureColors {
     LevelTables levels;
     int16_t levelCount = 0;
     int32_t holeColor = 0;  // colour value: red + 256 * green + 65536 * blue
+    ColorRange range;       // the z values the levels run over
 };
 
 struct FigureContent {
     QImage map;     // one pixel per grid point, x growing to the right and y upward; may be null
     AxisSpan x, y;  // what the map covers: every point at the centre of its pixel
+    // What the levels and the bar run over: the grid's z range, or the colour range's span, with
+    // whether some value lies below or above it (the bar then ends in a triangle there).
     double zMin = 1e20, zMax = -1e20;
+    bool extendsBelow = false, extendsAbove = false;
     bool hasValues = false, hasHoles = false, logScale = false;
     FigureColors colors;
     QString title;
@@ -39,5 +44,5 @@ FigureContent MakeFigureContent(const GridResult& grid, const FigureColors& colo
 // The grid's contour lines at the levels of choice, from the content's range and level count.
 void AddContours(FigureContent& content, const GridResult& grid, const ContourChoice& choice);
 
-// The same content in other colours: only the map is painted anew.
+// The same content in other colours (or another colour range): only the map is painted anew.
 void Recolor(FigureContent& content, const GridResult& grid, const FigureColors& colors);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "figure/axis_note.h"
+#include "figure/log_ticks.h"
 
 const char* const kNoValueText = "no value";
 
@@ -23,6 +24,7 @@ constexpr double kTitleSpace = 1.2;       // between the title and the map, room
 constexpr double kVerticalTickSpace = 2;  // at least this far apart along y and the bar
 constexpr double kLabelSpacing = 1.5;     // x labels apart by this many of their widths
 constexpr int kMostTicks = 12;
+constexpr double kExtensionLength = 1.0;  // a triangle as long as the bar is wide
 // The widest tick label that the tick arithmetic writes.
 constexpr const char* kWidestLabel = "-8.8888888e-888";
 
@@ -92,6 +94,14 @@ void PlaceNotes(FigureLayout& l, double left, double barCaptionWidth) {
     if (zLeft < besideCaption) l.barCaption.setLeft(zLeft - em / 2 - barCaptionWidth);
 }
 
+// The bar gives up the room of a triangle at each end beyond which some value lies.
+void ShortenForExtensions(FigureLayout& l, const FigureContent& content) {
+    if (!content.extendsBelow && !content.extendsAbove) return;
+    l.extension = std::round(l.colorBar.width() * kExtensionLength);
+    if (content.extendsAbove) l.colorBar.setTop(l.colorBar.top() + l.extension);
+    if (content.extendsBelow) l.colorBar.setBottom(l.colorBar.bottom() - l.extension);
+}
+
 }  // namespace
 
 double WidestLabelWidth(const QRectF& area, int smallestFontPixels) {
@@ -100,7 +110,7 @@ double WidestLabelWidth(const QRectF& area, int smallestFontPixels) {
 }
 
 QString BarCaption(bool logScale) {
-    return logScale ? QStringLiteral("log10(z)") : QStringLiteral("z");
+    return logScale ? QStringLiteral("z (log scale)") : QStringLiteral("z");
 }
 
 FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
@@ -136,8 +146,9 @@ FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
     l.yTicks = NiceTicks(l.y, TicksAlong(mapHeight, em * kVerticalTickSpace));
     // A constant function's bar is widened to be drawn, but its one tick is its one value.
     const AxisSpan zValues{content.zMin, content.zMax};
-    l.zTicks = l.showBar ? NiceTicks(content.zMin == content.zMax ? zValues : l.z,
-                                     TicksAlong(barHeight, em * kVerticalTickSpace))
+    const auto barTicks = content.logScale ? LogTicks : NiceTicks;
+    l.zTicks = l.showBar ? barTicks(content.zMin == content.zMax ? zValues : l.z,
+                                    TicksAlong(barHeight, em * kVerticalTickSpace))
                          : AxisTicks{};
     const bool fixed = options.labelColumnWidth > 0;
     const double yLabels = fixed ? options.labelColumnWidth : WidestOf(metrics, l.yTicks.labels);
@@ -160,6 +171,7 @@ FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
 
     const double barLeft = std::round(mapRight + em * kBarGap);
     l.colorBar = QRectF(barLeft, mapTop, std::round(em * kBarWidth), std::round(barHeight));
+    ShortenForExtensions(l, content);
     l.barCaption = QRectF(barLeft, mapTop - em - l.gap, area.right() - margin - barLeft, em);
     l.swatch = QRectF(barLeft, mapBottom - std::round(em), std::round(em), std::round(em));
     l.swatchLabel = QRectF(l.swatch.right() + l.gap, l.swatch.top(),

@@ -32,6 +32,9 @@ struct FigureLayout {
     AxisSpan x, y, z;  // what the axes and the bar span
     AxisTicks xTicks, yTicks, zTicks;
     bool showBar = false;
+    // The length of the triangles beyond the bar's ends where the content extends (0 for none):
+    // colorBar gives up that room at each such end.
+    double extension = 0;
 };
 
 // The label column width that holds any tick label of the font a figure of this area uses.
@@ -49,6 +52,7 @@ double DeviceZ(const FigureLayout& layout, double z);
 double ValueX(const FigureLayout& layout, double deviceX);
 double ValueY(const FigureLayout& layout, double deviceY);
 
-// The caption over the colour bar: what its values are.
+// The caption over the colour bar: what its values are ("z (log scale)" under Log Scale, whose
+// bar is labelled with z values).
 QString BarCaption(bool logScale);
 extern const char* const kNoValueText;

@@ -1,6 +1,7 @@
 #include "figure/figure_painter.h"
 
 #include <QFontMetricsF>
+#include <QPainterPath>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
@@ -126,10 +127,41 @@ void DrawBands(QPainter& p, const FigureLayout& l, const FigureContent& content)
     }
 }
 
+// A triangle on the bar's frame with its tip `extension` beyond it (upward for a negative one),
+// in the end colour, as a closed path so that vector devices keep it one shape.
+void DrawExtension(QPainter& p, const FigureLayout& l, double edge, double extension,
+                   int32_t color) {
+    const double half = l.lineWidth / 2;
+    const double base = edge + (extension < 0 ? -half : half);
+    QPainterPath triangle;
+    triangle.moveTo(l.colorBar.left() - half, base);
+    triangle.lineTo(l.colorBar.right() + half, base);
+    triangle.lineTo(l.colorBar.center().x(), edge + extension);
+    triangle.closeSubpath();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setBrush(ToQColor(color));
+    p.drawPath(triangle);
+    p.restore();
+}
+
+// Beyond an end past which some value lies, the triangle in that end's colour.
+void DrawExtensions(QPainter& p, const FigureLayout& l, const FigureContent& content) {
+    const int16_t n = std::min<int16_t>(content.colors.levelCount, kMaxLevels);
+    if (n < 1 || l.extension <= 0) return;
+    if (content.extendsAbove) {
+        DrawExtension(p, l, l.colorBar.top(), -l.extension, LevelColor(content.colors.levels, n));
+    }
+    if (content.extendsBelow) {
+        DrawExtension(p, l, l.colorBar.bottom(), l.extension, LevelColor(content.colors.levels, 1));
+    }
+}
+
 void DrawColorBar(QPainter& p, const FigureLayout& l, const FigureContent& content) {
     if (!l.showBar) return;
     DrawBands(p, l, content);
     DrawFrame(p, l.colorBar, l.lineWidth);
+    DrawExtensions(p, l, content);
     const double left = l.colorBar.right() + l.lineWidth;
     const double labelHeight = QFontMetricsF(l.font).height();
     for (size_t k = 0; k < l.zTicks.values.size(); ++k) {

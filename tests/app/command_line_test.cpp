@@ -346,4 +346,43 @@ TEST(CommandLine, UsageNamesEveryOptionAndVersionTheProgram) {
     EXPECT_EQ(VersionText(), "zephyl " ZEPHYL_VERSION "\n");
 }
 
+// --zrange: a mode by name in any letter case, or MIN:MAX; only for files, and above 0 with --log.
+TEST(CommandLine, ColourRangeModesAndRefusals) {
+    const struct {
+        std::string_view value;
+        ColorRangeMode mode;
+        double low, high;
+    } good[] = {{"auto", ColorRangeMode::Auto, 0, 1},
+                {"Robust", ColorRangeMode::Robust, 0, 1},
+                {"SYMMETRIC", ColorRangeMode::Symmetric, 0, 1},
+                {"-1.5:2e3", ColorRangeMode::Fixed, -1.5, 2000},
+                {" 0 : 1 ", ColorRangeMode::Fixed, 0, 1}};
+    for (const auto& g : good) {
+        const std::string argument = "--zrange=" + std::string(g.value);
+        const ParsedCommandLine parsed = Parse({"--figure", "f.svg", argument});
+        ASSERT_FALSE(parsed.error) << *parsed.error;
+        ASSERT_TRUE(parsed.options.zrange) << g.value;
+        EXPECT_EQ(parsed.options.zrange->mode, g.mode) << g.value;
+        if (g.mode == ColorRangeMode::Fixed) {
+            EXPECT_EQ(parsed.options.zrange->low, g.low) << g.value;
+            EXPECT_EQ(parsed.options.zrange->high, g.high) << g.value;
+        }
+    }
+    for (std::string_view bad : {"2:1", "1:1", "1", "1:2:3", "a:2", ":2", "1e999:2", "poles", ""}) {
+        const std::string argument = "--zrange=" + std::string(bad);
+        const ParsedCommandLine parsed = Parse({"--render", "p.png", argument});
+        ASSERT_TRUE(parsed.error) << bad;
+        EXPECT_EQ(parsed.error->rfind("--zrange: expected auto, robust, symmetric or MIN:MAX", 0),
+                  0u)
+            << *parsed.error;
+    }
+    EXPECT_EQ(Parse({"--zrange", "robust"}).error, "--zrange needs --render or --figure");
+    EXPECT_EQ(Parse({"--csv", "g.csv", "--zrange", "robust"}).error,
+              "--zrange needs --render or --figure");
+    EXPECT_EQ(Parse({"--figure", "f.png", "--log", "--zrange=0:10"}).error,
+              "--zrange: with --log, MIN and MAX are z values and must be above 0");
+    EXPECT_FALSE(Parse({"--figure", "f.png", "--log", "--zrange=0.1:10"}).error);
+    EXPECT_FALSE(Parse({"--figure", "f.png", "--log", "--zrange=symmetric"}).error);
+}
+
 }  // namespace

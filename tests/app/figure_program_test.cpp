@@ -18,6 +18,8 @@
 #include "app/command_line.h"
 #include "app/run_modes.h"
 #include "figure/figure_output.h"
+#include "plot/color_scale.h"
+#include "plot/raster.h"
 #include "program_runner.h"
 #include "window/explore_evaluator.h"
 #include "window/explore_view.h"
@@ -101,6 +103,49 @@ TEST(FigureProgram, FigureIsTheWindowsFigureOfTheSameCalculate) {
     EXPECT_EQ(figure->colors.levelCount, 30);
     EXPECT_EQ(QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32),
               FigureImage(*figure, kDefaultFigureSize));
+}
+
+// Through a pole of TAN, the robust range: the SVG's bar ends in a triangle at each end.
+TEST(FigureProgram, ColourRangeExtendsTheBarOfTheFigure) {
+    QTemporaryDir dir;
+    const auto triangles = [&](const QString& range) {
+        const QString path = dir.filePath(QStringLiteral("f.svg"));
+        QStringList arguments = {QStringLiteral("--expression"), QStringLiteral("TAN(X)*Y"),
+                                 QStringLiteral("--x=-3:3:200"), QStringLiteral("--figure"), path};
+        if (!range.isEmpty()) arguments << QStringLiteral("--zrange") << range;
+        const ProgramRun run = RunZephyl(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string svg = FileText(path);
+        static const std::regex triangle("<path[^>]* d=\"M[^\"LZ]*L[^\"LZ]*L[^\"LZ]*L[^\"LZ]*\"");
+        return std::distance(std::sregex_iterator(svg.begin(), svg.end(), triangle),
+                             std::sregex_iterator());
+    };
+    EXPECT_EQ(triangles({}), 0);
+    EXPECT_EQ(triangles(QStringLiteral("robust")), 2);
+    EXPECT_EQ(triangles(QStringLiteral("symmetric")), 0);
+}
+
+// --render paints the plot over the range: a value above it takes the top level's colour.
+TEST(FigureProgram, ColourRangeRepaintsTheRenderedPlot) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("p.png")).toStdString();
+    QImage images[2];
+    int32_t top = 0;
+    for (int ranged = 0; ranged < 2; ++ranged) {
+        FrmZephyl form;
+        std::vector<std::string_view> arguments = {"--expression", "X",  "--x=0:10:11", "--y=0:1:2",
+                                                   "--render",     path, "--size",      "110x20"};
+        if (ranged) arguments.insert(arguments.end(), {"--zrange", "0:5"});
+        const CommandLineOptions o = Options(arguments);
+        ApplyOptions(form, o);
+        ASSERT_EQ(RenderToFiles(form, o), 0);
+        images[ranged] = QImage(QString::fromStdString(path));
+        top = LevelColor(form.Levels(), 100);
+    }
+    const QRgb topPixel = ToPixel(top) | 0xFF000000u;
+    EXPECT_NE(images[0].pixel(70, 10) | 0xFF000000u, topPixel);  // x = 6 of 0..10
+    EXPECT_EQ(images[1].pixel(70, 10) | 0xFF000000u, topPixel);  // above 5
+    EXPECT_NE(images[1].pixel(20, 10), images[0].pixel(20, 10));
 }
 
 TEST(FigureProgram, AFailedFigureWriteNamesTheFile) {

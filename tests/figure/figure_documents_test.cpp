@@ -78,10 +78,21 @@ TEST(FigureSvg, ParsesAndHoldsTitleTickAndBarTexts) {
     }
 }
 
-TEST(FigureSvg, LogScaleMarksTheBarAsLog10Values) {
-    const QStringList texts = SvgTexts(Svg(Content(true)));
-    EXPECT_TRUE(texts.contains(QStringLiteral("log10(z)")));
+// The bar's values are logarithms; its labels say the z values, its caption that the scale is log.
+TEST(FigureSvg, LogScaleBarSaysZValuesOnALogScale) {
+    GridResult grid = IndexGrid(Grid(120, 90, -5, 10.0 / 119, -5, 10.0 / 89, true), {5});
+    for (double& v : grid.gridValues) v = v / 10799 * 4 - 1;  // z from 0.1 to 1000
+    grid.zMin = -1;
+    grid.zMax = 3;
+    const FigureContent content = MakeFigureContent(grid, DistinctColors(100), kTitle);
+    const QStringList texts = SvgTexts(Svg(content));
+    EXPECT_TRUE(texts.contains(QStringLiteral("z (log scale)")));
     EXPECT_FALSE(texts.contains(QStringLiteral("z")));
+    const std::vector<std::string> labels = {"0.1", "1", "10", "100", "1000"};
+    EXPECT_EQ(LayOutFigure(QRectF(QPointF(), QSizeF(kSize)), content, {}).zTicks.labels, labels);
+    for (const std::string& label : labels) {
+        EXPECT_TRUE(texts.contains(QString::fromStdString(label))) << label;
+    }
 }
 
 TEST(FigureSvg, MapIsOneEmbeddedImageNotABoxPerPoint) {

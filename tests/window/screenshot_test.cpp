@@ -44,4 +44,12 @@ TEST_F(ScreenshotTest, EachShotShowsItsPage) {
     EXPECT_NE(ShownIn(plot, form->Picture1), ShownIn(function, form->Picture1));
 }
 
+// The colour page with a colour map chosen: its legend, and its colours on the anchor buttons.
+TEST_F(ScreenshotTest, ColourMapShotShowsTheMapsLegend) {
+    Pick(form->CmbColorSchemes, 4);
+    const QImage colors = Save("zephyl_window_viridis.png");
+    EXPECT_EQ(ShownIn(colors, form->Piccolor), Painted(form->Piccolor));
+    EXPECT_EQ(Painted(form->Piccolor).pixel(0, 0), qRgb(0xFD, 0xE7, 0x25));
+}
+
 }  // namespace
