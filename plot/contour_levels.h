@@ -1,6 +1,5 @@
 #pragma once
-// The levels contour lines are drawn at: the colour bands' edges, nice values, or given ones. No
-// Qt.
+// The levels of contour lines: the colour bands' edges, nice values, or given ones. No Qt.
 #include <cstdint>
 #include <vector>
 
