@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -34,6 +36,9 @@ constexpr QSize kInitialSize(820, 660);
 // The readout's x and y are this share of a pixel exact: neighbouring pixels read apart.
 constexpr double kShareOfAPixel = 0.25;
 const ViewRange kFallbackRange{{-1, 1}, {-1, 1}};
+// What the contour count shows at 0: the bands' edges, or the levels given on the command line.
+constexpr const char* kContourEdgesText = "edges";
+constexpr const char* kContourListText = "listed";
 constexpr const char* kPrecisionLimitText =
     "Zooming in stops here: doubles cannot tell finer pixels apart";
 
@@ -59,6 +64,7 @@ ExploreView::ExploreView(FrmZephyl& form, ExploreEvaluator::Sampler sampler)
     resize(kInitialSize);
     CreateControls();
     NameControls();
+    ShowContourControls();
     colors_ = ReadColors();
     Canvas->SetRange(MainRange());
     ConnectForm();
@@ -89,6 +95,11 @@ void ExploreView::CreateControls() {
         button->setAutoDefault(false);
         ClickOnEnter(button);
     }
+    ChkContours = new QCheckBox(QStringLiteral("Contours"), this);
+    SpnContours = new QSpinBox(this);
+    SpnContours->setRange(0, kMostContourLevels);
+    SpnContours->setSpecialValueText(QString::fromLatin1(kContourEdgesText));
+    ChkContourLabels = new QCheckBox(QStringLiteral("Labels"), this);
     auto* row = new QHBoxLayout;
     row->addWidget(Progress);
     row->addStretch(1);
@@ -100,9 +111,19 @@ void ExploreView::CreateControls() {
     column->addWidget(LblReadout);
     column->addWidget(LblMessage);
     column->addLayout(row);
+    // A row of its own, so that a small window keeps its width.
+    auto* contours = new QHBoxLayout;
+    contours->addWidget(ChkContours);
+    contours->addWidget(SpnContours);
+    contours->addWidget(ChkContourLabels);
+    contours->addStretch(1);
+    column->addLayout(contours);
     setTabOrder(Canvas, CmdBack);
     setTabOrder(CmdBack, CmdHome);
     setTabOrder(CmdHome, CmdUseThisRange);
+    setTabOrder(CmdUseThisRange, ChkContours);
+    setTabOrder(ChkContours, SpnContours);
+    setTabOrder(SpnContours, ChkContourLabels);
 }
 
 void ExploreView::NameControls() {
@@ -114,6 +135,10 @@ void ExploreView::NameControls() {
     CmdBack->setAccessibleDescription(QStringLiteral("The view before the last change"));
     CmdHome->setAccessibleName(QStringLiteral("Home"));
     CmdHome->setAccessibleDescription(QStringLiteral("The main window's range"));
+    SpnContours->setAccessibleName(QStringLiteral("Contour count"));
+    SpnContours->setAccessibleDescription(
+        QStringLiteral("How many nice values the contour lines are drawn at; edges: at the colour "
+                       "bands' edges"));
     CmdUseThisRange->setAccessibleName(QStringLiteral("Use This Range"));
     CmdUseThisRange->setAccessibleDescription(
         QStringLiteral("Writes this range into the main window's grid fields"));
@@ -137,6 +162,13 @@ void ExploreView::ConnectForm() {
     connect(form_.TxtExpression, &QLineEdit::textChanged, this, [this] { OnExpressionEdited(); });
     connect(&form_, &FrmZephyl::ColorsChanged, this, [this] { OnColorsChanged(); });
     connect(form_.Chklogged, &QCheckBox::toggled, this, [this] { Evaluate(); });
+    connect(ChkContours, &QCheckBox::toggled, this, [this] { OnContoursChanged(); });
+    connect(ChkContourLabels, &QCheckBox::toggled, this, [this] { OnContoursChanged(); });
+    connect(SpnContours, &QSpinBox::valueChanged, this, [this] {
+        givenContours_.clear();
+        SpnContours->setSpecialValueText(QString::fromLatin1(kContourEdgesText));
+        OnContoursChanged();
+    });
 }
 
 const ViewRange& ExploreView::Range() const {
@@ -258,7 +290,7 @@ void ExploreView::Evaluate() {
     requested_ = grid;
     requestedExpression_ = expression_;
     running_.start();
-    evaluator_->Request({expression_, grid, colors_, colorsVersion_});
+    evaluator_->Request({expression_, grid, colors_, colorsVersion_, contours_});
 }
 
 void ExploreView::OnFinished(const std::shared_ptr<const ExploreResult>& result) {
@@ -268,6 +300,7 @@ void ExploreView::OnFinished(const std::shared_ptr<const ExploreResult>& result)
     } else {
         auto recolored = std::make_shared<ExploreResult>(*result);
         Recolor(recolored->content, *recolored->grid, colors_);
+        ApplyContours(recolored->content, *recolored->grid, contours_);
         recolored->colorsVersion = colorsVersion_;
         Canvas->SetShown(recolored);
     }
@@ -324,6 +357,49 @@ void ExploreView::OnColorsChanged() {
     colors_ = ReadColors();
     ++colorsVersion_;
     if (const std::shared_ptr<const ExploreResult> shown = Shown()) OnFinished(shown);
+}
+
+// The map on show keeps its grid; only its lines are worked out anew, as for new colours.
+void ExploreView::OnContoursChanged() {
+    contours_ = ReadContours();
+    ShowContourControls();
+    OnColorsChanged();
+}
+
+void ExploreView::ShowContourControls() {
+    SpnContours->setEnabled(ChkContours->isChecked());
+    ChkContourLabels->setEnabled(ChkContours->isChecked());
+}
+
+ExploreContours ExploreView::ReadContours() const {
+    ExploreContours contours;
+    contours.labels = ChkContourLabels->isChecked();
+    if (!ChkContours->isChecked()) return contours;
+    const int count = SpnContours->value();
+    if (!givenContours_.empty()) {
+        contours.choice = ContourChoice{ContourChoice::Kind::Given, 0, givenContours_};
+    } else if (count == 0) {
+        contours.choice = ContourChoice{};
+    } else {
+        contours.choice = ContourChoice{ContourChoice::Kind::Nice, count, {}};
+    }
+    return contours;
+}
+
+void ExploreView::SetContours(const std::optional<ContourChoice>& choice, bool labels) {
+    {
+        const QSignalBlocker blockCount(SpnContours), blockShown(ChkContours),
+            blockLabels(ChkContourLabels);
+        ChkContours->setChecked(choice.has_value());
+        ChkContourLabels->setChecked(labels);
+        const bool given = choice && choice->kind == ContourChoice::Kind::Given;
+        givenContours_ = given ? choice->values : std::vector<double>{};
+        SpnContours->setSpecialValueText(
+            QString::fromLatin1(given ? kContourListText : kContourEdgesText));
+        SpnContours->setValue(choice && choice->kind == ContourChoice::Kind::Nice ? choice->count
+                                                                                  : 0);
+    }
+    OnContoursChanged();
 }
 
 ReadoutTolerance ExploreView::ReadoutToleranceAt(std::optional<double> z) const {
