@@ -1,8 +1,10 @@
 #include "window/explore_view.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,6 +19,7 @@
 #include "rules/view_notes.h"
 #include "window/accessibility.h"
 #include "window/explore_canvas.h"
+#include "window/explore_color_range.h"
 #include "window/explore_evaluator.h"
 #include "window/frm_zephyl.h"
 #include "window/toolkit/picture_box.h"
@@ -89,6 +92,7 @@ void ExploreView::CreateControls() {
         button->setAutoDefault(false);
         ClickOnEnter(button);
     }
+    ColorRange = new ExploreColorRange(this);
     auto* row = new QHBoxLayout;
     row->addWidget(Progress);
     row->addStretch(1);
@@ -99,10 +103,14 @@ void ExploreView::CreateControls() {
     column->addWidget(Canvas, 1);
     column->addWidget(LblReadout);
     column->addWidget(LblMessage);
+    column->addWidget(ColorRange);
     column->addLayout(row);
     setTabOrder(Canvas, CmdBack);
     setTabOrder(CmdBack, CmdHome);
     setTabOrder(CmdHome, CmdUseThisRange);
+    setTabOrder(CmdUseThisRange, ColorRange->CmbColorRange);
+    setTabOrder(ColorRange->CmbColorRange, ColorRange->TxtRangeMin);
+    setTabOrder(ColorRange->TxtRangeMin, ColorRange->TxtRangeMax);
 }
 
 void ExploreView::NameControls() {
@@ -136,7 +144,12 @@ void ExploreView::ConnectForm() {
             [this](int percent) { OnProgress(percent); });
     connect(form_.TxtExpression, &QLineEdit::textChanged, this, [this] { OnExpressionEdited(); });
     connect(&form_, &FrmZephyl::ColorsChanged, this, [this] { OnColorsChanged(); });
-    connect(form_.Chklogged, &QCheckBox::toggled, this, [this] { Evaluate(); });
+    connect(ColorRange, &ExploreColorRange::Changed, this, [this] { OnColorsChanged(); });
+    // Under Log Scale a fixed range needs values above 0.
+    connect(form_.Chklogged, &QCheckBox::toggled, this, [this] {
+        OnColorsChanged();
+        Evaluate();
+    });
 }
 
 const ViewRange& ExploreView::Range() const {
@@ -237,6 +250,7 @@ FigureColors ExploreView::ReadColors() const {
     colors.levels = form_.Levels();
     colors.levelCount = ChooseLevelCount(form_.TxtLevels->Text()).count;
     colors.holeColor = form_.PicHoleColor->BackColor();
+    colors.range = ColorRange->Choice(form_.Chklogged->isChecked()).range;
     return colors;
 }
 
@@ -315,6 +329,8 @@ void ExploreView::ShowMessages() {
     for (const std::string& note : textNotes_) lines << ToQString(note);
     if (AtPrecisionLimit(Range(), Canvas->MapPixels())) lines << ToQString(kPrecisionLimitText);
     if (!rangeRefusal_.isEmpty() && refusedRange_ == Range()) lines << rangeRefusal_;
+    const std::string rangeProblem = ColorRange->Choice(form_.Chklogged->isChecked()).problem;
+    if (!rangeProblem.empty()) lines << ToQString(rangeProblem);
     LblMessage->setText(lines.join(QLatin1Char('\n')));
     Describe();
 }
@@ -322,6 +338,7 @@ void ExploreView::ShowMessages() {
 void ExploreView::OnColorsChanged() {
     colors_ = ReadColors();
     ++colorsVersion_;
+    ShowMessages();
     if (const std::shared_ptr<const ExploreResult> shown = Shown()) OnFinished(shown);
 }
 

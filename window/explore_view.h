@@ -26,6 +26,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class ExploreCanvas;
+class ExploreColorRange;
 
 class ExploreView : public QWidget {
     Q_OBJECT
@@ -44,6 +45,7 @@ class ExploreView : public QWidget {
     QPushButton* CmdHome;
     QPushButton* CmdUseThisRange;
     QProgressBar* Progress;
+    ExploreColorRange* ColorRange;  // the view's own: the main window keeps the grid's range
 
     // Back goes this many steps at most: a view left open for hours must not grow without end.
     static constexpr size_t kBackSteps = 100;
