@@ -128,6 +128,10 @@ std::optional<std::string> ReadValues(const QCommandLineParser& parser, CommandL
 std::optional<std::string> ProblemOfCombination(const CommandLineOptions& o) {
     if (o.size && !o.renderFile && !o.figureFile) return "--size needs --render or --figure";
     if (o.title && !o.figureFile) return "--title needs --figure";
+    if ((o.contours || o.contourLabels) && !o.figureFile && !o.explore) {
+        return std::string(o.contours ? "--contours" : "--contour-labels") +
+               " needs --figure or --explore";
+    }
     if (o.explore && o.WithoutWindow()) {
         return "--explore opens a window, so it cannot go with --render, --csv or --figure";
     }

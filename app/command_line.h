@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "plot/contours.h"
 #include "plot/color_range.h"
 
 // The texts for one direction's Minimum, Maximum and # of lines fields; an empty text leaves that
@@ -31,9 +32,11 @@ struct CommandLineOptions {
     bool calculate = false;
     std::optional<std::string> renderFile, csvFile, figureFile;
     std::optional<PixelSize> size;
-    std::optional<std::string> title;  // of the figure; the expression when not given
-    std::optional<ColorRange> zrange;  // what the levels of a figure or plot file run over
-    bool explore = false;              // open the exploring view with the window
+    std::optional<std::string> title;       // of the figure; the expression when not given
+    std::optional<ColorRange> zrange;       // what the levels of a figure or plot file run over
+    bool explore = false;                   // open the exploring view with the window
+    std::optional<ContourChoice> contours;  // in the figure and the exploring view
+    bool contourLabels = false;
     bool help = false, version = false;
     bool functions = false;  // list the language's operators and functions
 

@@ -142,6 +142,24 @@ std::vector<OptionRule> MakeOptionRules() {
              if (o.holeColor) return std::nullopt;
              return "expected a colour #RRGGBB, got " + Quoted(v);
          }},
+        {"contours", '\0', "LEVELS", ValueShown::Spaced,
+         "with --figure or --explore: contour lines over the map at\nLEVELS: edges (the colour "
+         "bands' edges), N (N nice\nvalues, 1 to " +
+             std::to_string(kMostContourLevels) +
+             ") or a list of as many such as 0.1,0.5,1\n(one level at a whole number written with "
+             "a point: "
+             "2.0)",
+         [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
+             o.contours = ContourChoiceValue(v);
+             if (o.contours) return std::nullopt;
+             return "expected edges, a whole number from 1 to " +
+                    std::to_string(kMostContourLevels) +
+                    " or at most as many numbers between commas such as 0.1,0.5,1, got " +
+                    Quoted(v);
+         }},
+        {"contour-labels", '\0', "", ValueShown::Spaced,
+         "label the contour lines with their values (at the\nbands' edges without --contours)",
+         SetFlag(&CommandLineOptions::contourLabels)},
         {"calculate", '\0', "", ValueShown::Spaced, "press Calculate once the window is shown",
          SetFlag(&CommandLineOptions::calculate)},
         {"explore", '\0', "", ValueShown::Spaced, "open the exploring view with the window",

@@ -4,6 +4,7 @@
 
 #include "engine/ascii_case.h"
 #include "plot/color_scale.h"
+#include "plot/number_reading.h"
 
 std::optional<int> WholeNumber(std::string_view text, int low, int high) {
     int value = 0;
@@ -46,4 +47,23 @@ std::optional<PixelSize> SizeValue(std::string_view text) {
     const auto height = WholeNumber(text.substr(cross + 1), 1, kMaxRenderSide);
     if (!width || !height) return std::nullopt;
     return PixelSize{*width, *height};
+}
+
+std::optional<ContourChoice> ContourChoiceValue(std::string_view text) {
+    if (EqualsIgnoringAsciiCase(text, "edges")) return ContourChoice{};
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; });
+    if (digits) {
+        const std::optional<int> count = WholeNumber(text, 1, kMostContourLevels);
+        if (!count) return std::nullopt;
+        return ContourChoice{ContourChoice::Kind::Nice, *count, {}};
+    }
+    ContourChoice given{ContourChoice::Kind::Given, 0, {}};
+    for (std::string_view part : SplitAt(text, ',')) {
+        const std::optional<double> value = ParseWholeNumber(part);
+        if (!value) return std::nullopt;
+        given.values.push_back(*value);
+    }
+    if (given.values.size() > static_cast<size_t>(kMostContourLevels)) return std::nullopt;
+    return given;
 }

@@ -24,3 +24,8 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator);
 
 // "WIDTHxHEIGHT", each from 1 to kMaxRenderSide.
 std::optional<PixelSize> SizeValue(std::string_view text);
+
+// "edges" (letter case aside): the colour bands' edges; plain digits: that many nice levels, 1 to
+// kMostContourLevels; otherwise numbers between commas, the levels themselves ("0.1,0.5,1"), at
+// most kMostContourLevels of them.
+std::optional<ContourChoice> ContourChoiceValue(std::string_view text);

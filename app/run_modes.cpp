@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "figure/figure_content.h"
 #include "figure/figure_output.h"
 #include "plot/color_range.h"
 #include "plot/paint.h"
@@ -92,6 +93,10 @@ bool WriteFigure(FrmZephyl& form, const CommandLineOptions& o) {
         FigureColors colors = figure.colors;
         colors.range = *o.zrange;
         Recolor(figure, *form.LastGrid(), colors);
+    }
+    if (o.contours || o.contourLabels) {
+        AddContours(figure, *form.LastGrid(), o.contours.value_or(ContourChoice{}));
+        figure.contourLabels = o.contourLabels;
     }
     const QSize size = o.size ? QSize(o.size->width, o.size->height) : kDefaultFigureSize;
     const OutputFile target = OutputFor(*o.figureFile);

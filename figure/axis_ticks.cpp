@@ -9,8 +9,12 @@
 
 namespace {
 
-// Below this relative width two neighbouring ticks would print alike at 15 digits.
+// A span narrower than this share of its size is taken for a single value, and widened to be
+// drawn; below a few dozen doubles across, it gets a single tick, as the doubles between its ends
+// are too few to put ticks at round values (labels count from an offset, so they tell ticks apart
+// long before that).
 constexpr double kNarrowestRelativeSpan = 1e-12;
+constexpr double kNarrowestTickedSpan = 64 * std::numeric_limits<double>::epsilon();
 // Labels are fixed decimals for steps from 10^-4 and values below 10^6; past these, scaled.
 constexpr int kSmallestFixedExponent = -4;
 constexpr int kLargestFixedExponent = 5;
@@ -38,9 +42,13 @@ int DecimalExponent(double magnitude) {
     return static_cast<int>(std::floor(std::log10(magnitude) + kEdgeSlack));
 }
 
-bool IsSingleValue(const AxisSpan& span) {
+bool IsNarrowerThan(const AxisSpan& span, double relativeWidth) {
     const double size = std::max(std::abs(span.low), std::abs(span.high));
-    return span.high - span.low <= size * kNarrowestRelativeSpan;
+    return span.high - span.low <= size * relativeWidth;
+}
+
+bool IsSingleValue(const AxisSpan& span) {
+    return IsNarrowerThan(span, kNarrowestRelativeSpan);
 }
 
 std::string Written(double value, std::chars_format format, int precision) {
@@ -134,8 +142,8 @@ AxisTicks SingleTick(const AxisSpan& span) {
     const double middle = Middle(span) + 0.0;  // + 0.0: never -0
     AxisTicks ticks;
     ticks.values = {middle};
-    ticks.labels = {
-        WithoutTrailingZeros(Written(middle, std::chars_format::general, kSingleValueDigits))};
+    ticks.labels = {ShortExponent(
+        WithoutTrailingZeros(Written(middle, std::chars_format::general, kSingleValueDigits)))};
     return ticks;
 }
 
@@ -216,7 +224,7 @@ AxisTicks NiceTicks(const AxisSpan& span, int maxTicks) {
     if (!std::isfinite(span.low) || !std::isfinite(span.high) || span.low > span.high) {
         return ticks;
     }
-    if (IsSingleValue(span) || maxTicks < 2) return SingleTick(span);
+    if (IsNarrowerThan(span, kNarrowestTickedSpan) || maxTicks < 2) return SingleTick(span);
     // In halves where the width itself would overflow (and only there: halves of the smallest
     // doubles lose their last digit).
     const double width = span.high - span.low;

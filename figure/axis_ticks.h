@@ -30,8 +30,8 @@ AxisSpan Drawable(const AxisSpan& span);
 // At most maxTicks ticks at whole multiples of the smallest 1-2-5 step that keeps within that
 // number, every one inside the span (its ends included). Where that step would leave a single tick,
 // every n-th tick of the next smaller step, so that an axis always has two. A span of one value,
-// or one too narrow for a double to tell two ticks apart, or maxTicks below 2, gets a single tick
-// at its middle. An unusable span gets none.
+// or one only a few dozen doubles wide, or maxTicks below 2, gets a single tick at its middle. An
+// unusable span gets none.
 AxisTicks NiceTicks(const AxisSpan& span, int maxTicks);
 
 // The labels of ticks step apart, all in one form: fixed decimals as many as the step needs; for

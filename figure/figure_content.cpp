@@ -127,3 +127,9 @@ void Recolor(FigureContent& content, const GridResult& grid, const FigureColors&
                       ? MapImage(grid, colors)
                       : MapImage(InColorSpan(grid, span), colors);
 }
+
+void AddContours(FigureContent& content, const GridResult& grid, const ContourChoice& choice) {
+    content.contours =
+        ContourLines(grid, ContourLevels(choice, content.zMin, content.zMax,
+                                         content.colors.levelCount, content.logScale));
+}

@@ -8,6 +8,7 @@
 #include "figure/axis_ticks.h"
 #include "plot/color_range.h"
 #include "plot/color_scale.h"
+#include "plot/contours.h"
 #include "plot/sampling.h"
 
 struct FigureColors {
@@ -27,6 +28,9 @@ struct FigureContent {
     bool hasValues = false, hasHoles = false, logScale = false;
     FigureColors colors;
     QString title;
+    // Drawn over the map, in the grid's coordinates; with labels, their values along them.
+    std::vector<ContourSet> contours;
+    bool contourLabels = false;
 };
 
 // The map image: each point in the colour of its level (levels worked out in sampling order, as
@@ -36,6 +40,9 @@ QImage MapImage(const GridResult& grid, const FigureColors& colors);
 
 FigureContent MakeFigureContent(const GridResult& grid, const FigureColors& colors,
                                 const QString& title);
+
+// The grid's contour lines at the levels of choice, from the content's range and level count.
+void AddContours(FigureContent& content, const GridResult& grid, const ContourChoice& choice);
 
 // The same content in other colours (or another colour range): only the map is painted anew.
 void Recolor(FigureContent& content, const GridResult& grid, const FigureColors& colors);

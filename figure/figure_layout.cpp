@@ -84,8 +84,14 @@ void PlaceNotes(FigureLayout& l, double left, double barCaptionWidth) {
     const double xWidth = NoteWidthOf(l.font, l.xTicks);
     l.xNote = QRectF(l.map.right() - xWidth, l.xCaption.top(), xWidth, em);
     l.yNote = QRectF(left, l.barCaption.top(), NoteWidthOf(l.font, l.yTicks), em);
-    l.zNote = QRectF(l.barCaption.left() + barCaptionWidth + em / 2, l.barCaption.top(),
-                     NoteWidthOf(l.font, l.zTicks), em);
+    // Beside the bar's caption; where the labels' column is kept narrow (a view that must not
+    // move its map) and the note is wider, it ends at the area's edge with the caption before it,
+    // over the map's top.
+    const double zWidth = NoteWidthOf(l.font, l.zTicks);
+    const double besideCaption = l.barCaption.left() + barCaptionWidth + em / 2;
+    const double zLeft = std::min(besideCaption, l.barCaption.right() - zWidth);
+    l.zNote = QRectF(zLeft, l.barCaption.top(), zWidth, em);
+    if (zLeft < besideCaption) l.barCaption.setLeft(zLeft - em / 2 - barCaptionWidth);
 }
 
 // The bar gives up the room of a triangle at each end beyond which some value lies.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "figure/axis_note.h"
+#include "figure/contour_drawing.h"
 #include "plot/raster.h"
 
 namespace {
@@ -201,6 +202,7 @@ void PaintFigure(QPainter& painter, const QRectF& area, const FigureContent& con
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     DrawMap(painter, l, content, options.enlargeMap);
+    DrawContours(painter, l, content);
     QPen pen(kInk, l.lineWidth);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);

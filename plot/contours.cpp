@@ -407,3 +407,24 @@ std::vector<double> NiceLevels(double low, double high, int count) {
         return levels;
     }
 }
+
+std::vector<double> ContourLevels(const ContourChoice& choice, double zMin, double zMax,
+                                  int16_t levelCount, bool logScale) {
+    switch (choice.kind) {
+        case ContourChoice::Kind::BandEdges:
+            return BandEdgeLevels(zMin, zMax, levelCount, kMostBandEdgeContours);
+        case ContourChoice::Kind::Nice:
+            return NiceLevels(zMin, zMax, choice.count);
+        case ContourChoice::Kind::Given:
+            break;
+    }
+    std::vector<double> levels;
+    for (double value : choice.values) {
+        if (!logScale) {
+            levels.push_back(value);
+        } else if (value > 0) {
+            levels.push_back(std::log10(value));
+        }
+    }
+    return levels;
+}

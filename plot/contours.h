@@ -45,5 +45,23 @@ std::vector<double> BandEdgeLevels(double low, double high, int16_t levelCount, 
 // unusable range.
 std::vector<double> NiceLevels(double low, double high, int count);
 
-// The most levels NiceLevels gives and ContourLines computes.
-inline constexpr int kMostContourLevels = 1000;
+// The most levels NiceLevels gives and ContourLines computes: a grid of noise is crossed at
+// nearly every cell by nearly every level, and its lines' memory grows with the levels.
+inline constexpr int kMostContourLevels = 100;
+
+// Which levels a map's contour lines are drawn at.
+struct ContourChoice {
+    enum class Kind { BandEdges, Nice, Given };
+    Kind kind = Kind::BandEdges;
+    int count = 0;               // Nice: at most this many
+    std::vector<double> values;  // Given: values of the function, not their logarithms
+};
+
+// Band edges drawn at most: beyond, every n-th (see BandEdgeLevels).
+inline constexpr int kMostBandEdgeContours = 20;
+
+// The levels of choice among grid values from zMin to zMax, coloured in levelCount levels. Under
+// Log Scale the grid holds logarithms: the given values' logarithms (those above 0), and the nice
+// values and band edges of the logarithms.
+std::vector<double> ContourLevels(const ContourChoice& choice, double zMin, double zMax,
+                                  int16_t levelCount, bool logScale);

@@ -1,9 +1,7 @@
 #include "rules/view_notes.h"
 
-std::vector<std::string> RefusalLines(const CompileFault& fault) {
-    std::vector<std::string> lines{"Error in expression", fault.detail};
-    lines.insert(lines.end(), fault.hints.begin(), fault.hints.end());
-    return lines;
+std::vector<std::string> RefusalNotice(const CompileFault& fault) {
+    return {"Error in expression", fault.detail};
 }
 
 std::string NotXOrYNote(const std::vector<std::string>& names) {

@@ -83,7 +83,7 @@ void ExploreView::CreateControls() {
     LblMessage->setMinimumHeight(LblMessage->fontMetrics().height());
     Progress = new QProgressBar(this);
     Progress->setRange(0, 100);
-    Progress->setFixedWidth(Progress->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 16);
+    Progress->setFixedWidth(Progress->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 10);
     Progress->hide();
     CmdBack = new QPushButton(QStringLiteral("Back"), this);
     CmdHome = new QPushButton(QStringLiteral("Home"), this);
@@ -309,7 +309,7 @@ void ExploreView::OnExpressionEdited() {
     fault_ = CompileText(trial, text);
     QStringList notice;
     if (fault_) {
-        for (const std::string& line : RefusalLines(*fault_)) notice << ToQString(line);
+        for (const std::string& line : RefusalNotice(*fault_)) notice << ToQString(line);
         if (expression_.empty()) Canvas->SetTitle(ToQString(text));
     } else {
         expression_ = text;
@@ -326,7 +326,8 @@ void ExploreView::OnExpressionEdited() {
 
 void ExploreView::ShowMessages() {
     QStringList lines;
-    for (const std::string& note : textNotes_) lines << ToQString(note);
+    // A refused text's hints, or the notes on the text on show.
+    for (const std::string& note : fault_ ? fault_->hints : textNotes_) lines << ToQString(note);
     if (AtPrecisionLimit(Range(), Canvas->MapPixels())) lines << ToQString(kPrecisionLimitText);
     if (!rangeRefusal_.isEmpty() && refusedRange_ == Range()) lines << rangeRefusal_;
     const std::string rangeProblem = ColorRange->Choice(form_.Chklogged->isChecked()).problem;

@@ -12,7 +12,8 @@
 
 void FrmZephyl::ConnectPlotExplore() {
     Picture1->setToolTip(
-        QStringLiteral("Right-click: copy, save, export, figure, explore; double-click: explore"));
+        QStringLiteral("Right-click: copy, save, export, figure, explore, expression language; "
+                       "double-click: explore"));
     Picture1->installEventFilter(this);
 }
 

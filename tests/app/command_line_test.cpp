@@ -266,6 +266,62 @@ TEST(CommandLine, FigureTitleSizeAndExploreAreRead) {
     EXPECT_FALSE(explore.options.WithoutWindow());
 }
 
+TEST(CommandLine, ContoursAreTheBandsEdgesACountOrAList) {
+    using Kind = ContourChoice::Kind;
+    const struct {
+        std::string_view value;
+        Kind kind;
+        int count;
+        std::vector<double> values;
+    } cases[] = {
+        {"edges", Kind::BandEdges, 0, {}},
+        {"Edges", Kind::BandEdges, 0, {}},
+        {"1", Kind::Nice, 1, {}},
+        {"100", Kind::Nice, 100, {}},
+        {"0.1,0.5,1", Kind::Given, 0, {0.1, 0.5, 1}},
+        {"2.0", Kind::Given, 0, {2}},
+        {"-1e3, 7", Kind::Given, 0, {-1000, 7}},
+    };
+    for (const auto& c : cases) {
+        const std::string option = "--contours=" + std::string(c.value);
+        const CommandLineOptions o = Options({option, "--figure", "f.svg"});
+        ASSERT_TRUE(o.contours) << c.value;
+        EXPECT_EQ(o.contours->kind, c.kind) << c.value;
+        EXPECT_EQ(o.contours->count, c.count) << c.value;
+        EXPECT_EQ(o.contours->values, c.values) << c.value;
+        EXPECT_FALSE(o.contourLabels);
+    }
+    EXPECT_TRUE(Options({"--contour-labels", "--explore"}).contourLabels);
+    EXPECT_FALSE(Options({"--contour-labels", "--explore"}).contours);
+
+    const std::string expected =
+        "--contours: expected edges, a whole number from 1 to 100 or at most as many numbers "
+        "between commas such as 0.1,0.5,1, got ";
+    std::string manyLevels = "0";
+    for (int k = 1; k <= 100; ++k) manyLevels += "," + std::to_string(k);
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::string error;
+    } refusals[] = {
+        {{"--contours", "0", "--figure", "f.png"}, expected + "'0'"},
+        {{"--contours", "101", "--figure", "f.png"}, expected + "'101'"},
+        {{"--contours", "1,,2", "--figure", "f.png"}, expected + "'1,,2'"},
+        {{"--contours", "edge", "--figure", "f.png"}, expected + "'edge'"},
+        {{"--contours=", "--figure", "f.png"}, expected + "''"},
+        {{"--contours", "1e999", "--figure", "f.png"}, expected + "'1e999'"},
+        {{"--contours", manyLevels, "--figure", "f.png"}, expected + "'" + manyLevels + "'"},
+        {{"--contours", "5"}, "--contours needs --figure or --explore"},
+        {{"--contours", "5", "--render", "p.png"}, "--contours needs --figure or --explore"},
+        {{"--contour-labels", "--csv", "g.csv"}, "--contour-labels needs --figure or --explore"},
+        {{"--contour-labels=yes"}, "--contour-labels takes no value"},
+    };
+    for (const auto& c : refusals) {
+        const ParsedCommandLine parsed = Parse(c.arguments);
+        ASSERT_TRUE(parsed.error) << c.error;
+        EXPECT_EQ(*parsed.error, c.error);
+    }
+}
+
 TEST(CommandLine, AxisValuesMustBeNumbersAndAWholeCountOfLines) {
     for (std::string_view bad :
          {"1:2", "1:2:3:4", "a:2:3", "1:2:0", "1:2:2.5", "1:2:40000", "1:2:x", "1e999:2:3"}) {
@@ -280,10 +336,11 @@ TEST(CommandLine, UsageNamesEveryOptionAndVersionTheProgram) {
     const std::string usage = UsageText();
     EXPECT_EQ(usage.rfind("Usage: zephyl [OPTIONS]\n", 0), 0u);
     for (const char* option :
-         {"--equation N", "--expression TEXT", "--x=MIN:MAX:LINES", "--y=MIN:MAX:LINES",
-          "--levels N", "--scheme NAME", "--mix NAME", "--log", "--hole-color #RRGGBB",
-          "--calculate", "--explore", "--render FILE", "--figure FILE", "--title TEXT",
-          "--size WIDTHxHEIGHT", "--csv FILE", "-h, --help", "-v, --version"}) {
+         {"--equation N",         "--expression TEXT", "--x=MIN:MAX:LINES", "--y=MIN:MAX:LINES",
+          "--levels N",           "--scheme NAME",     "--mix NAME",        "--log",
+          "--hole-color #RRGGBB", "--calculate",       "--explore",         "--render FILE",
+          "--contours LEVELS",    "--contour-labels",  "--figure FILE",     "--title TEXT",
+          "--size WIDTHxHEIGHT",  "--csv FILE",        "-h, --help",        "-v, --version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(VersionText(), "zephyl " ZEPHYL_VERSION "\n");

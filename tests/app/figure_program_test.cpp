@@ -160,6 +160,40 @@ TEST(FigureProgram, AFailedFigureWriteNamesTheFile) {
         << run.err;
 }
 
+TEST(FigureProgram, ContoursAndTheirLabelsGoIntoTheFigureAsVectors) {
+    QTemporaryDir dir;
+    // The paths in the groups drawn in the contours' ink, unfilled.
+    const auto contourPaths = [](const std::string& svg) {
+        static const std::regex group("<g fill=\"none\" stroke=\"#202020\"[^>]*>([^]*?)</g>");
+        size_t paths = 0;
+        for (auto m = std::sregex_iterator(svg.begin(), svg.end(), group);
+             m != std::sregex_iterator(); ++m) {
+            const std::string inside = (*m)[1];
+            for (size_t at = inside.find("<path"); at != std::string::npos;
+                 at = inside.find("<path", at + 1)) {
+                ++paths;
+            }
+        }
+        return paths;
+    };
+    const QString plain = dir.filePath(QStringLiteral("plain.svg"));
+    const QString lined = dir.filePath(QStringLiteral("lined.svg"));
+    const QStringList common{QStringLiteral("--expression"), QStringLiteral("x*x + y*y"),
+                             QStringLiteral("--x=-2:2:60"), QStringLiteral("--y=-2:2:60")};
+    EXPECT_EQ(RunZephyl(common + QStringList{QStringLiteral("--figure"), plain}).status, 0);
+    const ProgramRun run =
+        RunZephyl(common + QStringList{QStringLiteral("--contours"), QStringLiteral("1,2.5"),
+                                       QStringLiteral("--contour-labels"),
+                                       QStringLiteral("--figure"), lined});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(contourPaths(FileText(plain)), 0u);
+    const std::string text = FileText(lined);
+    EXPECT_TRUE(QSvgRenderer(lined).isValid());
+    EXPECT_EQ(contourPaths(text), 2u);
+    EXPECT_NE(text.find(">1</text>"), std::string::npos);
+    EXPECT_NE(text.find(">2.5</text>"), std::string::npos);
+}
+
 TEST(FigureProgram, ExploreOpensTheExploringViewWithTheWindow) {
     FrmZephyl form;
     const CommandLineOptions o = Options({"--explore", "--equation", "4"});

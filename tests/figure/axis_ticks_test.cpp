@@ -20,6 +20,9 @@ struct TickCase {
     std::string note = {};
 };
 
+// Its name, rather than its bytes, in the test's name and messages.
+void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
+
 std::string Note(const AxisTicks& ticks) {
     std::string note = ticks.scaled ? "x10^" + std::to_string(ticks.multiplier) : "";
     if (!ticks.offset.empty()) note += (note.empty() ? "" : " ") + ticks.offset;
@@ -100,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                  5,
                  {"6.7", "6.8", "6.9", "7.0", "7.1"},
                  "+123450"},
+        // Narrower than a span the figure draws as it is, but many doubles wide.
+        TickCase{"narrow_as_a_deep_zoom",
+                 {1.2438733, 1.2438733 + 1e-13},
+                 6,
+                 {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"},
+                 "x10^-13 +1.2438733"},
         TickCase{"ends_at_zero_no_minus", {-0.3, 0}, 4, {"-0.3", "-0.2", "-0.1", "0.0"}},
         TickCase{
             "thousands", {-1234, 5678}, 8, {"-1000", "0", "1000", "2000", "3000", "4000", "5000"}},
@@ -109,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-2.0", "-1.5", "-1.0", "-0.5", "0.0", "0.5", "1.0", "1.5", "2.0"}},
         TickCase{"single_value", {5, 5}, 6, {"5"}}, TickCase{"single_zero", {0, 0}, 6, {"0"}},
         TickCase{"single_negative_zero", {-0.0, -0.0}, 6, {"0"}},
+        TickCase{"single_large", {-2.5e20, -2.5e20}, 6, {"-2.5e20"}},
         TickCase{"single_negative", {-0.125, -0.125}, 6, {"-0.125"}},
         TickCase{"narrower_than_doubles_tell", {1, 1 + 1e-14}, 6, {"1"}},
         TickCase{"one_tick_asked", {0, 10}, 1, {"5"}}),

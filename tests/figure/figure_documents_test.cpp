@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -144,6 +145,8 @@ TEST(FigureSvg, TicksAndTextsStayInsideOnAwkwardRanges) {
         // Cells from -1.4e308 to 1e308: wider than a double can hold.
         {"wider_than_a_double", YGrid(-1e308, 8e307, 3, -1e308, 8e307, 3), ""},
         {"single_negative", YGrid(0, 0.5, 3, -3, 0, 1), ""},
+        // z over a span as narrow as a deep zoom's, its note wider than the labels' column.
+        {"narrow_z_far_from_zero", YGrid(0, 0.5, 3, 1.2438733060889, 1e-13, 3), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,6 +155,9 @@ TEST(FigureSvg, TicksAndTextsStayInsideOnAwkwardRanges) {
         EXPECT_GE(l.xTicks.values.size(), 2u);
         EXPECT_GE(l.yTicks.values.size(), 2u);
         EXPECT_EQ(l.yTicks.offset, c.yNote);
+        if (content.zMin < content.zMax) {
+            EXPECT_GE(l.zTicks.values.size(), 2u);
+        }
         for (double v : l.xTicks.values) {
             EXPECT_TRUE(DeviceX(l, v) >= l.map.left() && DeviceX(l, v) <= l.map.right()) << v;
         }
@@ -175,6 +181,17 @@ TEST(FigureSvg, TicksAndTextsStayInsideOnAwkwardRanges) {
             ++texts;
         }
         EXPECT_GT(texts, 8);
+        // With the label columns kept as wide as a view keeps them, the notes stay inside too.
+        const QRectF area{QPointF(), QSizeF(kSize)};
+        FigureOptions fixedColumns;
+        fixedColumns.labelColumnWidth = WidestLabelWidth(area);
+        const FigureLayout fixed = LayOutFigure(area, content, fixedColumns);
+        for (const QRectF& note : {fixed.xNote, fixed.yNote, fixed.zNote, fixed.barCaption}) {
+            EXPECT_TRUE(note.left() >= 0 && note.right() <= area.right() && note.top() >= 0)
+                << note.left() << " " << note.right();
+        }
+        EXPECT_LE(fixed.barCaption.left() + QFontMetricsF(fixed.font).horizontalAdvance("z"),
+                  fixed.zNote.left());
     }
 }
 
@@ -377,6 +394,16 @@ TEST(FigurePdf, MapIsStoredLosslesslyInItsExactColours) {
     if (rendered.isNull()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     ASSERT_EQ(rendered.size(), kSize);
     EXPECT_EQ(CellMismatches(rendered, f), 0);
+    // ... which are those of the bar's bands at their levels' values.
+    const FigureLayout& l = f.layout;
+    const double range = f.content.zMax - f.content.zMin;
+    for (int k = 2; k < f.colors.levelCount; ++k) {
+        const double z = f.content.zMin + k * range / f.colors.levelCount;
+        const QRgb band = rendered.pixel(static_cast<int>(l.colorBar.center().x()),
+                                         static_cast<int>(DeviceZ(l, z)));
+        EXPECT_EQ(band | 0xFF000000u, ToPixel(LevelColor(f.colors.levels, static_cast<int16_t>(k))))
+            << "level " << k;
+    }
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ TEST(ViewRange, ZoomStopsWhereDoublesStillTellThePixelsApart) {
         EXPECT_TRUE(AtPrecisionLimit(range, grid));
         EXPECT_TRUE(TellsPixelsApart(range, grid));
         const ViewRange deeper = LimitedZoomAbout(range, x, y, 0.5, grid);
+        EXPECT_EQ(LimitedZoomAbout(deeper, x, y, 0.5, grid), deeper) << "it stays where it stopped";
         EXPECT_TRUE(TellsPixelsApart(deeper, grid));
         const double xWidth = range.x.high - range.x.low, yWidth = range.y.high - range.y.low;
         EXPECT_NEAR(deeper.x.high - deeper.x.low, xWidth, xWidth * 0.02);

@@ -347,4 +347,19 @@ TEST(ContourLines, AnyNumberOfThreadsGivesTheSameLines) {
     }
     EXPECT_GT(points, 1000u);
 }
+
+TEST(ContourLevels, EachChoiceInTheGridsValues) {
+    using Kind = ContourChoice::Kind;
+    EXPECT_EQ(ContourLevels({Kind::BandEdges, 0, {}}, 0, 1, 4, false),
+              BandEdgeLevels(0, 1, 4, kMostBandEdgeContours));
+    EXPECT_EQ(ContourLevels({Kind::BandEdges, 0, {}}, 0, 1, 100, false).size(), 19u);
+    EXPECT_EQ(ContourLevels({Kind::Nice, 5, {}}, 0, 1, 100, false),
+              (std::vector<double>{0.2, 0.4, 0.6, 0.8}));
+    EXPECT_EQ(ContourLevels({Kind::Given, 0, {0.5, -1, 3}}, 0, 1, 100, false),
+              (std::vector<double>{0.5, -1, 3}));
+    // Under Log Scale the grid holds logarithms: so do the given levels, and one not above 0 has
+    // none.
+    EXPECT_EQ(ContourLevels({Kind::Given, 0, {0.1, 100, 0, -5}}, -2, 3, 100, true),
+              (std::vector<double>{-1, 2}));
+}
 }  // namespace

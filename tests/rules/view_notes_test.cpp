@@ -5,15 +5,14 @@
 
 namespace {
 
-TEST(ViewNotes, RefusalLinesAreTheHeadlineTheDetailAndTheHints) {
+TEST(ViewNotes, RefusalNoticeIsTheHeadlineAndTheDetail) {
     const CompileFault fault{"position 6: Unknown operator", 6, {"a hint", "another"}};
-    EXPECT_EQ(RefusalLines(fault),
-              (std::vector<std::string>{"Error in expression", "position 6: Unknown operator",
-                                        "a hint", "another"}));
+    EXPECT_EQ(RefusalNotice(fault),
+              (std::vector<std::string>{"Error in expression", "position 6: Unknown operator"}));
     CExpression engine;
     const std::optional<CompileFault> refused = CompileText(engine, "x+");
     ASSERT_TRUE(refused.has_value());
-    const std::vector<std::string> lines = RefusalLines(*refused);
+    const std::vector<std::string> lines = RefusalNotice(*refused);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[1].rfind("position 3: ", 0), 0u) << lines[1];
 }

@@ -121,7 +121,7 @@ TEST(SetupRefusals, TextThatIsNoJson) {
         "// a comment\n{}",
         "{\"format\": \"zephyl-\xff\"}",
         "{\"levels\": 1e999}",
-        std::string("{\"format\": \"a\0b\"}", 19),
+        std::string("{\"format\": \"a\0b\"}", 17),  // a raw NUL in a string
     };
     for (const std::string& text : texts) {
         const SetupReading reading = ReadSetup(text);

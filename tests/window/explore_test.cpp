@@ -20,6 +20,7 @@
 #include "figure/axis_ticks.h"
 #include "figure/view_readout.h"
 #include "plot_menu_fixture.h"
+#include "rules/expression_refusal.h"
 #include "rules/grid_fields.h"
 #include "window/explore_canvas.h"
 #include "window/explore_view.h"
@@ -274,6 +275,16 @@ TEST_F(ExploreTest, ZoomingInStopsAtThePrecisionLimitAndSaysSo) {
     const GridSettings& s = view->Shown()->grid->settings;
     for (int k = 1; k < s.xLines; ++k) {
         EXPECT_LT(GridCoordinate(k, s.xSpacing, s.xMin), GridCoordinate(k + 1, s.xSpacing, s.xMin));
+    }
+    // The axes keep ticks inside them.
+    const FigureLayout layout = Canvas()->Layout();
+    for (const auto& [ticks, span] :
+         {std::pair{layout.xTicks, view->Range().x}, std::pair{layout.yTicks, view->Range().y}}) {
+        EXPECT_GE(ticks.values.size(), 2u);
+        for (double tick : ticks.values) {
+            EXPECT_GE(tick, span.low);
+            EXPECT_LE(tick, span.high);
+        }
     }
     // The function spans a sliver of its values there: the bar shows that sliver, every band of it.
     const FigureContent& content = view->Shown()->content;
@@ -544,6 +555,7 @@ TEST_F(ExploreTest, LongEvaluationShowsItsProgress) {
     view->SetRange({{-5000, -4000}, {0, 1}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->Progress->isVisible(); }, kWaitMs));
     EXPECT_EQ(view->Progress->value(), 40);
+    EXPECT_LE(view->minimumSizeHint().width(), 420) << "the bar leaves room for a small window";
     sampler.release->store(true);
     WaitForView();
     EXPECT_FALSE(view->Progress->isVisible());
@@ -668,8 +680,16 @@ TEST_F(ExploreTest, ARefusedTextKeepsTheLastPictureMarkedOutOfDate) {
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(Canvas())
                     ->text(QAccessible::Description)
                     .contains(QStringLiteral("Error in expression")));
+    // A refusal's hints go to the message line.
+    form->TxtExpression->SetText("sqrt(x)");
+    ASSERT_EQ(Canvas()->Notice().size(), 2);
+    EXPECT_FALSE(view->LblMessage->text().isEmpty());
+    for (const std::string& hint : ExpressionHints("sqrt(x)")) {
+        EXPECT_TRUE(view->LblMessage->text().contains(QString::fromStdString(hint))) << hint;
+    }
     form->TxtExpression->SetText("x*2");
     EXPECT_TRUE(Canvas()->Notice().isEmpty());
+    EXPECT_TRUE(view->LblMessage->text().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return view->Shown()->content.title == QStringLiteral("x*2"); }, kWaitMs));
     EXPECT_NEAR(MeanLightness(Canvas()->grab().toImage(), lowerMap), before, 0.02);
@@ -702,6 +722,12 @@ TEST_F(ExploreTest, NamesThatAreNotXOrYAreNamed) {
     EXPECT_EQ(view->LblMessage->text(), QStringLiteral("b and xy are not x or y: they count as 0"));
     form->TxtExpression->SetText("X * y");
     EXPECT_EQ(view->LblMessage->text(), QString());
+    // A text that compiles but holds a trap gets its notes there too.
+    ASSERT_FALSE(ExpressionHints("x + 1e-3").empty());
+    form->TxtExpression->SetText("x + 1e-3");
+    for (const std::string& note : ExpressionHints("x + 1e-3")) {
+        EXPECT_TRUE(view->LblMessage->text().contains(QString::fromStdString(note))) << note;
+    }
 }
 
 TEST_F(ExploreTest, FollowsTheColourSettingsAndLogScale) {
@@ -729,7 +755,8 @@ TEST_F(ExploreTest, NamedForScreenReadersAndReachedWithTab) {
                                 {view->CmdBack, "Back"},
                                 {view->CmdHome, "Home"},
                                 {view->CmdUseThisRange, "Use This Range"},
-                                {view->LblReadout, "Readout"}}) {
+                                {view->LblReadout, "Readout"},
+                                {view->LblMessage, "Messages"}}) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), name);

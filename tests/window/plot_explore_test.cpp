@@ -60,7 +60,8 @@ TEST_F(PlotExploreTest, ADoubleClickBringsAnOpenViewBackToThePlotAndBackUndoesIt
 TEST_F(PlotExploreTest, TheTooltipNamesTheMenusOffersAndTheDoubleClick) {
     const QString tip = form->Picture1->toolTip();
     EXPECT_TRUE(tip.startsWith(QStringLiteral("Right-click: "))) << tip.toStdString();
-    for (const char* offer : {"copy", "save", "export", "figure", "explore"}) {
+    for (const char* offer :
+         {"copy", "save", "export", "figure", "explore", "expression language"}) {
         EXPECT_TRUE(tip.contains(QLatin1String(offer))) << offer;
     }
     EXPECT_TRUE(tip.contains(QStringLiteral("double-click: explore")));

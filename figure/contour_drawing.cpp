@@ -1,0 +1,216 @@
+#include "figure/contour_drawing.h"
+
+#include <QFontMetricsF>
+#include <QPainterPath>
+#include <QPen>
+#include <QTransform>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Dark enough to read over every scheme's colours, a little lighter than the axes' black.
+const QColor kContourInk = QColor(0x20, 0x20, 0x20);
+// A label's room around its text, in text heights: along the line, and across it.
+constexpr double kLabelPadding = 0.3;
+// A line carries a label only when it is this many labels long.
+constexpr double kLabelLengths = 3;
+// Under a label the line keeps this close to straight, in text heights, and its ends this close
+// to the stretch's length apart.
+constexpr double kMostBend = 0.25;
+constexpr double kLeastStraightness = 0.9;
+// The places tried along a line, as shares of its length.
+constexpr std::array<double, 3> kLabelShares{0.5, 0.25, 0.75};
+
+// A line's points with their lengths along it from its first point; a closed line's first point
+// again at its end.
+struct Arcs {
+    QPolygonF points;
+    std::vector<double> at;
+
+    double Total() const { return at.empty() ? 0 : at.back(); }
+};
+
+Arcs ArcsOf(const QPolygonF& line, bool closed) {
+    Arcs arcs;
+    arcs.points = line;
+    if (closed && !line.isEmpty()) arcs.points.append(line.first());
+    double length = 0;
+    for (qsizetype k = 0; k < arcs.points.size(); ++k) {
+        if (k > 0) {
+            const QPointF step = arcs.points[k] - arcs.points[k - 1];
+            length += std::hypot(step.x(), step.y());
+        }
+        arcs.at.push_back(length);
+    }
+    return arcs;
+}
+
+QPointF PointAt(const Arcs& arcs, double s) {
+    const auto after = std::upper_bound(arcs.at.begin(), arcs.at.end(), s);
+    if (after == arcs.at.begin()) return arcs.points.first();
+    if (after == arcs.at.end()) return arcs.points.last();
+    const qsizetype k = after - arcs.at.begin();
+    const double t = (s - arcs.at[k - 1]) / (arcs.at[k] - arcs.at[k - 1]);
+    return arcs.points[k - 1] + t * (arcs.points[k] - arcs.points[k - 1]);
+}
+
+// The part of the line from length from to length to (from <= to).
+QPolygonF Stretch(const Arcs& arcs, double from, double to) {
+    QPolygonF part{PointAt(arcs, from)};
+    for (qsizetype k = 0; k < arcs.points.size(); ++k) {
+        if (arcs.at[k] > from && arcs.at[k] < to) part.append(arcs.points[k]);
+    }
+    part.append(PointAt(arcs, to));
+    return part;
+}
+
+double DistanceFromLine(QPointF point, QPointF a, QPointF b) {
+    const QPointF d = b - a;
+    const double length = std::hypot(d.x(), d.y());
+    const QPointF v = point - a;
+    return std::abs(d.x() * v.y() - d.y() * v.x()) / length;
+}
+
+bool NearlyStraight(const QPolygonF& stretch, double length, double textHeight) {
+    const QPointF a = stretch.first(), b = stretch.last();
+    const double chord = std::hypot(b.x() - a.x(), b.y() - a.y());
+    if (!(chord >= kLeastStraightness * length)) return false;
+    return std::all_of(stretch.begin(), stretch.end(), [&](QPointF point) {
+        return DistanceFromLine(point, a, b) <= kMostBend * textHeight;
+    });
+}
+
+// Degrees clockwise, turned by half a turn where the text would read upside down.
+double UprightAngle(QPointF direction) {
+    double angle = std::atan2(direction.y(), direction.x()) * 180 / std::numbers::pi;
+    if (angle > 90) angle -= 180;
+    if (angle < -90) angle += 180;
+    return angle;
+}
+
+bool Inside(const QPolygonF& box, const QRectF& area) {
+    return std::all_of(box.begin(), box.end(), [&](QPointF p) { return area.contains(p); });
+}
+
+std::optional<ContourLabelPlace> PlaceAt(const Arcs& arcs, double s, const QSizeF& textSize,
+                                         const QRectF& area, const std::vector<QPolygonF>& taken) {
+    const double pad = kLabelPadding * textSize.height();
+    const double half = textSize.width() / 2 + pad;
+    ContourLabelPlace place{s - half, s + half, {}, 0, {}};
+    if (place.from < 0 || place.to > arcs.Total()) return std::nullopt;
+    const QPolygonF stretch = Stretch(arcs, place.from, place.to);
+    if (!NearlyStraight(stretch, place.to - place.from, textSize.height())) return std::nullopt;
+    place.centre = (stretch.first() + stretch.last()) / 2;
+    place.angle = UprightAngle(stretch.last() - stretch.first());
+    const QRectF around(-half, -textSize.height() / 2 - pad, 2 * half, textSize.height() + 2 * pad);
+    place.box = QTransform()
+                    .translate(place.centre.x(), place.centre.y())
+                    .rotate(place.angle)
+                    .map(QPolygonF(around));
+    if (!Inside(place.box, area)) return std::nullopt;
+    for (const QPolygonF& other : taken) {
+        if (other.intersects(place.box)) return std::nullopt;
+    }
+    return place;
+}
+
+QPolygonF DevicePoints(const FigureLayout& l, const ContourLine& line) {
+    QPolygonF points;
+    points.reserve(static_cast<qsizetype>(line.points.size()));
+    for (const ContourPoint& p : line.points) points.append({DeviceX(l, p.x), DeviceY(l, p.y)});
+    return points;
+}
+
+void AddPolyline(QPainterPath& path, const QPolygonF& points) {
+    if (points.size() < 2) return;
+    path.moveTo(points.first());
+    for (qsizetype k = 1; k < points.size(); ++k) path.lineTo(points[k]);
+}
+
+// The line without the stretch under its label: a closed line becomes one open line around.
+void AddLineAround(QPainterPath& path, const QPolygonF& line, bool closed,
+                   const ContourLabelPlace& label) {
+    const Arcs arcs = ArcsOf(line, closed);
+    QPolygonF after = Stretch(arcs, label.to, arcs.Total());
+    const QPolygonF before = Stretch(arcs, 0, label.from);
+    if (!closed) {
+        AddPolyline(path, before);
+    } else {
+        after.append(before.mid(1));
+    }
+    AddPolyline(path, after);
+}
+
+struct PlacedLabel {
+    ContourLabelPlace place;
+    QString text;
+    QSizeF size;
+};
+
+void DrawLabel(QPainter& p, const PlacedLabel& label) {
+    p.save();
+    p.translate(label.place.centre);
+    p.rotate(label.place.angle);
+    const QRectF box(-label.size.width() / 2, -label.size.height() / 2, label.size.width(),
+                     label.size.height());
+    p.drawText(box, Qt::AlignCenter, label.text);
+    p.restore();
+}
+
+}  // namespace
+
+std::optional<ContourLabelPlace> PlaceContourLabel(const QPolygonF& line, bool closed,
+                                                   const QSizeF& textSize, const QRectF& area,
+                                                   const std::vector<QPolygonF>& taken) {
+    const Arcs arcs = ArcsOf(line, closed);
+    if (line.size() < 2 || !(arcs.Total() >= kLabelLengths * textSize.width())) return std::nullopt;
+    for (double share : kLabelShares) {
+        if (auto place = PlaceAt(arcs, share * arcs.Total(), textSize, area, taken)) return place;
+    }
+    return std::nullopt;
+}
+
+QString ContourLabelText(double level, bool logScale) {
+    return QString::number(logScale ? std::pow(10.0, level) : level, 'g', 3);
+}
+
+void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& content) {
+    if (content.contours.empty()) return;
+    p.save();
+    p.setClipRect(l.map);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPen pen(kContourInk, std::max(0.5, 0.75 * l.lineWidth));
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const QFontMetricsF metrics(l.font);
+    std::vector<QPolygonF> taken;
+    std::vector<PlacedLabel> labels;
+    for (const ContourSet& set : content.contours) {
+        const QString text = ContourLabelText(set.level, content.logScale);
+        const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
+        QPainterPath path;
+        for (const ContourLine& line : set.lines) {
+            QPolygonF points = DevicePoints(l, line);
+            std::optional<ContourLabelPlace> place;
+            if (content.contourLabels)
+                place = PlaceContourLabel(points, line.closed, size, l.map, taken);
+            if (place) {
+                taken.push_back(place->box);
+                labels.push_back({*place, text, size});
+                AddLineAround(path, points, line.closed, *place);
+            } else {
+                AddPolyline(path, points);
+                if (line.closed) path.closeSubpath();
+            }
+        }
+        p.drawPath(path);
+    }
+    p.setPen(kContourInk);
+    p.setFont(l.font);
+    for (const PlacedLabel& label : labels) DrawLabel(p, label);
+    p.restore();
+}
