@@ -7,6 +7,7 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -93,10 +94,13 @@ AxisTicks LogTicks(const AxisSpan& logSpan, int maxTicks) {
         return count >= fewest && count <= maxTicks;
     };
     const int enough = std::min(kEnoughTicks, maxTicks);
-    const AxisTicks candidates[] = {Decades(logSpan, maxTicks), Mantissas(logSpan, kNiceMantissas),
-                                    Mantissas(logSpan, kEveryMantissa)};
-    for (const AxisTicks& ticks : candidates) {
-        if (fits(ticks, enough)) return ticks;
+    // Worked out one after the other: a span of many decades has enough at the first.
+    std::vector<AxisTicks> candidates = {Decades(logSpan, maxTicks)};
+    if (fits(candidates.back(), enough)) return candidates.back();
+    for (std::span<const int> mantissas :
+         {std::span<const int>(kNiceMantissas), std::span<const int>(kEveryMantissa)}) {
+        candidates.push_back(Mantissas(logSpan, mantissas));
+        if (fits(candidates.back(), enough)) return candidates.back();
     }
     // Within a decade, evenly spaced z values read best; across more, the most powers that fit.
     if (logSpan.high - logSpan.low < 1) return ZValues(logSpan, maxTicks);
