@@ -45,10 +45,7 @@ FigureContent ConeWithContours(const std::vector<double>& levels, bool labels) {
 }
 
 QByteArray Svg(const FigureContent& content) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(WriteFigureSvg(content, kSize, &buffer));
-    return buffer.data();
+    return FigureDocument(content, kSize, WriteFigureSvg);
 }
 
 struct SvgPath {
@@ -125,13 +122,6 @@ TEST(FigureContours, LabelsCarryTheLevelsValues) {
     EXPECT_TRUE(ContourElementsOf(Svg(plain)).paths.empty());
 }
 
-QByteArray Pdf(const FigureContent& content) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(WriteFigurePdf(content, kSize, &buffer));
-    return buffer.data();
-}
-
 // z = x in one colour each side of 0, and the column of the map where x is 0.
 struct PlaneFigure {
     GridResult grid = FunctionGrid([](double x, double) { return x; });
@@ -156,7 +146,7 @@ TEST(FigureContours, TheLineShowsDarkOverTheMapInEveryFormat) {
     EXPECT_GT(f.DarkestAtZero(FigureImage(f.content, kSize)), 200);
     AddContours(f.content, f.grid, {ContourChoice::Kind::Given, 0, {0}});
     EXPECT_LT(f.DarkestAtZero(FigureImage(f.content, kSize)), 3 * 0x60);
-    const QImage pdf = RenderedByPdftoppm(Pdf(f.content));
+    const QImage pdf = RenderedByPdftoppm(FigureDocument(f.content, kSize, WriteFigurePdf));
     const QImage svg = RenderedByRsvg(Svg(f.content));
     if (pdf.isNull() || svg.isNull()) GTEST_SKIP() << "pdftoppm or rsvg-convert is not installed";
     // poppler may round the page up by a pixel; the places stay those of the layout.

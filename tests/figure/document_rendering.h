@@ -3,6 +3,7 @@
 // tests to look at their pixels.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
@@ -12,6 +13,17 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+
+#include "figure/figure_content.h"
+
+// The figure as a document: written by WriteFigureSvg or WriteFigurePdf into memory.
+inline QByteArray FigureDocument(const FigureContent& content, QSize size,
+                                 bool (*write)(const FigureContent&, QSize, QIODevice*)) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(write(content, size, &buffer));
+    return buffer.data();
+}
 
 // The document written to a file and rendered by a program of the system into a PNG; a null
 // image where the program is not installed.
