@@ -36,6 +36,13 @@ std::optional<double> ParameterSet::Find(std::string_view name) const {
     return std::nullopt;
 }
 
+double SweepValue(const ParameterSweep& sweep, int frame) {
+    if (sweep.frames <= 1 || frame <= 1) return sweep.first;
+    if (frame >= sweep.frames) return sweep.last;
+    const double share = static_cast<double>(frame - 1) / (sweep.frames - 1);
+    return sweep.first + (sweep.last - sweep.first) * share;
+}
+
 std::vector<std::string> ParametersOf(CExpression& engine) {
     return NamesNotXOrY(engine);
 }

@@ -12,6 +12,7 @@
 struct ParameterValue {
     std::string name;  // as the user wrote it; matched without regard to letter case
     double value = 0;
+    bool operator==(const ParameterValue&) const = default;
 };
 
 // The values given, one per name (letter case aside); a name absent is unset.
@@ -28,6 +29,17 @@ class ParameterSet {
   private:
     std::vector<ParameterValue> values_;  // in the order they were first set
 };
+
+// One parameter stepped over a range, a frame for each value: from first at frame 1 to last at
+// frame `frames`, evenly (first alone for a single frame).
+struct ParameterSweep {
+    std::string name;
+    double first = 0, last = 0;
+    int frames = 1;
+};
+inline constexpr int kMostFrames = 9999;
+// The value at frame (1 to frames), each computed afresh from its number; the last is last exactly.
+double SweepValue(const ParameterSweep& sweep, int frame);
 
 // The parameters of a compiled expression in the engine's name order (NamesNotXOrY).
 std::vector<std::string> ParametersOf(CExpression& engine);

@@ -12,10 +12,12 @@
 #include <string>
 
 #include "figure/figure_content.h"
+#include "plot/parameters.h"
 #include "plot/sampling.h"
 
 struct ExploreRequest {
     std::string expression;
+    ParameterSet parameters;  // applied after compiling; the unset ones stay Empty
     GridSettings settings;
     FigureColors colors;
     uint64_t colorsVersion = 0;  // which colours these are, to tell whether they are still current
@@ -24,7 +26,8 @@ struct ExploreRequest {
 struct ExploreResult {
     uint64_t generation = 0;
     uint64_t colorsVersion = 0;
-    std::string expression;  // the text the grid is of
+    std::string expression;   // the text the grid is of
+    ParameterSet parameters;  // and the parameters' values it was sampled with
     std::shared_ptr<const GridResult> grid;
     FigureContent content;  // titled with the expression
 };

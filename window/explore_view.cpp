@@ -253,12 +253,16 @@ void ExploreView::Evaluate() {
     if (expression_.empty() || !isVisible()) return;
     const GridSettings grid =
         CentredGrid(Range(), Canvas->MapPoints(), form_.Chklogged->isChecked());
-    if (anyRequest_ && SameGrid(grid, requested_) && requestedExpression_ == expression_) return;
+    if (anyRequest_ && SameGrid(grid, requested_) && requestedExpression_ == expression_ &&
+        requestedParameters_ == parameters_) {
+        return;
+    }
     anyRequest_ = true;
     requested_ = grid;
     requestedExpression_ = expression_;
+    requestedParameters_ = parameters_;
     running_.start();
-    evaluator_->Request({expression_, grid, colors_, colorsVersion_});
+    evaluator_->Request({expression_, parameters_, grid, colors_, colorsVersion_});
 }
 
 void ExploreView::OnFinished(const std::shared_ptr<const ExploreResult>& result) {
@@ -275,6 +279,11 @@ void ExploreView::OnFinished(const std::shared_ptr<const ExploreResult>& result)
         readoutEngine_ = CExpression();
         readoutExpression_ =
             CompileText(readoutEngine_, result->expression) ? std::string() : result->expression;
+        readoutParameters_ = ParameterSet();
+    }
+    if (!readoutExpression_.empty() && result->parameters != readoutParameters_) {
+        ApplyParameters(readoutEngine_, result->parameters);
+        readoutParameters_ = result->parameters;
     }
     // The function and the bar the readout's z is told against may be new.
     Canvas->RefreshPointer();
@@ -299,15 +308,28 @@ void ExploreView::OnExpressionEdited() {
         if (expression_.empty()) Canvas->SetTitle(ToQString(text));
     } else {
         expression_ = text;
-        textNotes_ = ExpressionHints(text);
-        const std::string names = NotXOrYNote(NamesNotXOrY(trial));
-        if (!names.empty()) textNotes_.push_back(names);
+        parameterNames_ = ParametersOf(trial);
+        NoteText(text);
         Canvas->SetTitle(ToQString(text));
     }
     Canvas->SetNotice(notice);
     ShowMessages();
     Evaluate();
     Canvas->RefreshPointer();
+}
+
+void ExploreView::NoteText(const std::string& text) {
+    textNotes_ = ExpressionHints(text);
+    const std::string names = NotXOrYNote(UnsetNames(parameterNames_, parameters_));
+    if (!names.empty()) textNotes_.push_back(names);
+}
+
+void ExploreView::SetParameters(const ParameterSet& parameters) {
+    if (parameters == parameters_) return;
+    parameters_ = parameters;
+    if (!expression_.empty()) NoteText(expression_);
+    ShowMessages();
+    Evaluate();
 }
 
 void ExploreView::ShowMessages() {

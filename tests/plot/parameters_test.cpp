@@ -119,4 +119,14 @@ TEST(Parameters, ValuesTextFollowsTheNamesOrderInShortDigits) {
     EXPECT_EQ(ShortestNumberText(-1e-7), "-1e-07");
 }
 
+TEST(ParameterSweep, RunsFromFirstToLastExactly) {
+    const ParameterSweep sweep{"a", 0.1, 0.3, 3};
+    EXPECT_EQ(SweepValue(sweep, 1), 0.1);
+    EXPECT_EQ(SweepValue(sweep, 2), 0.1 + (0.3 - 0.1) * 0.5);
+    EXPECT_EQ(SweepValue(sweep, 3), 0.3);  // 0.1 + 0.2 would be 0.30000000000000004
+    EXPECT_EQ(SweepValue({"a", 0, 1, 30}, 30), 1);
+    EXPECT_EQ(SweepValue({"a", 0, 1, 30}, 2), 1.0 / 29);
+    EXPECT_EQ(SweepValue({"a", 5, 9, 1}, 1), 5);
+}
+
 }  // namespace
