@@ -18,6 +18,7 @@
 #include "window/accessibility.h"
 #include "window/explore_canvas.h"
 #include "window/explore_evaluator.h"
+#include "window/explore_parameters.h"
 #include "window/frm_zephyl.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
@@ -65,7 +66,11 @@ ExploreView::ExploreView(FrmZephyl& form, ExploreEvaluator::Sampler sampler)
     OnExpressionEdited();
 }
 
-ExploreView::~ExploreView() = default;
+// The rows go after this object's members: nothing they report may reach them.
+ExploreView::~ExploreView() {
+    ParameterRows->onChanged = nullptr;
+    ParameterRows->busy = nullptr;
+}
 
 void ExploreView::CreateControls() {
     Canvas = new ExploreCanvas(this);
@@ -82,6 +87,7 @@ void ExploreView::CreateControls() {
     Progress->setRange(0, 100);
     Progress->setFixedWidth(Progress->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 10);
     Progress->hide();
+    ParameterRows = new ExploreParameters(this);
     CmdBack = new QPushButton(QStringLiteral("Back"), this);
     CmdHome = new QPushButton(QStringLiteral("Home"), this);
     CmdUseThisRange = new QPushButton(QStringLiteral("Use This Range"), this);
@@ -99,8 +105,10 @@ void ExploreView::CreateControls() {
     column->addWidget(Canvas, 1);
     column->addWidget(LblReadout);
     column->addWidget(LblMessage);
+    column->addWidget(ParameterRows);
     column->addLayout(row);
-    setTabOrder(Canvas, CmdBack);
+    setTabOrder(Canvas, ParameterRows);
+    setTabOrder(ParameterRows, CmdBack);
     setTabOrder(CmdBack, CmdHome);
     setTabOrder(CmdHome, CmdUseThisRange);
 }
@@ -127,6 +135,8 @@ void ExploreView::ConnectForm() {
     Canvas->onHome = [this] { GoHome(); };
     Canvas->onMapResize = [this] { Evaluate(); };
     Canvas->onPointer = [this](std::optional<QPointF> position) { ShowReadout(position); };
+    ParameterRows->busy = [this] { return evaluator_->Busy(); };
+    ParameterRows->onChanged = [this](const ParameterSet& values) { SetParameters(values); };
     connect(CmdBack, &QPushButton::clicked, this, [this] { GoBack(); });
     connect(CmdHome, &QPushButton::clicked, this, [this] { GoHome(); });
     connect(CmdUseThisRange, &QPushButton::clicked, this, [this] { UseThisRange(); });
@@ -309,6 +319,7 @@ void ExploreView::OnExpressionEdited() {
     } else {
         expression_ = text;
         parameterNames_ = ParametersOf(trial);
+        ParameterRows->SetNames(parameterNames_);
         NoteText(text);
         Canvas->SetTitle(ToQString(text));
     }
@@ -327,6 +338,7 @@ void ExploreView::NoteText(const std::string& text) {
 void ExploreView::SetParameters(const ParameterSet& parameters) {
     if (parameters == parameters_) return;
     parameters_ = parameters;
+    if (ParameterRows->Values() != parameters) ParameterRows->SetValues(parameters);
     if (!expression_.empty()) NoteText(expression_);
     ShowMessages();
     Evaluate();

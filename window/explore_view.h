@@ -26,6 +26,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class ExploreCanvas;
+class ExploreParameters;
 
 class ExploreView : public QWidget {
     Q_OBJECT
@@ -44,6 +45,8 @@ class ExploreView : public QWidget {
     QPushButton* CmdHome;
     QPushButton* CmdUseThisRange;
     QProgressBar* Progress;
+    // A row for each parameter of the function; hidden while it has none.
+    ExploreParameters* ParameterRows;
 
     // Back goes this many steps at most: a view left open for hours must not grow without end.
     static constexpr size_t kBackSteps = 100;
