@@ -181,6 +181,10 @@ int RunWindow(FrmZephyl& form, const CommandLineOptions& o) {
     if (o.explore) {
         form.plotMenu->MnuExplore_Click();
         form.plotMenu->Explorer()->SetParameters(o.parameters);
+        if (o.contours || o.contourLabels) {
+            form.plotMenu->Explorer()->SetContours(o.contours.value_or(ContourChoice{}),
+                                                   o.contourLabels);
+        }
     }
     if (o.calculate) {
         QTimer::singleShot(0, &form, [&form, &o] {

@@ -22,11 +22,14 @@
 #include "window/explore_evaluator.h"
 
 class FrmZephyl;
+class QCheckBox;
 class QLabel;
 class QProgressBar;
+class QSpinBox;
 class QPushButton;
 class ExploreCanvas;
 class ExploreParameters;
+class ExploreColorRange;
 
 class ExploreView : public QWidget {
     Q_OBJECT
@@ -47,6 +50,12 @@ class ExploreView : public QWidget {
     QProgressBar* Progress;
     // A row for each parameter of the function; hidden while it has none.
     ExploreParameters* ParameterRows;
+    // Contour lines over the map: at the bands' edges (the count at 0, "edges") or at that many
+    // nice values; with their values along them.
+    QCheckBox* ChkContours;
+    QSpinBox* SpnContours;
+    QCheckBox* ChkContourLabels;
+    ExploreColorRange* ColorRange;  // the view's own: the main window keeps the grid's range
 
     // Back goes this many steps at most: a view left open for hours must not grow without end.
     static constexpr size_t kBackSteps = 100;
@@ -57,6 +66,8 @@ class ExploreView : public QWidget {
     void GoBack();
     void GoHome();
     void UseThisRange();
+    // Sets the contour controls; a list of levels holds until the count is changed.
+    void SetContours(const std::optional<ContourChoice>& choice, bool labels);
 
     // The values of the expression's parameters, for the view alone: the main window keeps
     // plotting every name that is neither x nor y as Empty.
@@ -86,6 +97,9 @@ class ExploreView : public QWidget {
     void OnProgress(int percent);
     void OnExpressionEdited();
     void OnColorsChanged();
+    void OnContoursChanged();
+    void ShowContourControls();
+    ExploreContours ReadContours() const;
     void ShowReadout(std::optional<QPointF> position);
     ReadoutTolerance ReadoutToleranceAt(std::optional<double> z) const;
     void ShowMessages();
@@ -110,9 +124,11 @@ class ExploreView : public QWidget {
     QString rangeRefusal_;  // why "Use This Range" wrote nothing, while on refusedRange_
     ViewRange refusedRange_;
     FigureColors colors_;
-    uint64_t colorsVersion_ = 0;
-    std::deque<ViewRange> history_;  // oldest first, at most kBackSteps
-    GridSettings requested_;         // what the newest request samples, and of which text
+    ExploreContours contours_;
+    std::vector<double> givenContours_;  // levels from the command line, until the count changes
+    uint64_t colorsVersion_ = 0;         // of the colours and the contours
+    std::deque<ViewRange> history_;      // oldest first, at most kBackSteps
+    GridSettings requested_;             // what the newest request samples, and of which text
     std::string requestedExpression_;
     ParameterSet requestedParameters_;
     bool anyRequest_ = false;
