@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plot_menu_fixture.h"
+#include "window/explore_canvas.h"
 #include "window/explore_parameters.h"
 #include "window/explore_view.h"
 
@@ -93,6 +94,13 @@ TEST_F(ExploreParametersTest, ATypedValueEvaluatesTheViewAndAnEmptyFieldUnsetsIt
     EXPECT_EQ(view->Shown()->grid->zMax, 2.5);
     EXPECT_EQ(view->Shown()->content.subtitle, QStringLiteral("a = 2.5"));
     EXPECT_EQ(view->LblMessage->text(), QStringLiteral("b is not x or y: it counts as 0"));
+    // The readout is of the function with the value too.
+    const QPointF centre = view->Canvas->MapRect().center();
+    QMouseEvent move(QEvent::MouseMove, centre, view->Canvas->mapToGlobal(centre), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->Canvas, &move);
+    EXPECT_TRUE(view->LblReadout->text().endsWith(QStringLiteral("z = 2.5")))
+        << view->LblReadout->text().toStdString();
     // A text that is no number is undone; an empty one unsets.
     Type(Row(0).value, QStringLiteral("two"));
     EXPECT_EQ(Row(0).value->text(), QStringLiteral("2.5"));
