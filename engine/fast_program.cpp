@@ -93,10 +93,49 @@ auto Fixed(double k) {
     return [k](int) { return k; };
 }
 
+// Steps whose kernel runs a library function go through its array form in chunks, each chunk's
+// arguments copied aside first so that the kernel writes over none of them.
+constexpr int kChunk = 256;
+
+template <int code, typename A, typename B>
+void RunBinaryInArrays(FastFrame& f, double* out, A a, B b) {
+    constexpr OperatorRow row = Row(code);
+    double as[kChunk], bs[kChunk];
+    for (int i = 0; i < f.count; i += kChunk) {
+        const int n = std::min(kChunk, f.count - i);
+        for (int j = 0; j < n; ++j) {
+            as[j] = a(i + j);
+            bs[j] = b(i + j);
+        }
+        row.array2(as, bs, out + i, n);
+        if constexpr (row.needsFiniteArguments) {
+            for (int j = 0; j < n; ++j) out[i + j] = BothFinite(as[j], bs[j]) ? out[i + j] : kNaN;
+        }
+    }
+}
+
+template <int code>
+void RunUnaryInArrays(FastFrame& f, double* t) {
+    constexpr OperatorRow row = Row(code);
+    double as[kChunk];
+    for (int i = 0; i < f.count; i += kChunk) {
+        const int n = std::min(kChunk, f.count - i);
+        std::copy_n(t + i, n, as);
+        row.array1(as, t + i, n);
+        if constexpr (row.needsFiniteArguments) {
+            for (int j = 0; j < n; ++j) t[i + j] = Finite(as[j]) ? t[i + j] : kNaN;
+        }
+    }
+}
+
 template <int code, typename A, typename B>
 void RunBinary(FastFrame& f, double* out, A a, B b, int below) {
     if constexpr (Row(code).guard != Guard::None) MarkDomainErrors<code>(f, a, b, below);
-    for (int i = 0; i < f.count; ++i) out[i] = Value2<code>(a(i), b(i));
+    if constexpr (Row(code).inArrays) {
+        RunBinaryInArrays<code>(f, out, a, b);
+    } else {
+        for (int i = 0; i < f.count; ++i) out[i] = Value2<code>(a(i), b(i));
+    }
 }
 
 template <int code, Operands form>
@@ -132,7 +171,11 @@ void Apply1Step(const FastOp&, FastFrame& f) {
     if constexpr (Row(code).guard != Guard::None) {
         MarkDomainErrors<code>(f, At(t), At(t), f.depth - 1);
     }
-    for (int i = 0; i < f.count; ++i) t[i] = Value1<code>(t[i]);
+    if constexpr (Row(code).inArrays) {
+        RunUnaryInArrays<code>(f, t);
+    } else {
+        for (int i = 0; i < f.count; ++i) t[i] = Value1<code>(t[i]);
+    }
 }
 
 void PushVariableStep(const FastOp& op, FastFrame& f) {

@@ -13,6 +13,7 @@
 
 #include "engine/expression.h"
 #include "tests/engine/dyn_describe.h"
+#include "tests/engine/forced_vector_kind.h"
 #include "tests/engine/random_expressions.h"
 
 namespace {
@@ -90,6 +91,36 @@ TEST(BlockEvaluator, DecidesOnlyWhatValueGivesBitForBit) {
     EXPECT_GT(tally.values, 3000) << tally.holes << " " << tally.exact;
     EXPECT_GT(tally.holes, 1000);
     EXPECT_GT(tally.exact, 1000);
+}
+
+// The library functions run in vectors of the kind chosen at run time; each kind must decide
+// what Value decides, whatever the block's length.
+TEST(BlockEvaluator, EveryVectorKindDecidesWhatValueGives) {
+    const char* const texts[] = {"SIN(x) + COS(y)",
+                                 "TAN(x*y)",
+                                 "ATN(x/y) - ATAN(y)",
+                                 "EXP(x) * LN(y)",
+                                 "LOG(x*y)",
+                                 "POW(x, y) + x^y + y^2",
+                                 "ASIN(x/4) + ACOS(y/4)",
+                                 "SEC(x) + CSC(y) + COT(x*y)",
+                                 "SIN_D(x*30) + COS_D(y*30) + TAN_D(x*y)"};
+    for (VectorKind kind : AvailableVectorKinds()) {
+        ForcedVectorKind forced(kind);
+        ExpressionMaker maker(78);
+        std::mt19937_64 random(6);
+        std::uniform_real_distribution<double> start(-4, 4), step(0.001, 0.3);
+        Tally tally;
+        for (int n = 0; n < 160; ++n) {
+            const std::string text =
+                n < static_cast<int>(std::size(texts)) * 4 ? texts[n / 4] : maker.Make(4);
+            std::vector<double> ys(1 + (n * 37) % kBlock);
+            const double y0 = start(random), dy = step(random);
+            for (size_t k = 0; k < ys.size(); ++k) ys[k] = static_cast<double>(k) * dy + y0;
+            CheckBlock(text, n % 2 == 0, start(random), ys, tally);
+        }
+        EXPECT_GT(tally.values, 3000) << VectorKindName(kind);
+    }
 }
 
 // Value with each variable bound by its name.

@@ -16,6 +16,7 @@
 #include "plot/line_sampler.h"
 #include "plot/sampling.h"
 #include "tests/engine/dyn_describe.h"
+#include "tests/engine/forced_vector_kind.h"
 #include "tests/engine/random_expressions.h"
 #include "tests/plot/test_grids.h"
 
@@ -123,6 +124,27 @@ TEST(SamplingThreads, RandomExpressionsGiveWhatOnePointAtATimeGives) {
         GridSettings s = Grid(static_cast<int16_t>(1 + n % 9), yLines, start(random), step(random),
                               start(random), step(random), n % 5 == 0);
         ExpectSameAsOnePointAtATime(setup, s);
+    }
+}
+
+// Whatever vector kind runs the library functions, at 1 and at many threads.
+TEST(SamplingThreads, EveryVectorKindGivesWhatOnePointAtATimeGives) {
+    for (VectorKind kind : AvailableVectorKinds()) {
+        SCOPED_TRACE(std::string(VectorKindName(kind)));
+        ForcedVectorKind forced(kind);
+        ExpressionMaker maker(32, {"s", "x*y"}, true);
+        std::mt19937_64 random(9);
+        std::uniform_real_distribution<double> start(-3, 3), step(0.01, 0.4);
+        for (int n = 0; n < 30; ++n) {
+            RunSetup setup;
+            setup.text = n % 3 == 0 ? "SIN(x) * COS(y) + ATN(x*y) + EXP(-x*x) + LOG(y*y + 1) + x^y"
+                                    : maker.Make(3);
+            setup.raise = n % 2 == 0;
+            GridSettings s =
+                Grid(static_cast<int16_t>(1 + n % 9), static_cast<int16_t>(1 + n * 7 % 61),
+                     start(random), step(random), start(random), step(random), false);
+            ExpectSameAsOnePointAtATime(setup, s);
+        }
     }
 }
 
