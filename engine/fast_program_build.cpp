@@ -54,6 +54,7 @@ bool GivesWhole(DoubleForm form, bool wholeA, bool wholeB) {
         case DoubleForm::KeepsKind:
             return wholeA;
         case DoubleForm::Arithmetic:
+        case DoubleForm::Chosen:
             return wholeA && wholeB;
         case DoubleForm::Double:
         case DoubleForm::None:
@@ -168,6 +169,8 @@ bool Builder::Binary(const OperatorRow& row) {
     const Item& b = stack_.back();
     if (!a.runtime && !b.runtime) return Fold(row, 2);
     if (row.kernel2 == nullptr) return false;
+    // Between an integer and a double the kind of the result changes from point to point.
+    if (row.form == DoubleForm::Chosen && IsWhole(a) != IsWhole(b)) return false;
     const bool whole = GivesWhole(row.form, IsWhole(a), IsWhole(b));
     bool emitted = false;
     if (a.runtime && b.runtime) {

@@ -85,6 +85,14 @@ inline int Order(double a, double b) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
+// MIN and MAX: the first argument where it is strictly smaller (larger), otherwise the second.
+inline double Smaller(double a, double b) {
+    return a < b ? a : b;
+}
+inline double Larger(double a, double b) {
+    return a > b ? a : b;
+}
+
 inline double Negate(double a) {
     return -a;
 }

@@ -26,8 +26,9 @@ enum class Guard : uint8_t {
 
 // What the operation gives on doubles, so that the double paths can follow the kind of a value: a
 // double, a Boolean, a 16-bit integer, the kind of its argument, or the kind of +, - and * (an
-// integer from two integers). None: the double paths do not take the operation.
-enum class DoubleForm : uint8_t { None, Double, Boolean, Integer, KeepsKind, Arithmetic };
+// integer from two integers), or the kind of the argument it chooses (taken only where both are
+// of one kind). None: the double paths do not take the operation.
+enum class DoubleForm : uint8_t { None, Double, Boolean, Integer, KeepsKind, Arithmetic, Chosen };
 
 using Operation1 = DynStatus (*)(const DynValue& a, DynValue& out);
 using Operation2 = DynStatus (*)(const DynValue& a, const DynValue& b, DynValue& out);
@@ -385,8 +386,12 @@ inline constexpr std::array<OperatorRow, op::kCount> kOperators = [] {
             .InArrays(a::Power)
             .FiniteArguments()
             .Described("a to the power b, as a ^ b", "POW(2, 0.5)"),
-        Function2(op::Min, "MIN", SmallerOf).Described("the smaller of a and b", "MIN(3, 1)"),
-        Function2(op::Max, "MAX", LargerOf).Described("the larger of a and b", "MAX(3, 1)"),
+        Function2(op::Min, "MIN", SmallerOf, F::Chosen, k::Smaller)
+            .FiniteArguments()
+            .Described("the smaller of a and b", "MIN(3, 1)"),
+        Function2(op::Max, "MAX", LargerOf, F::Chosen, k::Larger)
+            .FiniteArguments()
+            .Described("the larger of a and b", "MAX(3, 1)"),
         Function3(op::Iif, "IIF", ChoiceOf)
             .Described("b where a is true (not 0), otherwise c; all three are worked out first",
                        "IIF(2 > 1, 10, 20)"),
