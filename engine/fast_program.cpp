@@ -178,6 +178,34 @@ void Apply1Step(const FastOp&, FastFrame& f) {
     }
 }
 
+template <int code>
+inline double Value3(double a, double b, double c) {
+    constexpr OperatorRow row = Row(code);
+    const double r = row.kernel3(a, b, c);
+    if constexpr (row.needsFiniteArguments) {
+        return (a - a) + (b - b) + (c - c) == 0 ? r : kNaN;
+    } else {
+        return r;
+    }
+}
+
+template <int code>
+void Apply3Step(const FastOp&, FastFrame& f) {
+    const int d = f.depth;
+    double* r = f.Level(d - 2);
+    const double* s = f.Level(d - 1);
+    const double* t = f.Level(d);
+    for (int i = 0; i < f.count; ++i) r[i] = Value3<code>(r[i], s[i], t[i]);
+    f.depth = d - 2;
+}
+
+template <int code>
+double Apply3Point(const FastOp&, double t, PointFrame& f) {
+    const double s = f.below[--f.depth];
+    const double r = f.below[--f.depth];
+    return Value3<code>(r, s, t);
+}
+
 void PushVariableStep(const FastOp& op, FastFrame& f) {
     std::memcpy(f.Level(++f.depth), f.vars[op.var], static_cast<size_t>(f.count) * sizeof(double));
 }
@@ -255,6 +283,15 @@ constexpr Steps Apply1For() {
     }
 }
 
+template <int code>
+constexpr Steps Apply3For() {
+    if constexpr (HasKernel<code, Shape::Three>()) {
+        return {&Apply3Step<code>, &Apply3Point<code>};
+    } else {
+        return {};
+    }
+}
+
 template <int code, size_t form>
 constexpr Steps Apply2For() {
     if constexpr (HasKernel<code, Shape::Two>()) {
@@ -276,6 +313,11 @@ constexpr auto MakeApply1Table(std::index_sequence<codes...>) {
 }
 
 template <size_t... codes>
+constexpr auto MakeApply3Table(std::index_sequence<codes...>) {
+    return std::array<Steps, op::kCount>{Apply3For<static_cast<int>(codes)>()...};
+}
+
+template <size_t... codes>
 constexpr auto MakeApply2Table(std::index_sequence<codes...>) {
     return std::array<std::array<Steps, kOperandForms>, op::kCount>{
         Apply2Forms<static_cast<int>(codes)>(std::make_index_sequence<kOperandForms>())...};
@@ -283,6 +325,7 @@ constexpr auto MakeApply2Table(std::index_sequence<codes...>) {
 
 constexpr auto kApply1Steps = MakeApply1Table(std::make_index_sequence<op::kCount>());
 constexpr auto kApply2Steps = MakeApply2Table(std::make_index_sequence<op::kCount>());
+constexpr auto kApply3Steps = MakeApply3Table(std::make_index_sequence<op::kCount>());
 
 Steps StepsFor(FastKind kind, int16_t code, Operands operands) {
     switch (kind) {
@@ -292,6 +335,9 @@ Steps StepsFor(FastKind kind, int16_t code, Operands operands) {
             return {&WholeStep, &WholePoint};
         case FastKind::Apply1:
             return code >= 0 && code < op::kCount ? kApply1Steps[static_cast<size_t>(code)]
+                                                  : Steps{};
+        case FastKind::Apply3:
+            return code >= 0 && code < op::kCount ? kApply3Steps[static_cast<size_t>(code)]
                                                   : Steps{};
         case FastKind::Apply2:
             break;
@@ -340,6 +386,11 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
             case FastKind::Whole:
             case FastKind::Apply1:
                 same = levels.back() != 0;
+                break;
+            case FastKind::Apply3:
+                same = levels.back() != 0 && levels[levels.size() - 2] != 0 &&
+                       levels[levels.size() - 3] != 0;
+                levels.resize(levels.size() - 2);
                 break;
             case FastKind::Apply2:
                 switch (op.operands) {

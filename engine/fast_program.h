@@ -24,6 +24,7 @@ enum class FastKind : uint8_t {
     PushVariable,
     Apply1,  // t := f(t)
     Apply2,  // by its operands
+    Apply3,  // t := f(r, s, t), popping r and s
     Whole,   // an integer result: no negative zero, and within the 32-bit range
 };
 

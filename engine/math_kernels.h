@@ -93,6 +93,11 @@ inline double Larger(double a, double b) {
     return a > b ? a : b;
 }
 
+// IIF: b where a is true (not 0), otherwise c.
+inline double Choice(double a, double b, double c) {
+    return a != 0 ? b : c;
+}
+
 inline double Negate(double a) {
     return -a;
 }

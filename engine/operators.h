@@ -37,6 +37,7 @@ using Operation3 = DynStatus (*)(const DynValue& a, const DynValue& b, const Dyn
 using Kernel0 = double (*)();
 using Kernel1 = double (*)(double a);
 using Kernel2 = double (*)(double a, double b);
+using Kernel3 = double (*)(double a, double b, double c);
 // The double kernel over arrays, where it runs a library function: the block path then calls the
 // library once per vector of points.
 using ArrayKernel1 = void (*)(const double* a, double* out, int n);
@@ -57,6 +58,7 @@ struct OperatorRow {
     Kernel0 constant = nullptr;  // the operation on doubles, by shape
     Kernel1 kernel1 = nullptr;
     Kernel2 kernel2 = nullptr;
+    Kernel3 kernel3 = nullptr;
     // True when an argument that is not finite can give a finite result (exp(-inf) is 0): the
     // double paths then make the result NaN, so that a failed step is never hidden.
     bool needsFiniteArguments = false;
@@ -242,9 +244,12 @@ constexpr OperatorRow Function2(op::Code code, std::string_view symbol, Operatio
     return row;
 }
 
-constexpr OperatorRow Function3(op::Code code, std::string_view symbol, Operation3 operation) {
+constexpr OperatorRow Function3(op::Code code, std::string_view symbol, Operation3 operation,
+                                DoubleForm form = DoubleForm::None, Kernel3 kernel = nullptr) {
     OperatorRow row = Marker(code, symbol, kFunctionPriority, 3, Shape::Three);
     row.three = operation;
+    row.form = form;
+    row.kernel3 = kernel;
     return row;
 }
 
@@ -392,7 +397,8 @@ inline constexpr std::array<OperatorRow, op::kCount> kOperators = [] {
         Function2(op::Max, "MAX", LargerOf, F::Chosen, k::Larger)
             .FiniteArguments()
             .Described("the larger of a and b", "MAX(3, 1)"),
-        Function3(op::Iif, "IIF", ChoiceOf)
+        Function3(op::Iif, "IIF", ChoiceOf, F::Chosen, k::Choice)
+            .FiniteArguments()
             .Described("b where a is true (not 0), otherwise c; all three are worked out first",
                        "IIF(2 > 1, 10, 20)"),
         Function1(op::Len, "LEN", LengthOf)

@@ -93,6 +93,26 @@ TEST(BlockEvaluator, DecidesOnlyWhatValueGivesBitForBit) {
     EXPECT_GT(tally.exact, 1000);
 }
 
+// A choice works out all its arguments first: a failure in the branch not taken still fails.
+TEST(BlockEvaluator, ChoicesGiveWhatValueGives) {
+    const char* const texts[] = {"IIF(x > y, x, y)",       "IIF(x, y, SQR(x))",
+                                 "IIF(x < y, LN(y), x/y)", "MIN(x, y) + MAX(LN(x), y)",
+                                 "MAX(-0.0 * x, 0 * y)",   "IIF(x > y, x > 0, y > 0) * x"};
+    std::vector<double> ys;
+    for (int k = 0; k < kBlock; ++k) ys.push_back(k * 0.05 - 6);
+    ys[10] = 0.0;
+    ys[11] = -0.0;
+    Tally tally;
+    for (const char* text : texts) {
+        for (double x : {-2.5, -0.0, 0.0, 1.5}) {
+            CheckBlock(text, true, x, ys, tally);
+            CheckBlock(text, false, x, ys, tally);
+        }
+    }
+    EXPECT_GT(tally.values, 5000);
+    EXPECT_GT(tally.holes, 500);
+}
+
 // The library functions run in vectors of the kind chosen at run time; each kind must decide
 // what Value decides, whatever the block's length.
 TEST(BlockEvaluator, EveryVectorKindDecidesWhatValueGives) {

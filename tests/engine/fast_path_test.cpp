@@ -128,10 +128,11 @@ TEST(FastPath, CoversDoubleArithmeticOnly) {
         EXPECT_FALSE(FastFormOf(text).Ops().empty()) << text;
     }
     // Results that are references, Booleans or integers, text, and programs without variables;
-    // MIN and MAX of an integer and a double, whose kind changes from point to point.
-    for (const char* text :
-         {"X", "MIN(X, 1)", "MAX(X < 1, Y)", "IIF(X, 1, 2)", "X < Y", "SGN(X)", "X \\ 2", "X MOD 2",
-          "X & 'a'", "X AND Y", "1 + 2", "(X < 1) * 2", "-(X < Y)", "LEN(X)", "'a' + X"}) {
+    // MIN, MAX and IIF between an integer and a double, whose kind changes from point to point,
+    // and IIF of a constant.
+    for (const char* text : {"X", "MIN(X, 1)", "MAX(X < 1, Y)", "IIF(X, 1, 2)", "IIF(X > Y, X, 1)",
+                             "IIF(X, X < Y, Y)", "X < Y", "SGN(X)", "X \\ 2", "X MOD 2", "X & 'a'",
+                             "X AND Y", "1 + 2", "(X < 1) * 2", "-(X < Y)", "LEN(X)", "'a' + X"}) {
         EXPECT_TRUE(FastFormOf(text).Ops().empty()) << text;
     }
 }
