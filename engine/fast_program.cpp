@@ -97,19 +97,50 @@ auto Fixed(double k) {
 // arguments copied aside first so that the kernel writes over none of them.
 constexpr int kChunk = 256;
 
+// The points of the chunk [i, i + n) still to be worked out, neither a hole already nor left to
+// the general evaluator, listed in at unless that is all n of them; their number. A value worked
+// out once for every point is worked out whatever its first point's marks.
+int Pending(const FastFrame& f, int i, int n, int16_t* at) {
+    if (f.oneForAll) return n;
+    unsigned any = 0;
+    for (int j = 0; j < n; ++j) any |= f.domainError[i + j] | f.declined[i + j];
+    if (any == 0) return n;
+    int m = 0;
+    for (int j = 0; j < n; ++j) {
+        if ((f.domainError[i + j] | f.declined[i + j]) == 0) at[m++] = static_cast<int16_t>(j);
+    }
+    return m;
+}
+
 template <int code, typename A, typename B>
 void RunBinaryInArrays(FastFrame& f, double* out, A a, B b) {
     constexpr OperatorRow row = Row(code);
-    double as[kChunk], bs[kChunk];
+    double as[kChunk], bs[kChunk], rs[kChunk];
+    int16_t at[kChunk];
     for (int i = 0; i < f.count; i += kChunk) {
         const int n = std::min(kChunk, f.count - i);
-        for (int j = 0; j < n; ++j) {
-            as[j] = a(i + j);
-            bs[j] = b(i + j);
+        const int m = Pending(f, i, n, at);
+        double* results = out + i;
+        if (m == n) {
+            for (int j = 0; j < n; ++j) {
+                as[j] = a(i + j);
+                bs[j] = b(i + j);
+            }
+        } else {
+            // Only the pending points go through the kernel; the others are failed already.
+            for (int j = 0; j < m; ++j) {
+                as[j] = a(i + at[j]);
+                bs[j] = b(i + at[j]);
+            }
+            std::fill_n(out + i, n, kNaN);
+            results = rs;
         }
-        row.array2(as, bs, out + i, n);
+        row.array2(as, bs, results, m);
         if constexpr (row.needsFiniteArguments) {
-            for (int j = 0; j < n; ++j) out[i + j] = BothFinite(as[j], bs[j]) ? out[i + j] : kNaN;
+            for (int j = 0; j < m; ++j) results[j] = BothFinite(as[j], bs[j]) ? results[j] : kNaN;
+        }
+        if (m != n) {
+            for (int j = 0; j < m; ++j) out[i + at[j]] = rs[j];
         }
     }
 }
@@ -117,13 +148,25 @@ void RunBinaryInArrays(FastFrame& f, double* out, A a, B b) {
 template <int code>
 void RunUnaryInArrays(FastFrame& f, double* t) {
     constexpr OperatorRow row = Row(code);
-    double as[kChunk];
+    double as[kChunk], rs[kChunk];
+    int16_t at[kChunk];
     for (int i = 0; i < f.count; i += kChunk) {
         const int n = std::min(kChunk, f.count - i);
-        std::copy_n(t + i, n, as);
-        row.array1(as, t + i, n);
+        const int m = Pending(f, i, n, at);
+        double* results = t + i;
+        if (m == n) {
+            std::copy_n(t + i, n, as);
+        } else {
+            for (int j = 0; j < m; ++j) as[j] = t[i + at[j]];
+            std::fill_n(t + i, n, kNaN);
+            results = rs;
+        }
+        row.array1(as, results, m);
         if constexpr (row.needsFiniteArguments) {
-            for (int j = 0; j < n; ++j) t[i + j] = Finite(as[j]) ? t[i + j] : kNaN;
+            for (int j = 0; j < m; ++j) results[j] = Finite(as[j]) ? results[j] : kNaN;
+        }
+        if (m != n) {
+            for (int j = 0; j < m; ++j) t[i + at[j]] = rs[j];
         }
     }
 }
@@ -446,7 +489,9 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
             continue;
         }
         frame.count = 1;
+        frame.oneForAll = true;
         op.run(op, frame);
+        frame.oneForAll = false;
         frame.count = count;
         pending |= uint64_t{1} << frame.depth;
     }

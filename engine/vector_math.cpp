@@ -57,8 +57,13 @@ VectorKind StartingKind() {
     return WidestKind();
 }
 
-std::atomic<VectorKind>& Chosen() {
-    static std::atomic<VectorKind> chosen{StartingKind()};
+struct Choice {
+    std::atomic<VectorKind> kind;
+    std::atomic<const VectorFunctions*> functions;
+};
+
+Choice& Chosen() {
+    static Choice chosen{StartingKind(), &FunctionsOf(StartingKind())};
     return chosen;
 }
 
@@ -78,13 +83,18 @@ bool VectorKindAvailable(VectorKind kind) {
 }
 
 VectorKind ActiveVectorKind() {
-    return Chosen().load(std::memory_order_relaxed);
+    return Chosen().kind.load(std::memory_order_relaxed);
 }
 
 bool ForceVectorKind(VectorKind kind) {
     if (!VectorKindAvailable(kind)) return false;
-    Chosen().store(kind, std::memory_order_relaxed);
+    Chosen().kind.store(kind, std::memory_order_relaxed);
+    Chosen().functions.store(&FunctionsOf(kind), std::memory_order_relaxed);
     return true;
+}
+
+void UseVectorFunctions(const VectorFunctions& functions) {
+    Chosen().functions.store(&functions, std::memory_order_relaxed);
 }
 
 std::optional<VectorKind> VectorKindNamed(std::string_view name) {
@@ -99,5 +109,5 @@ std::string_view VectorKindName(VectorKind kind) {
 }
 
 const VectorFunctions& vector_math::Active() {
-    return FunctionsOf(ActiveVectorKind());
+    return *Chosen().functions.load(std::memory_order_relaxed);
 }

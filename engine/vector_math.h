@@ -28,6 +28,10 @@ struct VectorFunctions {
     ArrayFunction2 pow;
 };
 
+// Makes the array functions these until the next ForceVectorKind: a test's way to see which
+// points reach them.
+void UseVectorFunctions(const VectorFunctions& functions);
+
 namespace vector_math {
 
 const VectorFunctions& Active();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/expression.h"
+#include "engine/math_kernels.h"
 #include "tests/engine/dyn_describe.h"
 #include "tests/engine/forced_vector_kind.h"
 #include "tests/engine/random_expressions.h"
@@ -331,6 +333,38 @@ TEST(Clone, KeepsTheErrorStateAndAPartialProgram) {
     clone.ClearError();
     EXPECT_EQ(clone.RPNExpression(), original.RPNExpression());
     EXPECT_EQ(Describe(clone.Value({})), Describe(original.Value({})));
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the points that reach the library's sine and logarithm.
+std::atomic<int> sinePoints{0}, logPoints{0};
+
+void CountedSin(const double* a, double* out, int n) {
+    sinePoints += n;
+    for (int i = 0; i < n; ++i) out[i] = kernel::LibSin(a[i]);
+}
+void CountedLog(const double* a, double* out, int n) {
+    logPoints += n;
+    for (int i = 0; i < n; ++i) out[i] = kernel::LibLog(a[i]);
+}
+
+TEST(BlockEvaluator, APointAGuardHasMadeAHoleRunsNoLaterKernel) {
+    VectorFunctions counted = {CountedSin, CountedSin, CountedSin, CountedSin,
+                               CountedLog, CountedSin, nullptr};
+    const VectorKind before = ActiveVectorKind();
+    UseVectorFunctions(counted);
+    std::vector<double> ys;
+    for (int k = 0; k < kBlock; ++k) ys.push_back(k - 100.5);  // 155 above 0
+    Tally tally;
+    sinePoints = logPoints = 0;
+    CheckBlock("SIN(LN(y) * x)", true, 2.0, ys, tally);
+    EXPECT_EQ(logPoints, 155);
+    EXPECT_EQ(sinePoints, 155);
+    EXPECT_EQ(tally.holes, 101);
+    ForceVectorKind(before);
 }
 
 }  // namespace
