@@ -297,4 +297,26 @@ TEST(DefaultSamplingThreads, ReadsACountFromTheEnvironmentAndReturnsAnyOtherText
     if (previous) setenv("ZEPHYL_THREADS", kept.c_str(), 1);
 }
 
+TEST(SamplingThreadsFor, SmallGridsUseFewerThreadsUnlessToldANumber) {
+    const int cores = DefaultSamplingThreads();
+    struct Case {
+        int16_t xLines, yLines;
+        int expected;  // 0: the default
+    } const cases[] = {{100, 100, 1},
+                       {1, 1, 1},
+                       {128, 256, std::min(cores, 2)},
+                       {1000, 1000, 0},
+                       {3, 30000, std::min(cores, 3)},
+                       {0, 0, 1}};
+    SamplingControl control;
+    for (const Case& c : cases) {
+        EXPECT_EQ(SamplingThreadsFor(control, c.xLines, c.yLines),
+                  c.expected == 0 ? std::min(cores, 61) : c.expected)
+            << c.xLines << " x " << c.yLines;
+    }
+    control.threads = 7;
+    EXPECT_EQ(SamplingThreadsFor(control, 100, 100), 7);
+    EXPECT_EQ(SamplingThreadsFor(control, 3, 100), 3);
+}
+
 }  // namespace
