@@ -17,6 +17,7 @@
 #include "rules/echoed_text.h"
 #include "rules/expression_refusal.h"
 #include "rules/view_notes.h"
+#include "window/explore_view.h"
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
 #include "window/plot_menu.h"
@@ -139,7 +140,13 @@ int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
 
 int RunWindow(FrmZephyl& form, const CommandLineOptions& o) {
     form.show();
-    if (o.explore) form.plotMenu->MnuExplore_Click();
+    if (o.explore) {
+        form.plotMenu->MnuExplore_Click();
+        if (o.contours || o.contourLabels) {
+            form.plotMenu->Explorer()->SetContours(o.contours.value_or(ContourChoice{}),
+                                                   o.contourLabels);
+        }
+    }
     if (o.calculate) {
         QTimer::singleShot(0, &form, [&form, &o] {
             if (const auto refusal = PressCalculate(form, o)) {

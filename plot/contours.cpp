@@ -165,14 +165,24 @@ void BandsOf(const CellGrid& g, int i, int yLines, const std::vector<double>& le
 
 // The cells of x lines first..last - 1 (and the next), each once: a cell is crossed by the levels
 // from its lowest corner's band up to below its highest corner's, none where a corner is a hole.
+size_t SegmentCount(const LevelSegments& segments) {
+    size_t count = 0;
+    for (const SegmentStore& level : segments) count += level.size();
+    return count;
+}
+
+// Segments of every level counted together, by every share, to stop at kMostContourSegments.
+using SegmentCounter = std::atomic<size_t>;
+
 void ScanLines(const GridResult& grid, const std::vector<double>& levels, int first, int last,
-               LevelSegments& out) {
+               LevelSegments& out, SegmentCounter& counted) {
     const CellGrid g(grid);
     const int yLines = grid.settings.yLines;
     std::vector<uint16_t> left(static_cast<size_t>(yLines)), right(left.size());
     BandsOf(g, first, yLines, levels, left);
     Cell c;
-    for (c.i = first; c.i < last; ++c.i) {
+    size_t before = 0;
+    for (c.i = first; c.i < last && counted <= kMostContourSegments; ++c.i) {
         BandsOf(g, c.i + 1, yLines, levels, right);
         for (c.j = 0; c.j + 1 < yLines; ++c.j) {
             const size_t j = static_cast<size_t>(c.j);
@@ -184,6 +194,9 @@ void ScanLines(const GridResult& grid, const std::vector<double>& levels, int fi
             }
             for (uint16_t k = low; k < high; ++k) CellSegments(g, c, levels[k], out[k]);
         }
+        const size_t now = SegmentCount(out);
+        counted += now - before;
+        before = now;
         std::swap(left, right);
     }
 }
@@ -211,16 +224,19 @@ void RunShared(int count, int threads, const std::function<void(int)>& work) {
 constexpr int kLinesPerShare = 32;
 
 // The segments of every level from each share of the x lines, scanned on its own: in the order
-// of the cells when the shares are put end to end, whatever the number of threads.
+// of the cells when the shares are put end to end, whatever the number of threads. None when
+// there are more than kMostContourSegments in all.
 std::vector<LevelSegments> SharedSegments(const GridResult& grid, const std::vector<double>& levels,
                                           int threads) {
     const int cells = grid.settings.xLines - 1;
     const int shares = std::clamp(cells / kLinesPerShare, 1, threads);
     std::vector<LevelSegments> parts(static_cast<size_t>(shares), LevelSegments(levels.size()));
+    SegmentCounter counted{0};
     RunShared(shares, threads, [&](int k) {
         ScanLines(grid, levels, cells * k / shares, cells * (k + 1) / shares,
-                  parts[static_cast<size_t>(k)]);
+                  parts[static_cast<size_t>(k)], counted);
     });
+    if (counted > kMostContourSegments) parts.clear();
     return parts;
 }
 
@@ -345,17 +361,6 @@ std::vector<double> UsableLevels(std::vector<double> levels) {
     return levels;
 }
 
-bool IsUsableRange(double low, double high) {
-    return std::isfinite(low) && std::isfinite(high) && low < high && std::isfinite(high - low);
-}
-
-// k * factor * 10^exponent, divided rather than multiplied by a power below 1, so that 3 * 0.1
-// comes out as 0.3.
-double Multiple(double k, double factor, int exponent) {
-    return exponent < 0 ? k * factor / std::pow(10.0, -exponent)
-                        : k * factor * std::pow(10.0, exponent);
-}
-
 }  // namespace
 
 std::vector<ContourSet> ContourLines(const GridResult& grid, std::vector<double> levels,
@@ -366,65 +371,11 @@ std::vector<ContourSet> ContourLines(const GridResult& grid, std::vector<double>
     if (!HasLines(grid) || levels.empty()) return sets;
     if (threads < 1) threads = DefaultSamplingThreads();
     std::vector<LevelSegments> parts = SharedSegments(grid, levels, threads);
+    if (parts.empty()) return sets;
     RunShared(static_cast<int>(levels.size()), threads, [&](int k) {
         const size_t level = static_cast<size_t>(k);
         const std::vector<Segment> segments = SegmentsOfLevel(parts, level);
         sets[level].lines = Joiner(grid, levels[level], segments).Lines();
     });
     return sets;
-}
-
-std::vector<double> BandEdgeLevels(double low, double high, int16_t levelCount, int most) {
-    std::vector<double> edges;
-    if (levelCount < 2 || most < 1 || !IsUsableRange(low, high)) return edges;
-    const int count = levelCount - 1;
-    const int every = (count + most - 1) / most;
-    const double range = high - low;
-    for (int k = every; k <= count; k += every)
-        edges.push_back(low + (k + 0.5) / levelCount * range);
-    return edges;
-}
-
-std::vector<double> NiceLevels(double low, double high, int count) {
-    std::vector<double> levels;
-    if (count < 1 || !IsUsableRange(low, high)) return levels;
-    count = std::min(count, kMostContourLevels);
-    constexpr std::array<double, 3> kFactors{1, 2, 5};
-    // A decade below any step that could keep within count, so that going up finds the smallest.
-    int exponent = static_cast<int>(std::floor(std::log10(high - low) - std::log10(count))) - 1;
-    for (size_t f = 0;; f = (f + 1) % kFactors.size(), exponent += f == 0 ? 1 : 0) {
-        const double step = Multiple(1, kFactors[f], exponent);
-        const double first = std::floor(low / step) + 1, last = std::ceil(high / step) - 1;
-        if (!(step > 0) || !std::isfinite(first) || !std::isfinite(last)) continue;
-        if (last - first + 1 > count) continue;
-        // Counted apart from k: next to a large k a double may not tell k from k + 1.
-        for (int n = 0; n <= static_cast<int>(last - first); ++n) {
-            const double value = Multiple(first + n, kFactors[f], exponent);
-            if (value > low && value < high && (levels.empty() || value > levels.back())) {
-                levels.push_back(value);
-            }
-        }
-        return levels;
-    }
-}
-
-std::vector<double> ContourLevels(const ContourChoice& choice, double zMin, double zMax,
-                                  int16_t levelCount, bool logScale) {
-    switch (choice.kind) {
-        case ContourChoice::Kind::BandEdges:
-            return BandEdgeLevels(zMin, zMax, levelCount, kMostBandEdgeContours);
-        case ContourChoice::Kind::Nice:
-            return NiceLevels(zMin, zMax, choice.count);
-        case ContourChoice::Kind::Given:
-            break;
-    }
-    std::vector<double> levels;
-    for (double value : choice.values) {
-        if (!logScale) {
-            levels.push_back(value);
-        } else if (value > 0) {
-            levels.push_back(std::log10(value));
-        }
-    }
-    return levels;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// Contour lines of a sampled grid by marching squares, and the levels to draw them at. No Qt.
+// Contour lines of a sampled grid by marching squares. No Qt.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "plot/contour_levels.h"
 #include "plot/sampling.h"
 
 // A point in the grid's own coordinates (the x and y of its lines).
@@ -29,39 +31,11 @@ struct ContourSet {
 // corners alternate above and below is split as its centre (the mean of the corners) is above or
 // below. A cell with a hole at a corner has no line, so lines end at holes and at the grid's
 // border; a line that comes back to its start is closed. A grid whose values do not match its
-// settings, or of fewer than 2 x 2 points, or of a stopped run, has no lines. The work is shared
+// settings, or of fewer than 2 x 2 points, or of a stopped run, has no lines; so has one whose
+// lines would have more than kMostContourSegments cell-sized pieces in all (at that density,
+// noise, the lines would hide the map and their memory would grow without use). The work is shared
 // among threads (0: DefaultSamplingThreads()); the lines are the same whatever their number.
+inline constexpr size_t kMostContourSegments = 4'000'000;
+
 std::vector<ContourSet> ContourLines(const GridResult& grid, std::vector<double> levels,
                                      int threads = 0);
-
-// Where the colour bands of levelCount levels over low..high meet (see LevelOf): the band edges
-// low + (k + 0.5) / levelCount * (high - low), k = 1 .. levelCount - 1. Where there are more than
-// most of them, only every n-th (k = n, 2n, ...), the smallest n that keeps within most, so that a
-// map of many bands is not hatched over. None for an empty or unusable range or most below 1.
-std::vector<double> BandEdgeLevels(double low, double high, int16_t levelCount, int most);
-
-// At most count levels strictly inside low..high at whole multiples of the smallest step of 1, 2
-// or 5 times a power of ten that keeps within count. None for count below 1 or an empty or
-// unusable range.
-std::vector<double> NiceLevels(double low, double high, int count);
-
-// The most levels NiceLevels gives and ContourLines computes: a grid of noise is crossed at
-// nearly every cell by nearly every level, and its lines' memory grows with the levels.
-inline constexpr int kMostContourLevels = 100;
-
-// Which levels a map's contour lines are drawn at.
-struct ContourChoice {
-    enum class Kind { BandEdges, Nice, Given };
-    Kind kind = Kind::BandEdges;
-    int count = 0;               // Nice: at most this many
-    std::vector<double> values;  // Given: values of the function, not their logarithms
-};
-
-// Band edges drawn at most: beyond, every n-th (see BandEdgeLevels).
-inline constexpr int kMostBandEdgeContours = 20;
-
-// The levels of choice among grid values from zMin to zMax, coloured in levelCount levels. Under
-// Log Scale the grid holds logarithms: the given values' logarithms (those above 0), and the nice
-// values and band edges of the logarithms.
-std::vector<double> ContourLevels(const ContourChoice& choice, double zMin, double zMax,
-                                  int16_t levelCount, bool logScale);

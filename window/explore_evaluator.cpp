@@ -19,6 +19,13 @@ GridResult DefaultSample(CExpression& engine, const GridSettings& s,
 
 }  // namespace
 
+void ApplyContours(FigureContent& content, const GridResult& grid,
+                   const ExploreContours& contours) {
+    content.contours.clear();
+    content.contourLabels = contours.choice && contours.labels;
+    if (contours.choice) AddContours(content, grid, *contours.choice);
+}
+
 ExploreEvaluator::ExploreEvaluator(QObject* parent, Sampler sampler)
     : QObject(parent), sampler_(sampler ? std::move(sampler) : Sampler(DefaultSample)) {
     pool_.setMaxThreadCount(kJobThreads);
@@ -76,6 +83,7 @@ void ExploreEvaluator::Run(const ExploreRequest& request, uint64_t generation,
     result->expression = request.expression;
     result->grid = grid;
     result->content = MakeFigureContent(*grid, request.colors, ToQString(request.expression));
+    ApplyContours(result->content, *grid, request.contours);
     QMetaObject::invokeMethod(
         this, [this, result = std::shared_ptr<const ExploreResult>(result)] { Deliver(result); },
         Qt::QueuedConnection);

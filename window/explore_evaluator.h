@@ -9,16 +9,28 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "figure/figure_content.h"
 #include "plot/sampling.h"
 
+// The contour lines over the view's map: none without a choice.
+struct ExploreContours {
+    std::optional<ContourChoice> choice;
+    bool labels = false;
+};
+
+// Sets the content's contour lines from its grid, or takes them away.
+void ApplyContours(FigureContent& content, const GridResult& grid, const ExploreContours& contours);
+
 struct ExploreRequest {
     std::string expression;
     GridSettings settings;
     FigureColors colors;
-    uint64_t colorsVersion = 0;  // which colours these are, to tell whether they are still current
+    // Which colours and contours these are, to tell whether they are still current.
+    uint64_t colorsVersion = 0;
+    ExploreContours contours;
 };
 
 struct ExploreResult {

@@ -1,10 +1,14 @@
 #include "window/explore_view.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -17,6 +21,7 @@
 #include "rules/view_notes.h"
 #include "window/accessibility.h"
 #include "window/explore_canvas.h"
+#include "window/explore_color_range.h"
 #include "window/explore_evaluator.h"
 #include "window/frm_zephyl.h"
 #include "window/toolkit/picture_box.h"
@@ -34,6 +39,9 @@ constexpr QSize kInitialSize(820, 660);
 // The readout's x and y are this share of a pixel exact: neighbouring pixels read apart.
 constexpr double kShareOfAPixel = 0.25;
 const ViewRange kFallbackRange{{-1, 1}, {-1, 1}};
+// What the contour count shows at 0: the bands' edges, or the levels given on the command line.
+constexpr const char* kContourEdgesText = "edges";
+constexpr const char* kContourListText = "listed";
 constexpr const char* kPrecisionLimitText =
     "Zooming in stops here: doubles cannot tell finer pixels apart";
 
@@ -59,6 +67,7 @@ ExploreView::ExploreView(FrmZephyl& form, ExploreEvaluator::Sampler sampler)
     resize(kInitialSize);
     CreateControls();
     NameControls();
+    ShowContourControls();
     colors_ = ReadColors();
     Canvas->SetRange(MainRange());
     ConnectForm();
@@ -89,20 +98,40 @@ void ExploreView::CreateControls() {
         button->setAutoDefault(false);
         ClickOnEnter(button);
     }
+    ChkContours = new QCheckBox(QStringLiteral("Contours"), this);
+    SpnContours = new QSpinBox(this);
+    SpnContours->setRange(0, kMostContourLevels);
+    SpnContours->setSpecialValueText(QString::fromLatin1(kContourEdgesText));
+    ChkContourLabels = new QCheckBox(QStringLiteral("Labels"), this);
+    ColorRange = new ExploreColorRange(this);
     auto* row = new QHBoxLayout;
     row->addWidget(Progress);
     row->addStretch(1);
     row->addWidget(CmdBack);
     row->addWidget(CmdHome);
     row->addWidget(CmdUseThisRange);
+    // Rows of their own, so that a small window keeps its width; in the order Tab takes them.
+    auto* contours = new QHBoxLayout;
+    contours->addWidget(ChkContours);
+    contours->addWidget(SpnContours);
+    contours->addWidget(ChkContourLabels);
+    contours->addStretch(1);
     auto* column = new QVBoxLayout(this);
     column->addWidget(Canvas, 1);
     column->addWidget(LblReadout);
     column->addWidget(LblMessage);
     column->addLayout(row);
+    column->addLayout(contours);
+    column->addWidget(ColorRange);
     setTabOrder(Canvas, CmdBack);
     setTabOrder(CmdBack, CmdHome);
     setTabOrder(CmdHome, CmdUseThisRange);
+    setTabOrder(CmdUseThisRange, ChkContours);
+    setTabOrder(ChkContours, SpnContours);
+    setTabOrder(SpnContours, ChkContourLabels);
+    setTabOrder(ChkContourLabels, ColorRange->CmbColorRange);
+    setTabOrder(ColorRange->CmbColorRange, ColorRange->TxtRangeMin);
+    setTabOrder(ColorRange->TxtRangeMin, ColorRange->TxtRangeMax);
 }
 
 void ExploreView::NameControls() {
@@ -114,6 +143,10 @@ void ExploreView::NameControls() {
     CmdBack->setAccessibleDescription(QStringLiteral("The view before the last change"));
     CmdHome->setAccessibleName(QStringLiteral("Home"));
     CmdHome->setAccessibleDescription(QStringLiteral("The main window's range"));
+    SpnContours->setAccessibleName(QStringLiteral("Contour count"));
+    SpnContours->setAccessibleDescription(
+        QStringLiteral("How many nice values the contour lines are drawn at; edges: at the colour "
+                       "bands' edges"));
     CmdUseThisRange->setAccessibleName(QStringLiteral("Use This Range"));
     CmdUseThisRange->setAccessibleDescription(
         QStringLiteral("Writes this range into the main window's grid fields"));
@@ -136,7 +169,19 @@ void ExploreView::ConnectForm() {
             [this](int percent) { OnProgress(percent); });
     connect(form_.TxtExpression, &QLineEdit::textChanged, this, [this] { OnExpressionEdited(); });
     connect(&form_, &FrmZephyl::ColorsChanged, this, [this] { OnColorsChanged(); });
-    connect(form_.Chklogged, &QCheckBox::toggled, this, [this] { Evaluate(); });
+    connect(ColorRange, &ExploreColorRange::Changed, this, [this] { OnColorsChanged(); });
+    // Under Log Scale a fixed range needs values above 0.
+    connect(form_.Chklogged, &QCheckBox::toggled, this, [this] {
+        OnColorsChanged();
+        Evaluate();
+    });
+    connect(ChkContours, &QCheckBox::toggled, this, [this] { OnContoursChanged(); });
+    connect(ChkContourLabels, &QCheckBox::toggled, this, [this] { OnContoursChanged(); });
+    connect(SpnContours, &QSpinBox::valueChanged, this, [this] {
+        givenContours_.clear();
+        SpnContours->setSpecialValueText(QString::fromLatin1(kContourEdgesText));
+        OnContoursChanged();
+    });
 }
 
 const ViewRange& ExploreView::Range() const {
@@ -237,6 +282,7 @@ FigureColors ExploreView::ReadColors() const {
     colors.levels = form_.Levels();
     colors.levelCount = ChooseLevelCount(form_.TxtLevels->Text()).count;
     colors.holeColor = form_.PicHoleColor->BackColor();
+    colors.range = ColorRange->Choice(form_.Chklogged->isChecked()).range;
     return colors;
 }
 
@@ -258,7 +304,7 @@ void ExploreView::Evaluate() {
     requested_ = grid;
     requestedExpression_ = expression_;
     running_.start();
-    evaluator_->Request({expression_, grid, colors_, colorsVersion_});
+    evaluator_->Request({expression_, grid, colors_, colorsVersion_, contours_});
 }
 
 void ExploreView::OnFinished(const std::shared_ptr<const ExploreResult>& result) {
@@ -268,6 +314,7 @@ void ExploreView::OnFinished(const std::shared_ptr<const ExploreResult>& result)
     } else {
         auto recolored = std::make_shared<ExploreResult>(*result);
         Recolor(recolored->content, *recolored->grid, colors_);
+        ApplyContours(recolored->content, *recolored->grid, contours_);
         recolored->colorsVersion = colorsVersion_;
         Canvas->SetShown(recolored);
     }
@@ -316,6 +363,8 @@ void ExploreView::ShowMessages() {
     for (const std::string& note : fault_ ? fault_->hints : textNotes_) lines << ToQString(note);
     if (AtPrecisionLimit(Range(), Canvas->MapPixels())) lines << ToQString(kPrecisionLimitText);
     if (!rangeRefusal_.isEmpty() && refusedRange_ == Range()) lines << rangeRefusal_;
+    const std::string rangeProblem = ColorRange->Choice(form_.Chklogged->isChecked()).problem;
+    if (!rangeProblem.empty()) lines << ToQString(rangeProblem);
     LblMessage->setText(lines.join(QLatin1Char('\n')));
     Describe();
 }
@@ -323,7 +372,51 @@ void ExploreView::ShowMessages() {
 void ExploreView::OnColorsChanged() {
     colors_ = ReadColors();
     ++colorsVersion_;
+    ShowMessages();
     if (const std::shared_ptr<const ExploreResult> shown = Shown()) OnFinished(shown);
+}
+
+// The map on show keeps its grid; only its lines are worked out anew, as for new colours.
+void ExploreView::OnContoursChanged() {
+    contours_ = ReadContours();
+    ShowContourControls();
+    OnColorsChanged();
+}
+
+void ExploreView::ShowContourControls() {
+    SpnContours->setEnabled(ChkContours->isChecked());
+    ChkContourLabels->setEnabled(ChkContours->isChecked());
+}
+
+ExploreContours ExploreView::ReadContours() const {
+    ExploreContours contours;
+    contours.labels = ChkContourLabels->isChecked();
+    if (!ChkContours->isChecked()) return contours;
+    const int count = SpnContours->value();
+    if (!givenContours_.empty()) {
+        contours.choice = ContourChoice{ContourChoice::Kind::Given, 0, givenContours_};
+    } else if (count == 0) {
+        contours.choice = ContourChoice{};
+    } else {
+        contours.choice = ContourChoice{ContourChoice::Kind::Nice, count, {}};
+    }
+    return contours;
+}
+
+void ExploreView::SetContours(const std::optional<ContourChoice>& choice, bool labels) {
+    {
+        const QSignalBlocker blockCount(SpnContours), blockShown(ChkContours),
+            blockLabels(ChkContourLabels);
+        ChkContours->setChecked(choice.has_value());
+        ChkContourLabels->setChecked(labels);
+        const bool given = choice && choice->kind == ContourChoice::Kind::Given;
+        givenContours_ = given ? choice->values : std::vector<double>{};
+        SpnContours->setSpecialValueText(
+            QString::fromLatin1(given ? kContourListText : kContourEdgesText));
+        SpnContours->setValue(choice && choice->kind == ContourChoice::Kind::Nice ? choice->count
+                                                                                  : 0);
+    }
+    OnContoursChanged();
 }
 
 ReadoutTolerance ExploreView::ReadoutToleranceAt(std::optional<double> z) const {

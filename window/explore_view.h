@@ -22,10 +22,13 @@
 #include "window/explore_evaluator.h"
 
 class FrmZephyl;
+class QCheckBox;
 class QLabel;
 class QProgressBar;
+class QSpinBox;
 class QPushButton;
 class ExploreCanvas;
+class ExploreColorRange;
 
 class ExploreView : public QWidget {
     Q_OBJECT
@@ -44,6 +47,12 @@ class ExploreView : public QWidget {
     QPushButton* CmdHome;
     QPushButton* CmdUseThisRange;
     QProgressBar* Progress;
+    // Contour lines over the map: at the bands' edges (the count at 0, "edges") or at that many
+    // nice values; with their values along them.
+    QCheckBox* ChkContours;
+    QSpinBox* SpnContours;
+    QCheckBox* ChkContourLabels;
+    ExploreColorRange* ColorRange;  // the view's own: the main window keeps the grid's range
 
     // Back goes this many steps at most: a view left open for hours must not grow without end.
     static constexpr size_t kBackSteps = 100;
@@ -54,6 +63,8 @@ class ExploreView : public QWidget {
     void GoBack();
     void GoHome();
     void UseThisRange();
+    // Sets the contour controls; a list of levels holds until the count is changed.
+    void SetContours(const std::optional<ContourChoice>& choice, bool labels);
 
     ExploreEvaluator& Evaluator() { return *evaluator_; }
     // The newest finished figure on show; null before the first.
@@ -78,6 +89,9 @@ class ExploreView : public QWidget {
     void OnProgress(int percent);
     void OnExpressionEdited();
     void OnColorsChanged();
+    void OnContoursChanged();
+    void ShowContourControls();
+    ExploreContours ReadContours() const;
     void ShowReadout(std::optional<QPointF> position);
     ReadoutTolerance ReadoutToleranceAt(std::optional<double> z) const;
     void ShowMessages();
@@ -97,9 +111,11 @@ class ExploreView : public QWidget {
     QString rangeRefusal_;  // why "Use This Range" wrote nothing, while on refusedRange_
     ViewRange refusedRange_;
     FigureColors colors_;
-    uint64_t colorsVersion_ = 0;
-    std::deque<ViewRange> history_;  // oldest first, at most kBackSteps
-    GridSettings requested_;         // what the newest request samples, and of which text
+    ExploreContours contours_;
+    std::vector<double> givenContours_;  // levels from the command line, until the count changes
+    uint64_t colorsVersion_ = 0;         // of the colours and the contours
+    std::deque<ViewRange> history_;      // oldest first, at most kBackSteps
+    GridSettings requested_;             // what the newest request samples, and of which text
     std::string requestedExpression_;
     bool anyRequest_ = false;
     bool panning_ = false;

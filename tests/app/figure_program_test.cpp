@@ -213,4 +213,23 @@ TEST(FigureProgram, ExploreOpensTheExploringViewWithTheWindow) {
     EXPECT_TRUE(explored);
 }
 
+TEST(FigureProgram, ContoursGoToTheExploringView) {
+    FrmZephyl form;
+    const CommandLineOptions o = Options({"--explore", "--equation", "4", "--contours", "3"});
+    ApplyOptions(form, o);
+    size_t levels = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ExploreView* view = form.plotMenu->Explorer();
+        if (view == nullptr || view->Shown() == nullptr || view->Evaluator().Busy()) return;
+        poll.stop();
+        levels = view->Shown()->content.contours.size();
+        form.close();
+    });
+    poll.start(5);
+    QTimer::singleShot(60000, &form, [] { QApplication::exit(99); });
+    EXPECT_EQ(RunWindow(form, o), 0);
+    // COS(...) runs over -1..1: 3 nice values are -0.5, 0 and 0.5.
+    EXPECT_EQ(levels, 3u);
+}
 }  // namespace
