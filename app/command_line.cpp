@@ -5,6 +5,7 @@
 
 #include "rules/echoed_text.h"
 #include "app/option_table.h"
+#include "app/setup_option.h"
 
 namespace {
 
@@ -129,10 +130,14 @@ std::optional<std::string> ProblemOfCombination(const CommandLineOptions& o) {
     if (o.size && !o.renderFile && !o.figureFile) return "--size needs --render or --figure";
     if (o.title && !o.figureFile) return "--title needs --figure";
     if (o.explore && o.WithoutWindow()) {
-        return "--explore opens a window, so it cannot go with --render, --csv or --figure";
+        return "--explore opens a window, so it cannot go with --render, --csv, --figure or "
+               "--save-setup";
     }
-    const int toStandardOutput = (o.renderFile == "-") + (o.csvFile == "-") + (o.figureFile == "-");
-    if (toStandardOutput > 1) return "only one of --render, --csv and --figure can write to -";
+    const int toStandardOutput = (o.renderFile == "-") + (o.csvFile == "-") +
+                                 (o.figureFile == "-") + (o.saveSetupFile == "-");
+    if (toStandardOutput > 1) {
+        return "only one of --render, --csv, --figure and --save-setup can write to -";
+    }
     return std::nullopt;
 }
 
@@ -161,5 +166,6 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
     parsed.error = ReadValues(parser, o);
     if (parsed.error || o.help || o.version) return parsed;
     parsed.error = ProblemOfCombination(o);
+    if (!parsed.error) parsed.error = ReadSetupOption(o);
     return parsed;
 }

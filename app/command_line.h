@@ -6,6 +6,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "setup/setup.h"
 
 // The texts for one direction's Minimum, Maximum and # of lines fields; an empty text leaves that
 // field as it is.
@@ -31,11 +34,18 @@ struct CommandLineOptions {
     std::optional<PixelSize> size;
     std::optional<std::string> title;  // of the figure; the expression when not given
     bool explore = false;              // open the exploring view with the window
+
+    std::optional<std::string> setupFile;      // applied before the other options
+    std::optional<::Setup> setup;              // read from setupFile by ParseCommandLine
+    std::vector<std::string> setupNotes;       // what was left out of it
+    std::optional<std::string> saveSetupFile;  // where the setup the options made goes
+
     bool help = false, version = false;
 
     // The program calculates, writes its files and ends without showing a window.
     bool WithoutWindow() const {
-        return renderFile.has_value() || csvFile.has_value() || figureFile.has_value();
+        return renderFile.has_value() || csvFile.has_value() || figureFile.has_value() ||
+               saveSetupFile.has_value();
     }
 };
 
@@ -49,7 +59,8 @@ inline constexpr int kMaxRenderSide = 8192;
 // The arguments after the program's name, by the usual conventions: a value as the next argument
 // or after "=" (--levels 20, --levels=20), "-h" for --help, "--" ending the options. A value
 // written like an option must follow "=" (--csv=--log). --help and --version end the reading.
-// Values are taken byte for byte, whatever their encoding.
+// Values are taken byte for byte, whatever their encoding. The file of --setup is read here too,
+// so that a bad one is reported before any window exists.
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
 std::string UsageText();

@@ -7,11 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "rules/echoed_text.h"
 #include "figure/figure_output.h"
 #include "plot/point_variables.h"
 #include "plot/sampling.h"
+#include "rules/echoed_text.h"
 #include "rules/view_notes.h"
+#include "setup/setup.h"
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
 #include "window/plot_menu.h"
@@ -76,6 +77,13 @@ bool WriteFigure(FrmZephyl& form, const CommandLineOptions& o) {
 }  // namespace
 
 int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
+    // Before Calculate, which trims the expression and may reset the levels: the setup is what
+    // the options made, and needs no plot.
+    if (o.saveSetupFile) {
+        const OutputFile target = OutputFor(*o.saveSetupFile);
+        if (!Written(SaveSetupFile(form.CurrentSetup(), target), target)) return 1;
+        if (!o.renderFile && !o.csvFile && !o.figureFile) return 0;
+    }
     if (o.size) form.Picture1->FixImageSize(QSize(o.size->width, o.size->height));
     if (const auto refusal = PressCalculate(form, o)) {
         ReportError(*refusal);

@@ -7,6 +7,7 @@
 
 #include "figure/figure_output.h"
 #include "plot/grid_csv.h"
+#include "setup/setup_file.h"
 #include "window/file_target.h"
 
 namespace {
@@ -108,6 +109,10 @@ std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
 std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
                                       const QString& path) {
     return SaveFigureFile(content, size, OutputFile::Named(path));
+}
+
+std::optional<QString> SaveSetupFile(const Setup& setup, const OutputFile& target) {
+    return WriteBytes(QByteArray::fromStdString(WriteSetup(setup)), target);
 }
 
 QString WriteFailureText(const QString& path, const QString& reason) {

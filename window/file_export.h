@@ -11,6 +11,7 @@
 class QImage;
 struct FigureContent;
 struct GridResult;
+struct Setup;
 
 // Where to write: a file name as the system takes it (its bytes, in whatever encoding), or
 // standard output.
@@ -42,6 +43,9 @@ std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
                                       const OutputFile& target);
 std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
                                       const QString& path);
+
+// The setup's file (docs/SETUP.md).
+std::optional<QString> SaveSetupFile(const Setup& setup, const OutputFile& target);
 
 // The one-line report of a failed write, naming the file and the reason.
 QString WriteFailureText(const QString& path, const QString& reason);

@@ -172,8 +172,9 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
          "--expression needs a value, and '--x=1:2:3' is an option; write --expression=--x=1:2:3 "
          "if it is the value"},
         {{"--render", "-", "--csv", "-"},
-         "only one of --render, --csv and --figure can write to -"},
-        {{"--figure=-", "--csv", "-"}, "only one of --render, --csv and --figure can write to -"},
+         "only one of --render, --csv, --figure and --save-setup can write to -"},
+        {{"--figure=-", "--csv", "-"},
+         "only one of --render, --csv, --figure and --save-setup can write to -"},
         {{"--figure", "plot.xyz"},
          "--figure: no figure writer for the extension of 'plot.xyz'; the extensions written are "
          "svg, pdf, " +
@@ -196,9 +197,9 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         {{"--figure="}, "--figure: expected a file name"},
         {{"--title", "f"}, "--title needs --figure"},
         {{"--explore", "--figure", "f.pdf"},
-         "--explore opens a window, so it cannot go with --render, --csv or --figure"},
+         "--explore opens a window, so it cannot go with --render, --csv, --figure or --save-setup"},
         {{"--csv", "g.csv", "--explore"},
-         "--explore opens a window, so it cannot go with --render, --csv or --figure"},
+         "--explore opens a window, so it cannot go with --render, --csv, --figure or --save-setup"},
         {{"--explore=yes"}, "--explore takes no value"},
         {{"--render", "a.png", "--size", "0x10"},
          "--size: expected WIDTHxHEIGHT in pixels, each from 1 to 8192, got '0x10'"},
