@@ -65,6 +65,7 @@ TEST(CommandLine, AValueMayBeginWithADashOrBeEmptyText) {
 
 TEST(CommandLine, CsvAloneAlsoRunsWithoutAWindow) {
     EXPECT_TRUE(Options({"--csv", "g.csv"}).WithoutWindow());
+    EXPECT_TRUE(Options({"--save-setup", "s.zephyl"}).WithoutWindow());
     EXPECT_FALSE(Options({"--calculate"}).WithoutWindow());
 }
 
@@ -84,6 +85,7 @@ TEST(CommandLine, HelpAndVersionComeBeforeTheRulesOfCombination) {
         {"--size", "640x480", "--help"},
         {"--explore", "--csv", "g.csv", "--help"},
         {"--render", "-", "--csv", "-", "--help"},
+        {"--setup", "/no/such/setup.zephyl", "--help"},
     };
     for (const std::vector<std::string_view>& arguments : lines) {
         EXPECT_TRUE(Options(arguments).help) << arguments.front();
@@ -197,9 +199,11 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         {{"--figure="}, "--figure: expected a file name"},
         {{"--title", "f"}, "--title needs --figure"},
         {{"--explore", "--figure", "f.pdf"},
-         "--explore opens a window, so it cannot go with --render, --csv, --figure or --save-setup"},
+         "--explore opens a window, so it cannot go with --render, --csv, --figure or "
+         "--save-setup"},
         {{"--csv", "g.csv", "--explore"},
-         "--explore opens a window, so it cannot go with --render, --csv, --figure or --save-setup"},
+         "--explore opens a window, so it cannot go with --render, --csv, --figure or "
+         "--save-setup"},
         {{"--explore=yes"}, "--explore takes no value"},
         {{"--render", "a.png", "--size", "0x10"},
          "--size: expected WIDTHxHEIGHT in pixels, each from 1 to 8192, got '0x10'"},
@@ -207,6 +211,17 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
          "--size: expected WIDTHxHEIGHT in pixels, each from 1 to 8192, got '8193x10'"},
         {{"--render", "a.png", "--size", "640"},
          "--size: expected WIDTHxHEIGHT in pixels, each from 1 to 8192, got '640'"},
+        {{"--setup="}, "--setup: expected a file name"},
+        {{"--save-setup="}, "--save-setup: expected a file name"},
+        {{"--setup", "/no/such/setup.zephyl"},
+         "--setup: '/no/such/setup.zephyl': No such file or directory"},
+        {{"--setup", "/dev/zero"},
+         "--setup: '/dev/zero': larger than 1 MiB, which no setup comes near"},
+        {{"--save-setup", "s.zephyl", "--explore"},
+         "--explore opens a window, so it cannot go with --render, --csv, --figure or "
+         "--save-setup"},
+        {{"--save-setup", "-", "--csv", "-"},
+         "only one of --render, --csv, --figure and --save-setup can write to -"},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine parsed = Parse(c.arguments);
