@@ -25,6 +25,7 @@ void SetAxis(FrmZephyl& form, GridField minimum, GridField maximum, GridField li
 }  // namespace
 
 void ApplyOptions(FrmZephyl& form, const CommandLineOptions& o) {
+    if (o.setup) form.ApplySetup(*o.setup);  // first, so that every other option overrides it
     if (o.scheme) form.CmbColorSchemes->SetListIndex(*o.scheme);
     if (o.mix) form.CmbMix->SetListIndex(*o.mix);
     if (o.levels) {

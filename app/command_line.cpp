@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "app/option_table.h"
+#include "app/setup_option.h"
 #include "rules/echoed_text.h"
 
 namespace {
@@ -133,7 +134,13 @@ std::optional<std::string> ProblemOfCombination(const CommandLineOptions& o) {
                " needs --figure or --explore";
     }
     if (o.explore && o.WithoutWindow()) {
-        return "--explore opens a window, so it cannot go with --render, --csv or --figure";
+        return "--explore opens a window, so it cannot go with --render, --csv, --figure or "
+               "--save-setup";
+    }
+    const int toStandardOutput = (o.renderFile == "-") + (o.csvFile == "-") +
+                                 (o.figureFile == "-") + (o.saveSetupFile == "-");
+    if (toStandardOutput > 1) {
+        return "only one of --render, --csv, --figure and --save-setup can write to -";
     }
     if (o.zrange && !o.renderFile && !o.figureFile) return "--zrange needs --render or --figure";
     if (o.zrange && o.logScale && o.zrange->mode == ColorRangeMode::Fixed && !(o.zrange->low > 0)) {
@@ -152,8 +159,6 @@ std::optional<std::string> ProblemOfCombination(const CommandLineOptions& o) {
     if (o.sweep && (o.renderFile == "-" || o.csvFile == "-" || o.figureFile == "-")) {
         return "--param " + o.sweep->name + "=FIRST:LAST:FRAMES writes a file per frame, not to -";
     }
-    const int toStandardOutput = (o.renderFile == "-") + (o.csvFile == "-") + (o.figureFile == "-");
-    if (toStandardOutput > 1) return "only one of --render, --csv and --figure can write to -";
     return std::nullopt;
 }
 
@@ -182,5 +187,6 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
     parsed.error = ReadValues(parser, o);
     if (parsed.error || o.help || o.version) return parsed;
     parsed.error = ProblemOfCombination(o);
+    if (!parsed.error) parsed.error = ReadSetupOption(o);
     return parsed;
 }

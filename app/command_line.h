@@ -6,10 +6,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plot/color_range.h"
 #include "plot/contours.h"
 #include "plot/parameters.h"
+#include "setup/setup.h"
 
 // The texts for one direction's Minimum, Maximum and # of lines fields; an empty text leaves that
 // field as it is.
@@ -40,12 +42,19 @@ struct CommandLineOptions {
     bool contourLabels = false;
     ParameterSet parameters;              // for the file runs and the exploring view
     std::optional<ParameterSweep> sweep;  // a frame of each file for each value
+
+    std::optional<std::string> setupFile;      // applied before the other options
+    std::optional<::Setup> setup;              // read from setupFile by ParseCommandLine
+    std::vector<std::string> setupNotes;       // what was left out of it
+    std::optional<std::string> saveSetupFile;  // where the setup the options made goes
+
     bool help = false, version = false;
     bool functions = false;  // list the language's operators and functions
 
     // The program calculates, writes its files and ends without showing a window.
     bool WithoutWindow() const {
-        return renderFile.has_value() || csvFile.has_value() || figureFile.has_value();
+        return renderFile.has_value() || csvFile.has_value() || figureFile.has_value() ||
+               saveSetupFile.has_value();
     }
 };
 
@@ -57,7 +66,8 @@ struct ParsedCommandLine {
 // The arguments after the program's name, by the usual conventions: a value as the next argument
 // or after "=" (--levels 20, --levels=20), "-h" for --help, "--" ending the options. A value
 // written like an option must follow "=" (--csv=--log). --help and --version end the reading.
-// Values are taken byte for byte, whatever their encoding.
+// Values are taken byte for byte, whatever their encoding. The file of --setup is read here too,
+// so that a bad one is reported before any window exists.
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
 std::string UsageText();

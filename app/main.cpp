@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
     }
     if (options.functions) return PrintOut(FunctionListText());
     WarnOfAThreadCountNotTaken();
+    for (const std::string& note : options.setupNotes) {
+        std::fprintf(stderr, "zephyl: note: %s\n", note.c_str());
+    }
     if (options.WithoutWindow()) {
         ChooseOffscreenPlatform();
     } else if (!DisplayNamed()) {
@@ -64,7 +67,8 @@ int main(int argc, char** argv) {
         StartApplication(argv[0], !options.WithoutWindow());
     FrmZephyl window;
     ApplyOptions(window, options);
-    if (const auto problem = GridProblem(window)) {
+    // The grid of --x and --y; one from a setup alone is refused at Calculate, as typed fields are.
+    if (const auto problem = options.x || options.y ? GridProblem(window) : std::nullopt) {
         std::fprintf(stderr, "zephyl: %s\n", problem->c_str());
         return 2;
     }

@@ -217,6 +217,16 @@ std::vector<OptionRule> MakeOptionRules() {
          "once per value, FILE-001.EXT to FILE-FRAMES.EXT\n(repeatable; a name set twice keeps "
          "the later value)",
          ReadParameter},
+        {"setup", '\0', "FILE", ValueShown::Spaced,
+         "set everything from the setup file FILE, as\n--save-setup writes it (- for standard "
+         "input), before\nthe other options, which then override it",
+         [](CommandLineOptions& o, std::string_view v) { return ReadFileName(o.setupFile, v); }},
+        {"save-setup", '\0', "FILE", ValueShown::Spaced,
+         "write the setup the options made to FILE without\nshowing a window (- for standard "
+         "output)",
+         [](CommandLineOptions& o, std::string_view v) {
+             return ReadFileName(o.saveSetupFile, v);
+         }},
         {"calculate", '\0', "", ValueShown::Spaced, "press Calculate once the window is shown",
          SetFlag(&CommandLineOptions::calculate)},
         {"explore", '\0', "", ValueShown::Spaced, "open the exploring view with the window",

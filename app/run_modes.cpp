@@ -20,6 +20,7 @@
 #include "rules/echoed_text.h"
 #include "rules/expression_refusal.h"
 #include "rules/view_notes.h"
+#include "setup/setup.h"
 #include "window/explore_view.h"
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
@@ -161,6 +162,13 @@ int RenderFrame(FrmZephyl& form, const CommandLineOptions& o, int frame,
 }  // namespace
 
 int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
+    // Before Calculate, which trims the expression and may reset the levels: the setup is what
+    // the options made, and needs no plot.
+    if (o.saveSetupFile) {
+        const OutputFile target = OutputFor(*o.saveSetupFile);
+        if (!Written(SaveSetupFile(form.CurrentSetup(), target), target)) return 1;
+        if (!o.renderFile && !o.csvFile && !o.figureFile) return 0;
+    }
     if (o.size) form.Picture1->FixImageSize(QSize(o.size->width, o.size->height));
     form.runParameters = o.parameters;
     if (!o.sweep) {

@@ -4,7 +4,8 @@
 
 class FrmZephyl;
 
-// Presses Calculate on the window, which is never shown, and writes the files the options name.
+// Writes the setup when asked; presses Calculate on the window, which is never shown, and writes
+// the files the options name (no Calculate for a setup alone).
 // Returns the exit status: 0, or 1 after one line on standard error (a refusal, a failed write).
 int RenderToFiles(FrmZephyl& form, const CommandLineOptions& options);
 

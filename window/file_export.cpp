@@ -8,6 +8,7 @@
 
 #include "figure/figure_output.h"
 #include "plot/grid_csv.h"
+#include "setup/setup_file.h"
 #include "window/file_target.h"
 
 namespace {
@@ -121,6 +122,10 @@ std::unique_ptr<QMimeData> FigureMimeData(const FigureContent& content, QSize si
         data->setData(QString::fromLatin1(kSvgMimeType), svg);
     }
     return data;
+}
+
+std::optional<QString> SaveSetupFile(const Setup& setup, const OutputFile& target) {
+    return WriteBytes(QByteArray::fromStdString(WriteSetup(setup)), target);
 }
 
 QString WriteFailureText(const QString& path, const QString& reason) {

@@ -12,6 +12,7 @@ class QImage;
 class QMimeData;
 struct FigureContent;
 struct GridResult;
+struct Setup;
 
 // Where to write: a file name as the system takes it (its bytes, in whatever encoding), or
 // standard output.
@@ -48,6 +49,9 @@ std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
 // vectors.
 std::unique_ptr<QMimeData> FigureMimeData(const FigureContent& content, QSize size);
 inline constexpr const char* kSvgMimeType = "image/svg+xml";
+
+// The setup's file (docs/SETUP.md).
+std::optional<QString> SaveSetupFile(const Setup& setup, const OutputFile& target);
 
 // The one-line report of a failed write, naming the file and the reason.
 QString WriteFailureText(const QString& path, const QString& reason);

@@ -19,6 +19,7 @@
 
 class CExpression;
 struct GridResult;
+struct Setup;
 struct GridSettings;
 class QCheckBox;
 class QGroupBox;
@@ -91,6 +92,13 @@ class FrmZephyl : public QWidget {
     void Piccolor_MouseMove(int Button, int Shift, float X, float Y);
 
     void ColorScale();
+    // Every setting that decides a plot, as the controls hold it now.
+    Setup CurrentSetup() const;
+    // Sets the controls to the setup through their handlers, in the order a user would (the
+    // scheme, the mode, the anchors, the levels, the expression, the grid, Log Scale, the hole
+    // colour), so that the presets and the linked grid fields run; the fields end with exactly
+    // the setup's texts. Calculate is not pressed.
+    void ApplySetup(const Setup& setup);
     const LevelTables& Levels() const { return levelTables_; }
     // The grid of the last Calculate that drew a plot; null before the first.
     const GridResult* LastGrid() const { return lastGrid_.get(); }
@@ -137,6 +145,7 @@ class FrmZephyl : public QWidget {
     void WriteSpacing(int spacingIndex, float range, int linesIndex);
     void WriteLinesFromSpacing(int linesIndex, float range, double spacing);
     void RewriteLines(int linesIndex, int spacingIndex, float range);
+    void ApplyGridFields(const std::array<std::string, kGridFieldCount>& texts);
     void SetAnchors(const ColorPreset& preset);
     void ChooseColorMap(const ColorMap& map);
     void PaintLegend(int16_t n);

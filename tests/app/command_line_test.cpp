@@ -66,6 +66,7 @@ TEST(CommandLine, AValueMayBeginWithADashOrBeEmptyText) {
 
 TEST(CommandLine, CsvAloneAlsoRunsWithoutAWindow) {
     EXPECT_TRUE(Options({"--csv", "g.csv"}).WithoutWindow());
+    EXPECT_TRUE(Options({"--save-setup", "s.zephyl"}).WithoutWindow());
     EXPECT_FALSE(Options({"--calculate"}).WithoutWindow());
 }
 
@@ -85,6 +86,7 @@ TEST(CommandLine, HelpAndVersionComeBeforeTheRulesOfCombination) {
         {"--size", "640x480", "--help"},
         {"--explore", "--csv", "g.csv", "--help"},
         {"--render", "-", "--csv", "-", "--help"},
+        {"--setup", "/no/such/setup.zephyl", "--help"},
     };
     for (const std::vector<std::string_view>& arguments : lines) {
         EXPECT_TRUE(Options(arguments).help) << arguments.front();
@@ -218,8 +220,9 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
          "--expression needs a value, and '--x=1:2:3' is an option; write --expression=--x=1:2:3 "
          "if it is the value"},
         {{"--render", "-", "--csv", "-"},
-         "only one of --render, --csv and --figure can write to -"},
-        {{"--figure=-", "--csv", "-"}, "only one of --render, --csv and --figure can write to -"},
+         "only one of --render, --csv, --figure and --save-setup can write to -"},
+        {{"--figure=-", "--csv", "-"},
+         "only one of --render, --csv, --figure and --save-setup can write to -"},
         {{"--figure", "plot.xyz"},
          "--figure: no figure writer for the extension of 'plot.xyz'; the extensions written are "
          "svg, pdf, " +
@@ -243,9 +246,11 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         {{"--figure="}, "--figure: expected a file name"},
         {{"--title", "f"}, "--title needs --figure"},
         {{"--explore", "--figure", "f.pdf"},
-         "--explore opens a window, so it cannot go with --render, --csv or --figure"},
+         "--explore opens a window, so it cannot go with --render, --csv, --figure or "
+         "--save-setup"},
         {{"--csv", "g.csv", "--explore"},
-         "--explore opens a window, so it cannot go with --render, --csv or --figure"},
+         "--explore opens a window, so it cannot go with --render, --csv, --figure or "
+         "--save-setup"},
         {{"--explore=yes"}, "--explore takes no value"},
         {{"--render", "a.png", "--size", "0x10"},
          "--size: expected WIDTHxHEIGHT in pixels, each from 1 to 8192, got '0x10'"},
@@ -273,6 +278,17 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
          "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv or --figure"},
         {{"--figure", "-", "--param", "a=0:1:3"},
          "--param a=FIRST:LAST:FRAMES writes a file per frame, not to -"},
+        {{"--setup="}, "--setup: expected a file name"},
+        {{"--save-setup="}, "--save-setup: expected a file name"},
+        {{"--setup", "/no/such/setup.zephyl"},
+         "--setup: '/no/such/setup.zephyl': No such file or directory"},
+        {{"--setup", "/dev/zero"},
+         "--setup: '/dev/zero': larger than 1 MiB, which no setup comes near"},
+        {{"--save-setup", "s.zephyl", "--explore"},
+         "--explore opens a window, so it cannot go with --render, --csv, --figure or "
+         "--save-setup"},
+        {{"--save-setup", "-", "--csv", "-"},
+         "only one of --render, --csv, --figure and --save-setup can write to -"},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine parsed = Parse(c.arguments);
