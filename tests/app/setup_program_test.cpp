@@ -89,17 +89,22 @@ TEST_F(SetupProgramTest, TheOtherOptionsOverrideTheSetup) {
     EXPECT_EQ(reading.setup->expression, "x*x-y");
 }
 
+// A preset with its anchors, and a colour map whose levels are not the anchors' mix.
 TEST_F(SetupProgramTest, TheSamePlotFromOptionsAndFromTheirSetup) {
-    const QString file = Write("plot.zephyl", SavedSetup(kOptions));
-    const ProgramRun fromOptions =
-        RunZephyl(kOptions + QStringList{QStringLiteral("--render"), PathOf("options.png")});
-    const ProgramRun fromSetup = RunZephyl(
-        {QStringLiteral("--setup"), file, QStringLiteral("--render"), PathOf("setup.png")});
-    EXPECT_EQ(fromOptions.status, 0) << fromOptions.err;
-    EXPECT_EQ(fromSetup.status, 0) << fromSetup.err;
-    const std::string png = Read(PathOf("options.png"));
-    EXPECT_FALSE(png.empty());
-    EXPECT_EQ(Read(PathOf("setup.png")), png);
+    const QStringList map = {QStringLiteral("--scheme"), QStringLiteral("viridis"),
+                             QStringLiteral("--levels"), QStringLiteral("30")};
+    for (const QStringList& options : {kOptions, map}) {
+        const QString file = Write("plot.zephyl", SavedSetup(options));
+        const ProgramRun fromOptions =
+            RunZephyl(options + QStringList{QStringLiteral("--render"), PathOf("options.png")});
+        const ProgramRun fromSetup = RunZephyl(
+            {QStringLiteral("--setup"), file, QStringLiteral("--render"), PathOf("setup.png")});
+        EXPECT_EQ(fromOptions.status, 0) << fromOptions.err;
+        EXPECT_EQ(fromSetup.status, 0) << fromSetup.err;
+        const std::string png = Read(PathOf("options.png"));
+        EXPECT_FALSE(png.empty());
+        EXPECT_EQ(Read(PathOf("setup.png")), png) << options.join(' ').toStdString();
+    }
 }
 
 TEST_F(SetupProgramTest, ABadSetupIsRefusedBeforeAnythingRuns) {
