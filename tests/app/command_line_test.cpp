@@ -278,6 +278,11 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
          "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv or --figure"},
         {{"--figure", "-", "--param", "a=0:1:3"},
          "--param a=FIRST:LAST:FRAMES writes a file per frame, not to -"},
+        {{"--save-setup", "s.zephyl", "--param", "a=2"},
+         "--param needs --render, --csv, --figure or --explore: the main window plots every name "
+         "that is neither x nor y as 0"},
+        {{"--save-setup", "s.zephyl", "--param", "a=0:1:3"},
+         "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv or --figure"},
         {{"--setup="}, "--setup: expected a file name"},
         {{"--save-setup="}, "--save-setup: expected a file name"},
         {{"--setup", "/no/such/setup.zephyl"},
