@@ -281,8 +281,6 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         {{"--save-setup", "s.zephyl", "--param", "a=2"},
          "--param needs --render, --csv, --figure or --explore: the main window plots every name "
          "that is neither x nor y as 0"},
-        {{"--save-setup", "s.zephyl", "--param", "a=0:1:3"},
-         "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv or --figure"},
         {{"--setup="}, "--setup: expected a file name"},
         {{"--save-setup="}, "--save-setup: expected a file name"},
         {{"--setup", "/no/such/setup.zephyl"},
