@@ -51,8 +51,6 @@ struct ParsedCommandLine {
     std::optional<std::string> error;  // one line, without the program's name
 };
 
-inline constexpr int kMaxRenderSide = 8192;
-
 // The arguments after the program's name, by the usual conventions: a value as the next argument
 // or after "=" (--levels 20, --levels=20), "-h" for --help, "--" ending the options. A value
 // written like an option must follow "=" (--csv=--log). --help and --version end the reading.

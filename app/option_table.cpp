@@ -190,7 +190,7 @@ std::vector<OptionRule> MakeOptionRules() {
              o.size = SizeValue(v);
              if (o.size) return std::nullopt;
              return "expected WIDTHxHEIGHT in pixels, each from 1 to " +
-                    std::to_string(kMaxRenderSide) + ", got " + Quoted(v);
+                    std::to_string(kLargestFigureSide) + ", got " + Quoted(v);
          }},
         {"zrange", '\0', "RANGE", ValueShown::Spaced,
          "with --render or --figure: the z values the colours run\nover: auto (the grid's own), "

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/ascii_case.h"
+#include "figure/figure_output.h"
 #include "plot/color_scale.h"
 #include "plot/number_reading.h"
 
@@ -43,8 +44,8 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
 std::optional<PixelSize> SizeValue(std::string_view text) {
     const size_t cross = text.find_first_of("xX");
     if (cross == std::string_view::npos) return std::nullopt;
-    const auto width = WholeNumber(text.substr(0, cross), 1, kMaxRenderSide);
-    const auto height = WholeNumber(text.substr(cross + 1), 1, kMaxRenderSide);
+    const auto width = WholeNumber(text.substr(0, cross), 1, kLargestFigureSide);
+    const auto height = WholeNumber(text.substr(cross + 1), 1, kLargestFigureSide);
     if (!width || !height) return std::nullopt;
     return PixelSize{*width, *height};
 }

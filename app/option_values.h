@@ -22,7 +22,7 @@ std::string NameList(std::span<const std::string_view> names);
 // The parts between the separators; as many as separators plus one.
 std::vector<std::string_view> SplitAt(std::string_view text, char separator);
 
-// "WIDTHxHEIGHT", each from 1 to kMaxRenderSide.
+// "WIDTHxHEIGHT", each from 1 to kLargestFigureSide.
 std::optional<PixelSize> SizeValue(std::string_view text);
 
 // "edges" (letter case aside): the colour bands' edges; plain digits: that many nice levels, 1 to

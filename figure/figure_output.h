@@ -9,6 +9,8 @@
 class QIODevice;
 
 inline constexpr QSize kDefaultFigureSize{800, 600};
+// The largest side, in pixels, of a figure or a plot image written to a file.
+inline constexpr int kLargestFigureSide = 8192;
 
 enum class FigureFormat { Raster, Svg, Pdf };
 

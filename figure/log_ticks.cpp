@@ -4,9 +4,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <ranges>
+#include <iterator>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -93,15 +94,20 @@ AxisTicks LogTicks(const AxisSpan& logSpan, int maxTicks) {
         return count >= fewest && count <= maxTicks;
     };
     const int enough = std::min(kEnoughTicks, maxTicks);
-    const AxisTicks candidates[] = {Decades(logSpan, maxTicks), Mantissas(logSpan, kNiceMantissas),
-                                    Mantissas(logSpan, kEveryMantissa)};
-    for (const AxisTicks& ticks : candidates) {
-        if (fits(ticks, enough)) return ticks;
+    // Worked out one after the other: a span of many decades has enough at the first.
+    std::vector<AxisTicks> candidates = {Decades(logSpan, maxTicks)};
+    if (fits(candidates.back(), enough)) return candidates.back();
+    for (std::span<const int> mantissas :
+         {std::span<const int>(kNiceMantissas), std::span<const int>(kEveryMantissa)}) {
+        candidates.push_back(Mantissas(logSpan, mantissas));
+        if (fits(candidates.back(), enough)) return candidates.back();
     }
     // Within a decade, evenly spaced z values read best; across more, the most powers that fit.
     if (logSpan.high - logSpan.low < 1) return ZValues(logSpan, maxTicks);
-    for (const AxisTicks& ticks : std::views::reverse(candidates)) {
-        if (fits(ticks, 2)) return ticks;
+    // Reverse iterators, not std::views::reverse, which clang 14 (the fuzz build) cannot compile
+    // with GCC 12's library.
+    for (auto ticks = std::rbegin(candidates); ticks != std::rend(candidates); ++ticks) {
+        if (fits(*ticks, 2)) return *ticks;
     }
     return candidates[0];
 }

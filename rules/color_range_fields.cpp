@@ -7,7 +7,7 @@
 
 const std::array<std::string_view, kColorRangeModeCount>& ColorRangeModeNames() {
     static constexpr std::array<std::string_view, kColorRangeModeCount> kNames = {
-        "Auto", "Fixed", "Robust (2nd to 98th percentile)", "Symmetric about 0"};
+        "Auto", "Fixed", "Robust (2% to 98%)", "Symmetric about 0"};
     return kNames;
 }
 

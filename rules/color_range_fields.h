@@ -9,8 +9,8 @@
 
 inline constexpr int kColorRangeModeCount = 4;
 
-// "Auto", "Fixed", "Robust (2nd to 98th percentile)", "Symmetric about 0": the modes of
-// ColorRangeMode in their order.
+// "Auto", "Fixed", "Robust (2% to 98%)" (the 2nd to 98th percentile), "Symmetric about 0": the
+// modes of ColorRangeMode in their order.
 const std::array<std::string_view, kColorRangeModeCount>& ColorRangeModeNames();
 
 // problem: why the fields give no fixed range (empty when they do, or when the mode needs none);

@@ -23,8 +23,12 @@ struct Setup {
     int32_t holeColor = 0;
     // The Levels field's text; the window reads it with ChooseLevelCount.
     std::string levels = "100";
-    // Index in ColorPresets(), the scheme list.
+    // Index in SchemeNames(), the scheme list: the presets, then the colour maps.
     int scheme = 0;
+    // The levels are the scheme's colour map (from choosing it until the mix or an anchor is
+    // changed), run from its top down when reversed; false for a preset.
+    bool fromMap = false;
+    bool mapReversed = false;
     MixMode mix = MixMode::ThreeColorAutomatic;
     // Of the anchor buttons pic1(0) to pic1(4): first, middle, last, then the two quarters.
     std::array<int32_t, kAnchorCount> anchors{};

@@ -14,6 +14,8 @@ inline constexpr std::string_view kLogScale = "logScale";
 inline constexpr std::string_view kHoleColor = "holeColor";
 inline constexpr std::string_view kLevels = "levels";
 inline constexpr std::string_view kScheme = "scheme";
+inline constexpr std::string_view kFromMap = "fromMap";
+inline constexpr std::string_view kMapReversed = "mapReversed";
 inline constexpr std::string_view kMix = "mix";
 inline constexpr std::string_view kAnchors = "anchors";
 

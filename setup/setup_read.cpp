@@ -112,6 +112,16 @@ Setup ReadBody(JsonFields& file, std::vector<std::string>& notes) {
     setup.holeColor = file.Color(keys::kHoleColor);
     setup.levels = std::to_string(file.Whole(keys::kLevels, 2, kMaxLevels));
     setup.scheme = file.Choice(keys::kScheme, SchemeNames());
+    setup.fromMap = file.Flag(keys::kFromMap);
+    if (setup.fromMap && ColorMapAt(setup.scheme) == nullptr) {
+        file.Refuse(keys::kFromMap, "true, but " +
+                                        Shown(Json(std::string(SchemeNames()[setup.scheme]))) +
+                                        " is a preset, not a colour map");
+    }
+    setup.mapReversed = file.Flag(keys::kMapReversed);
+    if (setup.mapReversed && !setup.fromMap) {
+        file.Refuse(keys::kMapReversed, "true, but the levels do not come from a map");
+    }
     setup.mix = static_cast<MixMode>(file.Choice(keys::kMix, MixingModeNames()));
     const std::vector<int32_t> anchors = file.Colors(keys::kAnchors, kAnchorCount);
     std::copy(anchors.begin(), anchors.end(), setup.anchors.begin());

@@ -41,6 +41,10 @@ std::string WriteSetup(const Setup& setup) {
     file[std::string(keys::kHoleColor)] = ColorText(setup.holeColor);
     file[std::string(keys::kLevels)] = ChooseLevelCount(setup.levels).count;
     file[std::string(keys::kScheme)] = NameAt(SchemeNames(), setup.scheme);
+    // Only a map's levels come from it, so that the file reads back.
+    const bool fromMap = setup.fromMap && ColorMapAt(setup.scheme) != nullptr;
+    file[std::string(keys::kFromMap)] = fromMap;
+    file[std::string(keys::kMapReversed)] = fromMap && setup.mapReversed;
     file[std::string(keys::kMix)] = NameAt(MixingModeNames(), ListIndexOf(setup.mix));
     OrderedJson anchors = OrderedJson::array();
     for (int32_t color : setup.anchors) anchors.push_back(ColorText(color));

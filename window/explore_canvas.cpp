@@ -35,7 +35,8 @@ constexpr int kNoticePadding = 6;
 ExploreCanvas::ExploreCanvas(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setMinimumSize(320, 200);
+    // Low enough that the view, with its rows of controls, still fits a 420 x 320 window.
+    setMinimumSize(320, 160);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

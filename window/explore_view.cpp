@@ -1,8 +1,10 @@
 #include "window/explore_view.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -19,6 +21,7 @@
 #include "rules/view_notes.h"
 #include "window/accessibility.h"
 #include "window/explore_canvas.h"
+#include "window/explore_color_range.h"
 #include "window/explore_evaluator.h"
 #include "window/frm_zephyl.h"
 #include "window/toolkit/picture_box.h"
@@ -100,30 +103,35 @@ void ExploreView::CreateControls() {
     SpnContours->setRange(0, kMostContourLevels);
     SpnContours->setSpecialValueText(QString::fromLatin1(kContourEdgesText));
     ChkContourLabels = new QCheckBox(QStringLiteral("Labels"), this);
+    ColorRange = new ExploreColorRange(this);
     auto* row = new QHBoxLayout;
     row->addWidget(Progress);
     row->addStretch(1);
     row->addWidget(CmdBack);
     row->addWidget(CmdHome);
     row->addWidget(CmdUseThisRange);
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(Canvas, 1);
-    column->addWidget(LblReadout);
-    column->addWidget(LblMessage);
-    column->addLayout(row);
-    // A row of its own, so that a small window keeps its width.
+    // Rows of their own, so that a small window keeps its width; in the order Tab takes them.
     auto* contours = new QHBoxLayout;
     contours->addWidget(ChkContours);
     contours->addWidget(SpnContours);
     contours->addWidget(ChkContourLabels);
     contours->addStretch(1);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(Canvas, 1);
+    column->addWidget(LblReadout);
+    column->addWidget(LblMessage);
+    column->addLayout(row);
     column->addLayout(contours);
+    column->addWidget(ColorRange);
     setTabOrder(Canvas, CmdBack);
     setTabOrder(CmdBack, CmdHome);
     setTabOrder(CmdHome, CmdUseThisRange);
     setTabOrder(CmdUseThisRange, ChkContours);
     setTabOrder(ChkContours, SpnContours);
     setTabOrder(SpnContours, ChkContourLabels);
+    setTabOrder(ChkContourLabels, ColorRange->CmbColorRange);
+    setTabOrder(ColorRange->CmbColorRange, ColorRange->TxtRangeMin);
+    setTabOrder(ColorRange->TxtRangeMin, ColorRange->TxtRangeMax);
 }
 
 void ExploreView::NameControls() {
@@ -161,7 +169,12 @@ void ExploreView::ConnectForm() {
             [this](int percent) { OnProgress(percent); });
     connect(form_.TxtExpression, &QLineEdit::textChanged, this, [this] { OnExpressionEdited(); });
     connect(&form_, &FrmZephyl::ColorsChanged, this, [this] { OnColorsChanged(); });
-    connect(form_.Chklogged, &QCheckBox::toggled, this, [this] { Evaluate(); });
+    connect(ColorRange, &ExploreColorRange::Changed, this, [this] { OnColorsChanged(); });
+    // Under Log Scale a fixed range needs values above 0.
+    connect(form_.Chklogged, &QCheckBox::toggled, this, [this] {
+        OnColorsChanged();
+        Evaluate();
+    });
     connect(ChkContours, &QCheckBox::toggled, this, [this] { OnContoursChanged(); });
     connect(ChkContourLabels, &QCheckBox::toggled, this, [this] { OnContoursChanged(); });
     connect(SpnContours, &QSpinBox::valueChanged, this, [this] {
@@ -269,6 +282,7 @@ FigureColors ExploreView::ReadColors() const {
     colors.levels = form_.Levels();
     colors.levelCount = ChooseLevelCount(form_.TxtLevels->Text()).count;
     colors.holeColor = form_.PicHoleColor->BackColor();
+    colors.range = ColorRange->Choice(form_.Chklogged->isChecked()).range;
     return colors;
 }
 
@@ -349,6 +363,8 @@ void ExploreView::ShowMessages() {
     for (const std::string& note : fault_ ? fault_->hints : textNotes_) lines << ToQString(note);
     if (AtPrecisionLimit(Range(), Canvas->MapPixels())) lines << ToQString(kPrecisionLimitText);
     if (!rangeRefusal_.isEmpty() && refusedRange_ == Range()) lines << rangeRefusal_;
+    const std::string rangeProblem = ColorRange->Choice(form_.Chklogged->isChecked()).problem;
+    if (!rangeProblem.empty()) lines << ToQString(rangeProblem);
     LblMessage->setText(lines.join(QLatin1Char('\n')));
     Describe();
 }
@@ -356,6 +372,7 @@ void ExploreView::ShowMessages() {
 void ExploreView::OnColorsChanged() {
     colors_ = ReadColors();
     ++colorsVersion_;
+    ShowMessages();
     if (const std::shared_ptr<const ExploreResult> shown = Shown()) OnFinished(shown);
 }
 

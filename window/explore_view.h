@@ -28,6 +28,7 @@ class QProgressBar;
 class QSpinBox;
 class QPushButton;
 class ExploreCanvas;
+class ExploreColorRange;
 
 class ExploreView : public QWidget {
     Q_OBJECT
@@ -51,6 +52,7 @@ class ExploreView : public QWidget {
     QCheckBox* ChkContours;
     QSpinBox* SpnContours;
     QCheckBox* ChkContourLabels;
+    ExploreColorRange* ColorRange;  // the view's own: the main window keeps the grid's range
 
     // Back goes this many steps at most: a view left open for hours must not grow without end.
     static constexpr size_t kBackSteps = 100;

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <optional>
 
+#include "figure/figure_output.h"
+
 class QWidget;
 
 // The dialog's name, and its spin boxes' names, by which a test finds them.
@@ -12,8 +14,6 @@ inline constexpr const char* kFigureSizeDialogName = "figureSizeDialog";
 inline constexpr const char* kFigureWidthName = "figureWidth";
 inline constexpr const char* kFigureHeightName = "figureHeight";
 
-// Each side from 1 to this, as on the command line.
-inline constexpr int kLargestFigureSide = 8192;
 
 // nullopt when the user cancels.
 std::optional<QSize> ChooseFigureSize(QWidget* parent, QSize suggested);

@@ -38,6 +38,8 @@ inline constexpr std::string_view kExampleSetupText = R"({
   "holeColor": "#204080",
   "levels": 37,
   "scheme": "Earth",
+  "fromMap": false,
+  "mapReversed": false,
   "mix": "3 Color Manual Mix",
   "anchors": [
     "#000080",

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "plot/color_presets.h"
 #include "setup/setup_file.h"
 #include "tests/setup/example_setup.h"
 
@@ -22,11 +23,14 @@ TEST(SetupFile, ReadsBackWhatItWrote) {
 }
 
 TEST(SetupFile, TextToSetupToTextKeepsEveryByte) {
-    // Each scheme, each mixing mode, both Log Scale states, texts of any field.
-    for (int scheme = 0; scheme < 4; ++scheme) {
+    // Each scheme, from its map or not, each mixing mode, both Log Scale states, texts of any
+    // field.
+    for (int scheme = 0; scheme < kSchemeCount; ++scheme) {
         for (int mix = 0; mix < 4; ++mix) {
             ::Setup setup = ExampleSetup();
             setup.scheme = scheme;
+            setup.fromMap = ColorMapAt(scheme) != nullptr && mix != 1;
+            setup.mapReversed = setup.fromMap && mix == 2;
             setup.mix = static_cast<MixMode>(mix);
             setup.logScale = (scheme + mix) % 2 == 0;
             setup.gridFields[kXSpacing] = "";
@@ -55,6 +59,16 @@ TEST(SetupFile, WritesALevelsTextAsTheCountTheWindowReads) {
     }
 }
 
+TEST(SetupFile, WritesAMapOnlyForAMapScheme) {
+    ::Setup setup = ExampleSetup();  // Earth, a preset
+    setup.fromMap = true;
+    setup.mapReversed = true;
+    const std::string text = WriteSetup(setup);
+    EXPECT_NE(text.find("\"fromMap\": false,\n  \"mapReversed\": false,"), std::string::npos)
+        << text;
+    EXPECT_TRUE(ReadSetup(text).setup);
+}
+
 TEST(SetupFile, KeepsUnknownKeysOutWithANote) {
     std::string text(kExampleSetupText);
     text.replace(text.find("\"logScale\""), 0, "\"zoom\": {\"in\": 2}, ");
@@ -71,7 +85,7 @@ TEST(SetupFile, KeepsUnknownKeysOutWithANote) {
 TEST(SetupFile, ReadsKeysInAnyOrderAndColoursInEitherCase) {
     const SetupReading reading = ReadSetup(R"({"anchors": ["#000080", "#008000", "#ffff00",
         "#FF0000", "#408040"], "mix": "3 Color Manual Mix", "scheme": "Earth", "levels": 37,
-        "holeColor": "#204080", "logScale": true,
+        "holeColor": "#204080", "logScale": true, "mapReversed": false, "fromMap": false,
         "y": {"lines": "51", "spacing": "40", "maximum": "1000", "minimum": "-1E3"},
         "x": {"minimum": "-2.5", "maximum": "7", "spacing": "0.5", "lines": "20"},
         "expression": "sin(x*y) / (1 + x^2) + \"\u03c0\"", "version": 1,

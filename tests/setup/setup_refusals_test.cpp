@@ -69,6 +69,12 @@ TEST(SetupRefusals, NameTheKeyAndTheReason) {
         {"\"scheme\": \"Earth\"", "\"scheme\": \"earth\"",
          "scheme: \"earth\" is not one of \"Rainbow\", \"Fiery\", \"Earth\", \"Marine\", "
          "\"Viridis\", \"Magma\", \"Inferno\", \"Blue-White-Red\" or \"Gray\""},
+        {"\"fromMap\": false", "\"fromMap\": true",
+         "fromMap: true, but \"Earth\" is a preset, not a colour map"},
+        {"\"mapReversed\": false", "\"mapReversed\": true",
+         "mapReversed: true, but the levels do not come from a map"},
+        {"\"fromMap\": false,", "", "fromMap: missing"},
+        {"\"mapReversed\": false", "\"mapReversed\": 0", "mapReversed: 0 is not true or false"},
         {"\"mix\": \"3 Color Manual Mix\"", "\"mix\": 3",
          "mix: 3 is not one of \"2 Color Linear\", \"3 Color Linear\", \"3 Color Automatic "
          "Mix\" or \"3 Color Manual Mix\""},

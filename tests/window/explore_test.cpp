@@ -722,6 +722,12 @@ TEST_F(ExploreTest, NamesThatAreNotXOrYAreNamed) {
     EXPECT_EQ(view->LblMessage->text(), QStringLiteral("b and xy are not x or y: they count as 0"));
     form->TxtExpression->SetText("X * y");
     EXPECT_EQ(view->LblMessage->text(), QString());
+    // A text that compiles but holds a trap gets its notes there too.
+    ASSERT_FALSE(ExpressionHints("x + 1e-3").empty());
+    form->TxtExpression->SetText("x + 1e-3");
+    for (const std::string& note : ExpressionHints("x + 1e-3")) {
+        EXPECT_TRUE(view->LblMessage->text().contains(QString::fromStdString(note))) << note;
+    }
 }
 
 TEST_F(ExploreTest, FollowsTheColourSettingsAndLogScale) {
