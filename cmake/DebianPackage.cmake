@@ -75,8 +75,12 @@ string(CONCAT CPACK_DEBIAN_ENGINE_DESCRIPTION
     "expression engine of Zephyl, as a static library\n"
     "The engine compiles an expression text such as sin(x) * cos(y) into a postfix\n"
     "program and evaluates it over dynamically typed values and named variables.\n"
-    "It uses the C++ standard library only. This package holds the library, its\n"
-    "headers and a CMake package: find_package(Zephyl), then link Zephyl::engine.")
+    "It uses the C++ standard library, and SLEEF for the library functions. This\n"
+    "package holds the library, its headers and a CMake package:\n"
+    "find_package(Zephyl), then link Zephyl::engine.")
 set(CPACK_DEBIAN_ENGINE_PACKAGE_SECTION libdevel)
+# A program linking the static engine links SLEEF too, which the CMake package finds with
+# pkg-config.
+set(CPACK_DEBIAN_ENGINE_PACKAGE_DEPENDS "libsleef-dev, pkg-config")
 
 include(CPack)

@@ -93,10 +93,92 @@ auto Fixed(double k) {
     return [k](int) { return k; };
 }
 
+// Steps whose kernel runs a library function go through its array form in chunks, each chunk's
+// arguments copied aside first so that the kernel writes over none of them.
+constexpr int kChunk = 256;
+
+// The points of the chunk [i, i + n) still to be worked out, neither a hole already nor left to
+// the general evaluator, listed in at unless that is all n of them; their number. A value worked
+// out once for every point is worked out whatever its first point's marks.
+int Pending(const FastFrame& f, int i, int n, int16_t* at) {
+    if (f.oneForAll) return n;
+    unsigned any = 0;
+    for (int j = 0; j < n; ++j) any |= f.domainError[i + j] | f.declined[i + j];
+    if (any == 0) return n;
+    int m = 0;
+    for (int j = 0; j < n; ++j) {
+        if ((f.domainError[i + j] | f.declined[i + j]) == 0) at[m++] = static_cast<int16_t>(j);
+    }
+    return m;
+}
+
+template <int code, typename A, typename B>
+void RunBinaryInArrays(FastFrame& f, double* out, A a, B b) {
+    constexpr OperatorRow row = Row(code);
+    double as[kChunk], bs[kChunk], rs[kChunk];
+    int16_t at[kChunk];
+    for (int i = 0; i < f.count; i += kChunk) {
+        const int n = std::min(kChunk, f.count - i);
+        const int m = Pending(f, i, n, at);
+        double* results = out + i;
+        if (m == n) {
+            for (int j = 0; j < n; ++j) {
+                as[j] = a(i + j);
+                bs[j] = b(i + j);
+            }
+        } else {
+            // Only the pending points go through the kernel; the others are failed already.
+            for (int j = 0; j < m; ++j) {
+                as[j] = a(i + at[j]);
+                bs[j] = b(i + at[j]);
+            }
+            std::fill_n(out + i, n, kNaN);
+            results = rs;
+        }
+        row.array2(as, bs, results, m);
+        if constexpr (row.needsFiniteArguments) {
+            for (int j = 0; j < m; ++j) results[j] = BothFinite(as[j], bs[j]) ? results[j] : kNaN;
+        }
+        if (m != n) {
+            for (int j = 0; j < m; ++j) out[i + at[j]] = rs[j];
+        }
+    }
+}
+
+template <int code>
+void RunUnaryInArrays(FastFrame& f, double* t) {
+    constexpr OperatorRow row = Row(code);
+    double as[kChunk], rs[kChunk];
+    int16_t at[kChunk];
+    for (int i = 0; i < f.count; i += kChunk) {
+        const int n = std::min(kChunk, f.count - i);
+        const int m = Pending(f, i, n, at);
+        double* results = t + i;
+        if (m == n) {
+            std::copy_n(t + i, n, as);
+        } else {
+            for (int j = 0; j < m; ++j) as[j] = t[i + at[j]];
+            std::fill_n(t + i, n, kNaN);
+            results = rs;
+        }
+        row.array1(as, results, m);
+        if constexpr (row.needsFiniteArguments) {
+            for (int j = 0; j < m; ++j) results[j] = Finite(as[j]) ? results[j] : kNaN;
+        }
+        if (m != n) {
+            for (int j = 0; j < m; ++j) t[i + at[j]] = rs[j];
+        }
+    }
+}
+
 template <int code, typename A, typename B>
 void RunBinary(FastFrame& f, double* out, A a, B b, int below) {
     if constexpr (Row(code).guard != Guard::None) MarkDomainErrors<code>(f, a, b, below);
-    for (int i = 0; i < f.count; ++i) out[i] = Value2<code>(a(i), b(i));
+    if constexpr (Row(code).inArrays) {
+        RunBinaryInArrays<code>(f, out, a, b);
+    } else {
+        for (int i = 0; i < f.count; ++i) out[i] = Value2<code>(a(i), b(i));
+    }
 }
 
 template <int code, Operands form>
@@ -132,7 +214,39 @@ void Apply1Step(const FastOp&, FastFrame& f) {
     if constexpr (Row(code).guard != Guard::None) {
         MarkDomainErrors<code>(f, At(t), At(t), f.depth - 1);
     }
-    for (int i = 0; i < f.count; ++i) t[i] = Value1<code>(t[i]);
+    if constexpr (Row(code).inArrays) {
+        RunUnaryInArrays<code>(f, t);
+    } else {
+        for (int i = 0; i < f.count; ++i) t[i] = Value1<code>(t[i]);
+    }
+}
+
+template <int code>
+inline double Value3(double a, double b, double c) {
+    constexpr OperatorRow row = Row(code);
+    const double r = row.kernel3(a, b, c);
+    if constexpr (row.needsFiniteArguments) {
+        return (a - a) + (b - b) + (c - c) == 0 ? r : kNaN;
+    } else {
+        return r;
+    }
+}
+
+template <int code>
+void Apply3Step(const FastOp&, FastFrame& f) {
+    const int d = f.depth;
+    double* r = f.Level(d - 2);
+    const double* s = f.Level(d - 1);
+    const double* t = f.Level(d);
+    for (int i = 0; i < f.count; ++i) r[i] = Value3<code>(r[i], s[i], t[i]);
+    f.depth = d - 2;
+}
+
+template <int code>
+double Apply3Point(const FastOp&, double t, PointFrame& f) {
+    const double s = f.below[--f.depth];
+    const double r = f.below[--f.depth];
+    return Value3<code>(r, s, t);
 }
 
 void PushVariableStep(const FastOp& op, FastFrame& f) {
@@ -212,6 +326,15 @@ constexpr Steps Apply1For() {
     }
 }
 
+template <int code>
+constexpr Steps Apply3For() {
+    if constexpr (HasKernel<code, Shape::Three>()) {
+        return {&Apply3Step<code>, &Apply3Point<code>};
+    } else {
+        return {};
+    }
+}
+
 template <int code, size_t form>
 constexpr Steps Apply2For() {
     if constexpr (HasKernel<code, Shape::Two>()) {
@@ -233,6 +356,11 @@ constexpr auto MakeApply1Table(std::index_sequence<codes...>) {
 }
 
 template <size_t... codes>
+constexpr auto MakeApply3Table(std::index_sequence<codes...>) {
+    return std::array<Steps, op::kCount>{Apply3For<static_cast<int>(codes)>()...};
+}
+
+template <size_t... codes>
 constexpr auto MakeApply2Table(std::index_sequence<codes...>) {
     return std::array<std::array<Steps, kOperandForms>, op::kCount>{
         Apply2Forms<static_cast<int>(codes)>(std::make_index_sequence<kOperandForms>())...};
@@ -240,6 +368,7 @@ constexpr auto MakeApply2Table(std::index_sequence<codes...>) {
 
 constexpr auto kApply1Steps = MakeApply1Table(std::make_index_sequence<op::kCount>());
 constexpr auto kApply2Steps = MakeApply2Table(std::make_index_sequence<op::kCount>());
+constexpr auto kApply3Steps = MakeApply3Table(std::make_index_sequence<op::kCount>());
 
 Steps StepsFor(FastKind kind, int16_t code, Operands operands) {
     switch (kind) {
@@ -249,6 +378,9 @@ Steps StepsFor(FastKind kind, int16_t code, Operands operands) {
             return {&WholeStep, &WholePoint};
         case FastKind::Apply1:
             return code >= 0 && code < op::kCount ? kApply1Steps[static_cast<size_t>(code)]
+                                                  : Steps{};
+        case FastKind::Apply3:
+            return code >= 0 && code < op::kCount ? kApply3Steps[static_cast<size_t>(code)]
                                                   : Steps{};
         case FastKind::Apply2:
             break;
@@ -297,6 +429,11 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
             case FastKind::Whole:
             case FastKind::Apply1:
                 same = levels.back() != 0;
+                break;
+            case FastKind::Apply3:
+                same = levels.back() != 0 && levels[levels.size() - 2] != 0 &&
+                       levels[levels.size() - 3] != 0;
+                levels.resize(levels.size() - 2);
                 break;
             case FastKind::Apply2:
                 switch (op.operands) {
@@ -352,7 +489,9 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
             continue;
         }
         frame.count = 1;
+        frame.oneForAll = true;
         op.run(op, frame);
+        frame.oneForAll = false;
         frame.count = count;
         pending |= uint64_t{1} << frame.depth;
     }

@@ -24,6 +24,7 @@ enum class FastKind : uint8_t {
     PushVariable,
     Apply1,  // t := f(t)
     Apply2,  // by its operands
+    Apply3,  // t := f(r, s, t), popping r and s
     Whole,   // an integer result: no negative zero, and within the 32-bit range
 };
 
@@ -64,6 +65,8 @@ struct FastFrame {
     // of the general evaluator), and a value the double form cannot reproduce.
     uint8_t* domainError = nullptr;
     uint8_t* declined = nullptr;
+    // While a step runs over the first point for all of them (RunFrame with sameSteps).
+    bool oneForAll = false;
 
     double* Level(int d) const { return levels + static_cast<ptrdiff_t>(d) * stride; }
 };

@@ -54,6 +54,7 @@ bool GivesWhole(DoubleForm form, bool wholeA, bool wholeB) {
         case DoubleForm::KeepsKind:
             return wholeA;
         case DoubleForm::Arithmetic:
+        case DoubleForm::Chosen:
             return wholeA && wholeB;
         case DoubleForm::Double:
         case DoubleForm::None:
@@ -76,6 +77,7 @@ class Builder {
     bool Push(const DynValue& operand);
     bool Unary(const OperatorRow& row);
     bool Binary(const OperatorRow& row);
+    bool Ternary(const OperatorRow& row);
     bool Fold(const OperatorRow& row, size_t arity);
     bool Emit(FastKind kind, int16_t code = 0, Operands operands = Operands::StackTop,
               uint8_t var = 0, double k = 0);
@@ -110,7 +112,7 @@ bool Builder::Entry(int16_t opcode, const DynValue& operand) {
         case Shape::Two:
             return Binary(row);
         case Shape::Three:
-            return stack_.size() >= 3 && Fold(row, 3);
+            return Ternary(row);
         case Shape::None:
             break;
     }
@@ -168,6 +170,8 @@ bool Builder::Binary(const OperatorRow& row) {
     const Item& b = stack_.back();
     if (!a.runtime && !b.runtime) return Fold(row, 2);
     if (row.kernel2 == nullptr) return false;
+    // Between an integer and a double the kind of the result changes from point to point.
+    if (row.form == DoubleForm::Chosen && IsWhole(a) != IsWhole(b)) return false;
     const bool whole = GivesWhole(row.form, IsWhole(a), IsWhole(b));
     bool emitted = false;
     if (a.runtime && b.runtime) {
@@ -188,6 +192,23 @@ bool Builder::Binary(const OperatorRow& row) {
     if (whole && row.form == DoubleForm::Arithmetic && !Emit(FastKind::Whole)) return false;
     stack_.pop_back();
     stack_.back() = RuntimeItem(whole);
+    return true;
+}
+
+// Three values worked out at run time only: a constant among them has no level to stand on.
+bool Builder::Ternary(const OperatorRow& row) {
+    if (stack_.size() < 3) return false;
+    const size_t base = stack_.size() - 3;
+    const Item& a = stack_[base];
+    const Item& b = stack_[base + 1];
+    const Item& c = stack_[base + 2];
+    if (!a.runtime && !b.runtime && !c.runtime) return Fold(row, 3);
+    if (row.kernel3 == nullptr || !a.runtime || !b.runtime || !c.runtime) return false;
+    if (row.form == DoubleForm::Chosen && b.whole != c.whole) return false;
+    const bool whole = GivesWhole(row.form, b.whole, c.whole);
+    if (!Emit(FastKind::Apply3, row.code)) return false;
+    stack_.resize(base);
+    stack_.push_back(RuntimeItem(whole));
     return true;
 }
 

@@ -1,34 +1,62 @@
 #pragma once
 // The double formulas of the language, shared by the general evaluator and the double paths so
-// that all give the same bits.
+// that all give the same bits. The library functions are SLEEF's deterministic 1-ulp ones, whose
+// vector forms (vector_math.h) give the same bits as these scalar ones.
+#include <sleef.h>
+
 #include <cmath>
 
 namespace kernel {
 
+inline double LibSin(double a) {
+    return Sleef_cinz_sind1_u10purec(a);
+}
+inline double LibCos(double a) {
+    return Sleef_cinz_cosd1_u10purec(a);
+}
+inline double LibTan(double a) {
+    return Sleef_cinz_tand1_u10purec(a);
+}
+inline double LibAtan(double a) {
+    return Sleef_cinz_atand1_u10purec(a);
+}
+inline double LibLog(double a) {
+    return Sleef_cinz_logd1_u10purec(a);
+}
+inline double LibExp(double a) {
+    return Sleef_cinz_expd1_u10purec(a);
+}
+inline double LibPow(double a, double b) {
+    return Sleef_cinz_powd1_u10purec(a, b);
+}
+
+// atan(1), which the library gives correctly rounded (a test checks it), as a constant so that
+// the formulas built on it fold and vectorise.
+inline constexpr double kQuarterPi = 0.78539816339744830961566084581987572;
 inline double QuarterPi() {
-    return std::atan(1.0);
+    return kQuarterPi;
 }
 
 // The square is one correctly rounded multiplication; pow gives the same or a less exact result.
 inline double Power(double a, double b) {
-    return b == 2.0 ? a * a : std::pow(a, b);
+    return b == 2.0 ? a * a : LibPow(a, b);
 }
 
 inline double Log10(double a) {
-    return std::log(a) / std::log(10.0);
+    return LibLog(a) / LibLog(10.0);
 }
 
 // The arctangent identities, with the true values at the ends where the identity divides by zero.
 inline double Asin(double a) {
     if (a == 1.0) return 2 * QuarterPi();
     if (a == -1.0) return -2 * QuarterPi();
-    return std::atan(a / std::sqrt(-a * a + 1));
+    return LibAtan(a / std::sqrt(-a * a + 1));
 }
 
 inline double Acos(double a) {
     if (a == 1.0) return 0.0;
     if (a == -1.0) return 4 * QuarterPi();
-    return std::atan(-a / std::sqrt(-a * a + 1)) + 2 * QuarterPi();
+    return LibAtan(-a / std::sqrt(-a * a + 1)) + 2 * QuarterPi();
 }
 
 // Degrees to radians as the language defines it: multiply first, divide by 45 afterwards.
@@ -57,6 +85,19 @@ inline int Order(double a, double b) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
+// MIN and MAX: the first argument where it is strictly smaller (larger), otherwise the second.
+inline double Smaller(double a, double b) {
+    return a < b ? a : b;
+}
+inline double Larger(double a, double b) {
+    return a > b ? a : b;
+}
+
+// IIF: b where a is true (not 0), otherwise c.
+inline double Choice(double a, double b, double c) {
+    return a != 0 ? b : c;
+}
+
 inline double Negate(double a) {
     return -a;
 }
@@ -76,40 +117,40 @@ inline double Sqr(double a) {
     return std::sqrt(a);  // NaN below 0, where the language fails
 }
 inline double Ln(double a) {
-    return std::log(a);
+    return LibLog(a);
 }
 inline double Exp(double a) {
-    return std::exp(a);
+    return LibExp(a);
 }
 inline double Sin(double a) {
-    return std::sin(a);
+    return LibSin(a);
 }
 inline double Cos(double a) {
-    return std::cos(a);
+    return LibCos(a);
 }
 inline double Tan(double a) {
-    return std::tan(a);
+    return LibTan(a);
 }
 inline double Atn(double a) {
-    return std::atan(a);
+    return LibAtan(a);
 }
 inline double Sec(double a) {
-    return 1.0 / std::cos(a);
+    return 1.0 / LibCos(a);
 }
 inline double Csc(double a) {
-    return 1.0 / std::sin(a);
+    return 1.0 / LibSin(a);
 }
 inline double Cot(double a) {
-    return 1.0 / std::tan(a);
+    return 1.0 / LibTan(a);
 }
 inline double SinD(double a) {
-    return std::sin(DegreesToRadians(a));
+    return LibSin(DegreesToRadians(a));
 }
 inline double CosD(double a) {
-    return std::cos(DegreesToRadians(a));
+    return LibCos(DegreesToRadians(a));
 }
 inline double TanD(double a) {
-    return std::tan(DegreesToRadians(a));
+    return LibTan(DegreesToRadians(a));
 }
 
 inline double Add(double a, double b) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/array_kernels.h"
 #include "engine/dyn_ops.h"
 #include "engine/functions.h"
 #include "engine/math_kernels.h"
@@ -25,8 +26,9 @@ enum class Guard : uint8_t {
 
 // What the operation gives on doubles, so that the double paths can follow the kind of a value: a
 // double, a Boolean, a 16-bit integer, the kind of its argument, or the kind of +, - and * (an
-// integer from two integers). None: the double paths do not take the operation.
-enum class DoubleForm : uint8_t { None, Double, Boolean, Integer, KeepsKind, Arithmetic };
+// integer from two integers), or the kind of the argument it chooses (taken only where both are
+// of one kind). None: the double paths do not take the operation.
+enum class DoubleForm : uint8_t { None, Double, Boolean, Integer, KeepsKind, Arithmetic, Chosen };
 
 using Operation1 = DynStatus (*)(const DynValue& a, DynValue& out);
 using Operation2 = DynStatus (*)(const DynValue& a, const DynValue& b, DynValue& out);
@@ -35,6 +37,11 @@ using Operation3 = DynStatus (*)(const DynValue& a, const DynValue& b, const Dyn
 using Kernel0 = double (*)();
 using Kernel1 = double (*)(double a);
 using Kernel2 = double (*)(double a, double b);
+using Kernel3 = double (*)(double a, double b, double c);
+// The double kernel over arrays, where it runs a library function: the block path then calls the
+// library once per vector of points.
+using ArrayKernel1 = void (*)(const double* a, double* out, int n);
+using ArrayKernel2 = void (*)(const double* a, const double* b, double* out, int n);
 
 struct OperatorRow {
     op::Code code = op::None;
@@ -51,9 +58,13 @@ struct OperatorRow {
     Kernel0 constant = nullptr;  // the operation on doubles, by shape
     Kernel1 kernel1 = nullptr;
     Kernel2 kernel2 = nullptr;
+    Kernel3 kernel3 = nullptr;
     // True when an argument that is not finite can give a finite result (exp(-inf) is 0): the
     // double paths then make the result NaN, so that a failed step is never hidden.
     bool needsFiniteArguments = false;
+    bool inArrays = false;  // array1 or array2 is set, by shape
+    ArrayKernel1 array1 = nullptr;
+    ArrayKernel2 array2 = nullptr;
     // What the language reference says of it: one line, with a, b, c for its arguments, and an
     // expression of constants whose value the reference shows beside it.
     std::string_view summary;
@@ -68,6 +79,18 @@ struct OperatorRow {
     constexpr OperatorRow FiniteArguments() const {
         OperatorRow row = *this;
         row.needsFiniteArguments = true;
+        return row;
+    }
+    constexpr OperatorRow InArrays(ArrayKernel1 kernel) const {
+        OperatorRow row = *this;
+        row.inArrays = true;
+        row.array1 = kernel;
+        return row;
+    }
+    constexpr OperatorRow InArrays(ArrayKernel2 kernel) const {
+        OperatorRow row = *this;
+        row.inArrays = true;
+        row.array2 = kernel;
         return row;
     }
     constexpr OperatorRow Described(std::string_view text, std::string_view sample = {}) const {
@@ -221,9 +244,12 @@ constexpr OperatorRow Function2(op::Code code, std::string_view symbol, Operatio
     return row;
 }
 
-constexpr OperatorRow Function3(op::Code code, std::string_view symbol, Operation3 operation) {
+constexpr OperatorRow Function3(op::Code code, std::string_view symbol, Operation3 operation,
+                                DoubleForm form = DoubleForm::None, Kernel3 kernel = nullptr) {
     OperatorRow row = Marker(code, symbol, kFunctionPriority, 3, Shape::Three);
     row.three = operation;
+    row.form = form;
+    row.kernel3 = kernel;
     return row;
 }
 
@@ -240,6 +266,7 @@ inline constexpr std::array<OperatorRow, op::kCount> kOperators = [] {
     using namespace operator_rows;
     using F = DoubleForm;
     namespace k = kernel;
+    namespace a = array_kernel;
     return std::array<OperatorRow, op::kCount>{{
         Marker(op::None, "", 0, 0),
         Marker(op::Push, "", 0, 0, Shape::Push),
@@ -253,6 +280,7 @@ inline constexpr std::array<OperatorRow, op::kCount> kOperators = [] {
         Marker(op::Separator, ",", 0, -1),
         Marker(op::Close, ")", 0, -1),
         Binary(op::Power, "^", 20, Power, F::Double, PowerOfDoubles)
+            .InArrays(a::Power)
             .FiniteArguments()
             .Described("a to the power b; fails where that is no real number or too large",
                        "2^3^2"),
@@ -305,42 +333,72 @@ inline constexpr std::array<OperatorRow, op::kCount> kOperators = [] {
         OfDouble<k::Sqr>(op::Sqr, "SQR")
             .Described("the square root of a (not its square); fails below 0", "SQR(2)"),
         OfDouble<k::Log10>(op::Log, "LOG")
+            .InArrays(a::Log10)
             .Guarded(Guard::Positive, "Cannot take LOG of a negative number")
             .Described("the base-10 logarithm of a (LN is the natural one)", "LOG(1000)"),
         OfDouble<k::Ln>(op::Ln, "LN")
+            .InArrays(a::Ln)
             .Guarded(Guard::Positive, "Cannot take Natural Log of a negative number")
             .Described("the natural logarithm of a, base e", "LN(EXP(2))"),
         OfDouble<k::Exp>(op::Exp, "EXP")
+            .InArrays(a::Exp)
             .FiniteArguments()
             .Described("e to the power a; fails above about 709.78", "EXP(1)"),
-        OfDouble<k::Sin>(op::Sin, "SIN").Described("the sine of a in radians", "SIN(PI / 6)"),
+        OfDouble<k::Sin>(op::Sin, "SIN")
+            .InArrays(a::Sin)
+            .Described("the sine of a in radians", "SIN(PI / 6)"),
         OfDouble<k::Asin>(op::Asin, "ASIN")
+            .InArrays(a::Asin)
             .Guarded(Guard::UnitInterval, "Invalid Input for ASIN")
             .Described("the arcsine of a, in radians from -pi/2 to pi/2", "ASIN(1)"),
-        OfDouble<k::Cos>(op::Cos, "COS").Described("the cosine of a in radians", "COS(PI)"),
+        OfDouble<k::Cos>(op::Cos, "COS")
+            .InArrays(a::Cos)
+            .Described("the cosine of a in radians", "COS(PI)"),
         OfDouble<k::Acos>(op::Acos, "ACOS")
+            .InArrays(a::Acos)
             .Guarded(Guard::UnitInterval, "Invalid Input for ACOS")
             .Described("the arccosine of a, in radians from 0 to pi", "ACOS(0)"),
-        OfDouble<k::Tan>(op::Tan, "TAN").Described("the tangent of a in radians", "TAN(1)"),
+        OfDouble<k::Tan>(op::Tan, "TAN")
+            .InArrays(a::Tan)
+            .Described("the tangent of a in radians", "TAN(1)"),
         OfDouble<k::Atn>(op::Atn, "ATN")
+            .InArrays(a::Atn)
             .FiniteArguments()
             .Described("the arctangent of a, in radians between -pi/2 and pi/2", "4 * ATN(1)"),
-        OfDouble<k::Atn>(op::Atan, "ATAN").FiniteArguments().Described("the same as ATN"),
+        OfDouble<k::Atn>(op::Atan, "ATAN")
+            .InArrays(a::Atn)
+            .FiniteArguments()
+            .Described("the same as ATN"),
         Function1(op::Sec, "SEC", operation::ReciprocalOf<k::Cos>, F::Double, k::Sec)
+            .InArrays(a::Sec)
             .Described("the secant, 1 / COS(a)", "SEC(0)"),
         Function1(op::Csc, "CSC", operation::ReciprocalOf<k::Sin>, F::Double, k::Csc)
+            .InArrays(a::Csc)
             .Described("the cosecant, 1 / SIN(a); fails where SIN(a) is 0", "CSC(0)"),
         Function1(op::Cot, "COT", operation::ReciprocalOf<k::Tan>, F::Double, k::Cot)
+            .InArrays(a::Cot)
             .Described("the cotangent, 1 / TAN(a); fails where TAN(a) is 0", "COT(PI / 4)"),
-        OfDouble<k::SinD>(op::SinD, "SIN_D").Described("the sine of a in degrees", "SIN_D(30)"),
-        OfDouble<k::CosD>(op::CosD, "COS_D").Described("the cosine of a in degrees", "COS_D(60)"),
-        OfDouble<k::TanD>(op::TanD, "TAN_D").Described("the tangent of a in degrees", "TAN_D(45)"),
+        OfDouble<k::SinD>(op::SinD, "SIN_D")
+            .InArrays(a::SinD)
+            .Described("the sine of a in degrees", "SIN_D(30)"),
+        OfDouble<k::CosD>(op::CosD, "COS_D")
+            .InArrays(a::CosD)
+            .Described("the cosine of a in degrees", "COS_D(60)"),
+        OfDouble<k::TanD>(op::TanD, "TAN_D")
+            .InArrays(a::TanD)
+            .Described("the tangent of a in degrees", "TAN_D(45)"),
         Function2(op::Pow, "POW", Power, F::Double, PowerOfDoubles)
+            .InArrays(a::Power)
             .FiniteArguments()
             .Described("a to the power b, as a ^ b", "POW(2, 0.5)"),
-        Function2(op::Min, "MIN", SmallerOf).Described("the smaller of a and b", "MIN(3, 1)"),
-        Function2(op::Max, "MAX", LargerOf).Described("the larger of a and b", "MAX(3, 1)"),
-        Function3(op::Iif, "IIF", ChoiceOf)
+        Function2(op::Min, "MIN", SmallerOf, F::Chosen, k::Smaller)
+            .FiniteArguments()
+            .Described("the smaller of a and b", "MIN(3, 1)"),
+        Function2(op::Max, "MAX", LargerOf, F::Chosen, k::Larger)
+            .FiniteArguments()
+            .Described("the larger of a and b", "MAX(3, 1)"),
+        Function3(op::Iif, "IIF", ChoiceOf, F::Chosen, k::Choice)
+            .FiniteArguments()
             .Described("b where a is true (not 0), otherwise c; all three are worked out first",
                        "IIF(2 > 1, 10, 20)"),
         Function1(op::Len, "LEN", LengthOf)

@@ -160,6 +160,14 @@ int DefaultSamplingThreads() {
     return ChooseSamplingThreads().threads;
 }
 
+int SamplingThreadsFor(const SamplingControl& control, int16_t xLines, int16_t yLines) {
+    const int lines = std::max<int>(1, xLines);
+    if (control.threads > 0) return std::min(control.threads, lines);
+    const int32_t points = std::max<int32_t>(0, static_cast<int32_t>(xLines) * yLines);
+    const int bySize = std::max<int>(1, points / kPointsPerSamplingThread);
+    return std::min({DefaultSamplingThreads(), bySize, lines});
+}
+
 bool ExceedsPointLimit(int16_t xLines, int16_t yLines) {
     return static_cast<int32_t>(xLines) * yLines > kMaxGridPoints;
 }
@@ -206,8 +214,7 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
     const bool firstPointInError = engine.ErrorCode() != 0;
     CExpression base = engine.Clone();
     base.ClearError();
-    const int wanted = control.threads > 0 ? control.threads : DefaultSamplingThreads();
-    const int threads = std::min<int>(wanted, s.xLines);
+    const int threads = SamplingThreadsFor(control, s.xLines, s.yLines);
 
     // The copies are made here: memory that a new thread allocates first costs it an arena of its
     // own, while these threads need none.

@@ -85,6 +85,12 @@ struct SamplingThreadsChoice {
 SamplingThreadsChoice ChooseSamplingThreads();
 int DefaultSamplingThreads();  // ChooseSamplingThreads().threads
 
+// Below about this many points for each, more threads cost more to start than they save.
+inline constexpr int32_t kPointsPerSamplingThread = 16384;
+// The threads a run of the grid uses: control's number if it gives one, otherwise the default,
+// but no more than one for each kPointsPerSamplingThread points; never more than the x lines.
+int SamplingThreadsFor(const SamplingControl& control, int16_t xLines, int16_t yLines);
+
 inline constexpr int32_t kMaxGridPoints = 1'000'000;
 inline constexpr double kClampBound = 1e20;
 

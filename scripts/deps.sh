@@ -6,10 +6,11 @@ set -euo pipefail
 # help2man: the manual page is made from --help. dpkg-dev and file: cpack -G DEB works out the
 # package's dependencies with dpkg-shlibdeps. poppler-utils and librsvg2-bin: the figure tests
 # read the PDF and render the SVG with them. nlohmann-json3-dev: the setup file's JSON, read and
-# written without Qt.
+# written without Qt. libsleef-dev: the language's library functions, the same bits in every
+# vector width.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev help2man
           qt6-base-dev qt6-svg-dev fonts-liberation2 dpkg-dev file poppler-utils librsvg2-bin
-          nlohmann-json3-dev "$@")
+          nlohmann-json3-dev libsleef-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

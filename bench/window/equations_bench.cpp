@@ -1,11 +1,14 @@
 // The twelve ready equations at 1000 x 1000 points, each on its own range, measured four ways in
 // one run so that their ratios can be read: a loop of the same formula written by hand (the native
 // baseline), SampleGrid on one thread, SampleGrid on every thread, and a whole Calculate of the
-// hidden window. Each counter ns_per_point is the time per grid point. Before measuring, every
-// native loop is checked to give SampleGrid's grid bit for bit.
+// hidden window; beside them the floor, the same formulas vectorised by the compiler with
+// -ffast-math. Each counter ns_per_point is the time per grid point. Before measuring, every
+// native loop is checked to give SampleGrid's holes and, within rounding, its values: the native
+// loops call the C library, the language SLEEF, and the two may differ in the last bit.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -13,7 +16,9 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "bench/window/equations_floor.h"
 #include "engine/expression.h"
 #include "plot/line_sampler.h"
 #include "plot/sampling.h"
@@ -162,17 +167,13 @@ GridResult NativeGrid(int equation, const GridSettings& s) {
     return NativeGridAt(equation, s, std::make_index_sequence<12>());
 }
 
-bool SameGrid(const GridResult& a, const GridResult& b) {
-    if (a.isHole != b.isHole ||
-        std::bit_cast<uint64_t>(a.zMin) != std::bit_cast<uint64_t>(b.zMin) ||
-        std::bit_cast<uint64_t>(a.zMax) != std::bit_cast<uint64_t>(b.zMax)) {
-        return false;
-    }
+// The same holes, and values apart by at most a few units in the last place of the larger.
+bool CloseGrid(const GridResult& a, const GridResult& b) {
+    if (a.isHole != b.isHole) return false;
     for (size_t k = 0; k < a.gridValues.size(); ++k) {
-        if (!a.isHole[k] &&
-            std::bit_cast<uint64_t>(a.gridValues[k]) != std::bit_cast<uint64_t>(b.gridValues[k])) {
+        const double p = a.gridValues[k], q = b.gridValues[k];
+        if (!a.isHole[k] && std::fabs(p - q) > 1e-12 * std::max({1.0, std::fabs(p), std::fabs(q)}))
             return false;
-        }
     }
     return true;
 }
@@ -182,7 +183,7 @@ void CheckNativeLoops() {
         CExpression engine;
         engine.SetExpression(TextOf(equation));
         const GridSettings s = SettingsOf(equation);
-        if (!SameGrid(NativeGrid(equation, s), SampleGrid(engine, s, nullptr))) {
+        if (!CloseGrid(NativeGrid(equation, s), SampleGrid(engine, s, nullptr))) {
             std::fprintf(stderr, "the native loop of equation %d differs from SampleGrid\n",
                          equation);
             std::exit(1);
@@ -203,6 +204,21 @@ void BM_Native(benchmark::State& state) {
     for (auto _ : state) {
         GridResult g = NativeGrid(equation, s);
         benchmark::DoNotOptimize(g.gridValues.data());
+    }
+    PerPoint(state, equation);
+}
+
+// The floor: every line into one grid's storage, without holes or range.
+void BM_Floor(benchmark::State& state) {
+    const int equation = static_cast<int>(state.range(0));
+    const GridSettings s = SettingsOf(equation);
+    std::vector<double> grid(static_cast<size_t>(kLines) * kLines);
+    for (auto _ : state) {
+        for (int i = 0; i < kLines; ++i) {
+            FloorLine(equation, i * s.xSpacing + s.xMin, s.yMin, s.ySpacing, kLines,
+                      grid.data() + static_cast<size_t>(i) * kLines);
+        }
+        benchmark::DoNotOptimize(grid.data());
     }
     PerPoint(state, equation);
 }
@@ -245,6 +261,7 @@ void BM_Calculate(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Native)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Floor)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SampleGrid1)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SampleGridAll)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Calculate)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();

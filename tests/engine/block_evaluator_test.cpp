@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "engine/expression.h"
+#include "engine/math_kernels.h"
 #include "tests/engine/dyn_describe.h"
+#include "tests/engine/forced_vector_kind.h"
 #include "tests/engine/random_expressions.h"
 
 namespace {
@@ -90,6 +93,56 @@ TEST(BlockEvaluator, DecidesOnlyWhatValueGivesBitForBit) {
     EXPECT_GT(tally.values, 3000) << tally.holes << " " << tally.exact;
     EXPECT_GT(tally.holes, 1000);
     EXPECT_GT(tally.exact, 1000);
+}
+
+// A choice works out all its arguments first: a failure in the branch not taken still fails.
+TEST(BlockEvaluator, ChoicesGiveWhatValueGives) {
+    const char* const texts[] = {"IIF(x > y, x, y)",       "IIF(x, y, SQR(x))",
+                                 "IIF(x < y, LN(y), x/y)", "MIN(x, y) + MAX(LN(x), y)",
+                                 "MAX(-0.0 * x, 0 * y)",   "IIF(x > y, x > 0, y > 0) * x"};
+    std::vector<double> ys;
+    for (int k = 0; k < kBlock; ++k) ys.push_back(k * 0.05 - 6);
+    ys[10] = 0.0;
+    ys[11] = -0.0;
+    Tally tally;
+    for (const char* text : texts) {
+        for (double x : {-2.5, -0.0, 0.0, 1.5}) {
+            CheckBlock(text, true, x, ys, tally);
+            CheckBlock(text, false, x, ys, tally);
+        }
+    }
+    EXPECT_GT(tally.values, 5000);
+    EXPECT_GT(tally.holes, 500);
+}
+
+// The library functions run in vectors of the kind chosen at run time; each kind must decide
+// what Value decides, whatever the block's length.
+TEST(BlockEvaluator, EveryVectorKindDecidesWhatValueGives) {
+    const char* const texts[] = {"SIN(x) + COS(y)",
+                                 "TAN(x*y)",
+                                 "ATN(x/y) - ATAN(y)",
+                                 "EXP(x) * LN(y)",
+                                 "LOG(x*y)",
+                                 "POW(x, y) + x^y + y^2",
+                                 "ASIN(x/4) + ACOS(y/4)",
+                                 "SEC(x) + CSC(y) + COT(x*y)",
+                                 "SIN_D(x*30) + COS_D(y*30) + TAN_D(x*y)"};
+    for (VectorKind kind : AvailableVectorKinds()) {
+        ForcedVectorKind forced(kind);
+        ExpressionMaker maker(78);
+        std::mt19937_64 random(6);
+        std::uniform_real_distribution<double> start(-4, 4), step(0.001, 0.3);
+        Tally tally;
+        for (int n = 0; n < 160; ++n) {
+            const std::string text =
+                n < static_cast<int>(std::size(texts)) * 4 ? texts[n / 4] : maker.Make(4);
+            std::vector<double> ys(1 + (n * 37) % kBlock);
+            const double y0 = start(random), dy = step(random);
+            for (size_t k = 0; k < ys.size(); ++k) ys[k] = static_cast<double>(k) * dy + y0;
+            CheckBlock(text, n % 2 == 0, start(random), ys, tally);
+        }
+        EXPECT_GT(tally.values, 3000) << VectorKindName(kind);
+    }
 }
 
 // Value with each variable bound by its name.
@@ -280,6 +333,38 @@ TEST(Clone, KeepsTheErrorStateAndAPartialProgram) {
     clone.ClearError();
     EXPECT_EQ(clone.RPNExpression(), original.RPNExpression());
     EXPECT_EQ(Describe(clone.Value({})), Describe(original.Value({})));
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the points that reach the library's sine and logarithm.
+std::atomic<int> sinePoints{0}, logPoints{0};
+
+void CountedSin(const double* a, double* out, int n) {
+    sinePoints += n;
+    for (int i = 0; i < n; ++i) out[i] = kernel::LibSin(a[i]);
+}
+void CountedLog(const double* a, double* out, int n) {
+    logPoints += n;
+    for (int i = 0; i < n; ++i) out[i] = kernel::LibLog(a[i]);
+}
+
+TEST(BlockEvaluator, APointAGuardHasMadeAHoleRunsNoLaterKernel) {
+    VectorFunctions counted = {CountedSin, CountedSin, CountedSin, CountedSin,
+                               CountedLog, CountedSin, nullptr};
+    const VectorKind before = ActiveVectorKind();
+    UseVectorFunctions(counted);
+    std::vector<double> ys;
+    for (int k = 0; k < kBlock; ++k) ys.push_back(k - 100.5);  // 155 above 0
+    Tally tally;
+    sinePoints = logPoints = 0;
+    CheckBlock("SIN(LN(y) * x)", true, 2.0, ys, tally);
+    EXPECT_EQ(logPoints, 155);
+    EXPECT_EQ(sinePoints, 155);
+    EXPECT_EQ(tally.holes, 101);
+    ForceVectorKind(before);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sleef.h>
 
 #include <bit>
 #include <cmath>
@@ -232,25 +233,32 @@ TEST(Evaluator, EvaluateCompilesBindsAndEvaluates) {
 
 TEST(Evaluator, TheWindowsEquationsCompileAndEvaluate) {
     const double x = 0.75, y = 1.25;
-    const auto log10 = [](double v) { return std::log(v) / std::log(10.0); };
+    // The language's library functions are SLEEF's, whose last bit may differ from the C library's.
+    const auto sin = Sleef_cinz_sind1_u10purec;
+    const auto cos = Sleef_cinz_cosd1_u10purec;
+    const auto tan = Sleef_cinz_tand1_u10purec;
+    const auto atan = Sleef_cinz_atand1_u10purec;
+    const auto pow = Sleef_cinz_powd1_u10purec;
+    const auto log = Sleef_cinz_logd1_u10purec;
+    const auto log10 = [log](double v) { return log(v) / log(10.0); };
     const struct {
         const char* text;
         double expected;
     } cases[] = {
-        {"Sin(x^2 + Y^2) / (x^2 + Y^2)", std::sin(x * x + y * y) / (x * x + y * y)},
-        {"COS(SIN(X*Y)) + SIN(COS(X/Y))", std::cos(std::sin(x * y)) + std::sin(std::cos(x / y))},
+        {"Sin(x^2 + Y^2) / (x^2 + Y^2)", sin(x * x + y * y) / (x * x + y * y)},
+        {"COS(SIN(X*Y)) + SIN(COS(X/Y))", cos(sin(x * y)) + sin(cos(x / y))},
         {"3*X*Y - X*X*X - Y*Y*Y", 3 * x * y - x * x * x - y * y * y},
-        {"((Y*Y <=1) + (X*X >1)) * SIN(X-Y)", 0 * std::sin(x - y)},
-        {"COS(4*(SIN(X) + COS(Y)))", std::cos(4 * (std::sin(x) + std::cos(y)))},
+        {"((Y*Y <=1) + (X*X >1)) * SIN(X-Y)", 0 * sin(x - y)},
+        {"COS(4*(SIN(X) + COS(Y)))", cos(4 * (sin(x) + cos(y)))},
         {"Y * (Y-1) * (Y-1.1) - 10*X*X*(X*X-1)",
          y * (y - 1) * (y - 1.1) - 10 * x * x * (x * x - 1)},
-        {"ACOS(X*Y)", std::atan(-(x * y) / std::sqrt(-(x * y) * (x * y) + 1)) + 2 * kQuarterPi},
+        {"ACOS(X*Y)", atan(-(x * y) / std::sqrt(-(x * y) * (x * y) + 1)) + 2 * kQuarterPi},
         {"POW(POW(X, -LOG(Y)), POW(Y, -LOG(X)))",
-         std::pow(std::pow(x, -log10(y)), std::pow(y, -log10(x)))},
-        {"ATAN(POW(X, Y))", std::atan(std::pow(x, y))},
-        {"SIN(X*Y)", std::sin(x * y)},
-        {"COS(X*Y)", std::cos(x * y)},
-        {"TAN(X*Y)", std::tan(x * y)},
+         pow(pow(x, -log10(y)), pow(y, -log10(x)))},
+        {"ATAN(POW(X, Y))", atan(pow(x, y))},
+        {"SIN(X*Y)", sin(x * y)},
+        {"COS(X*Y)", cos(x * y)},
+        {"TAN(X*Y)", tan(x * y)},
     };
     for (const auto& c : cases) {
         CExpression engine;

@@ -122,15 +122,17 @@ FastProgram FastFormOf(const char* text) {
 }
 
 TEST(FastPath, CoversDoubleArithmeticOnly) {
-    for (const char* text :
-         {"Sin(x^2 + Y^2) / (x^2 + Y^2)", "COS(SIN(X*Y)) + SIN(COS(X/Y))", "3*X*Y - X*X*X - Y*Y*Y",
-          "((Y*Y <=1) + (X*X >1)) * SIN(X-Y)", "X - (X < 1) * Y", "-(X < Y) / 2"}) {
+    for (const char* text : {"Sin(x^2 + Y^2) / (x^2 + Y^2)", "COS(SIN(X*Y)) + SIN(COS(X/Y))",
+                             "3*X*Y - X*X*X - Y*Y*Y", "((Y*Y <=1) + (X*X >1)) * SIN(X-Y)",
+                             "X - (X < 1) * Y", "-(X < Y) / 2", "MIN(X, Y) + MAX(X, 0.5)"}) {
         EXPECT_FALSE(FastFormOf(text).Ops().empty()) << text;
     }
-    // Results that are references, Booleans or integers, text, and programs without variables.
-    for (const char* text :
-         {"X", "MIN(X, Y)", "IIF(X, 1, 2)", "X < Y", "SGN(X)", "X \\ 2", "X MOD 2", "X & 'a'",
-          "X AND Y", "1 + 2", "(X < 1) * 2", "-(X < Y)", "LEN(X)", "'a' + X"}) {
+    // Results that are references, Booleans or integers, text, and programs without variables;
+    // MIN, MAX and IIF between an integer and a double, whose kind changes from point to point,
+    // and IIF of a constant.
+    for (const char* text : {"X", "MIN(X, 1)", "MAX(X < 1, Y)", "IIF(X, 1, 2)", "IIF(X > Y, X, 1)",
+                             "IIF(X, X < Y, Y)", "X < Y", "SGN(X)", "X \\ 2", "X MOD 2", "X & 'a'",
+                             "X AND Y", "1 + 2", "(X < 1) * 2", "-(X < Y)", "LEN(X)", "'a' + X"}) {
         EXPECT_TRUE(FastFormOf(text).Ops().empty()) << text;
     }
 }

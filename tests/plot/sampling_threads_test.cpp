@@ -16,6 +16,7 @@
 #include "plot/line_sampler.h"
 #include "plot/sampling.h"
 #include "tests/engine/dyn_describe.h"
+#include "tests/engine/forced_vector_kind.h"
 #include "tests/engine/random_expressions.h"
 #include "tests/plot/test_grids.h"
 
@@ -123,6 +124,27 @@ TEST(SamplingThreads, RandomExpressionsGiveWhatOnePointAtATimeGives) {
         GridSettings s = Grid(static_cast<int16_t>(1 + n % 9), yLines, start(random), step(random),
                               start(random), step(random), n % 5 == 0);
         ExpectSameAsOnePointAtATime(setup, s);
+    }
+}
+
+// Whatever vector kind runs the library functions, at 1 and at many threads.
+TEST(SamplingThreads, EveryVectorKindGivesWhatOnePointAtATimeGives) {
+    for (VectorKind kind : AvailableVectorKinds()) {
+        SCOPED_TRACE(std::string(VectorKindName(kind)));
+        ForcedVectorKind forced(kind);
+        ExpressionMaker maker(32, {"s", "x*y"}, true);
+        std::mt19937_64 random(9);
+        std::uniform_real_distribution<double> start(-3, 3), step(0.01, 0.4);
+        for (int n = 0; n < 30; ++n) {
+            RunSetup setup;
+            setup.text = n % 3 == 0 ? "SIN(x) * COS(y) + ATN(x*y) + EXP(-x*x) + LOG(y*y + 1) + x^y"
+                                    : maker.Make(3);
+            setup.raise = n % 2 == 0;
+            GridSettings s =
+                Grid(static_cast<int16_t>(1 + n % 9), static_cast<int16_t>(1 + n * 7 % 61),
+                     start(random), step(random), start(random), step(random), false);
+            ExpectSameAsOnePointAtATime(setup, s);
+        }
     }
 }
 
@@ -273,6 +295,28 @@ TEST(DefaultSamplingThreads, ReadsACountFromTheEnvironmentAndReturnsAnyOtherText
     EXPECT_EQ(ChooseSamplingThreads().threads, cores);
     EXPECT_FALSE(ChooseSamplingThreads().refusedSetting);  // unset is no fault
     if (previous) setenv("ZEPHYL_THREADS", kept.c_str(), 1);
+}
+
+TEST(SamplingThreadsFor, SmallGridsUseFewerThreadsUnlessToldANumber) {
+    const int cores = DefaultSamplingThreads();
+    struct Case {
+        int16_t xLines, yLines;
+        int expected;  // 0: the default
+    } const cases[] = {{100, 100, 1},
+                       {1, 1, 1},
+                       {128, 256, std::min(cores, 2)},
+                       {1000, 1000, 0},
+                       {3, 30000, std::min(cores, 3)},
+                       {0, 0, 1}};
+    SamplingControl control;
+    for (const Case& c : cases) {
+        EXPECT_EQ(SamplingThreadsFor(control, c.xLines, c.yLines),
+                  c.expected == 0 ? std::min(cores, 61) : c.expected)
+            << c.xLines << " x " << c.yLines;
+    }
+    control.threads = 7;
+    EXPECT_EQ(SamplingThreadsFor(control, 100, 100), 7);
+    EXPECT_EQ(SamplingThreadsFor(control, 3, 100), 3);
 }
 
 }  // namespace
