@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -21,6 +22,9 @@ constexpr double kLabelLengths = 3;
 // to the stretch's length apart.
 constexpr double kMostBend = 0.25;
 constexpr double kLeastStraightness = 0.9;
+constexpr double kThinnestLine = 0.5;
+// Device pixels (across plus along) between the points a drawn line keeps.
+constexpr double kLeastStep = 1.0;
 // The places tried along a line, as shares of its length.
 constexpr std::array<double, 3> kLabelShares{0.5, 0.25, 0.75};
 
@@ -117,10 +121,20 @@ std::optional<ContourLabelPlace> PlaceAt(const Arcs& arcs, double s, const QSize
     return place;
 }
 
+// The line's points on the device, each at least kLeastStep from the one kept before it (the
+// last one kept whatever): a fine grid puts a point in every pixel of a line, and a renderer's
+// time goes with the points.
 QPolygonF DevicePoints(const FigureLayout& l, const ContourLine& line) {
     QPolygonF points;
-    points.reserve(static_cast<qsizetype>(line.points.size()));
-    for (const ContourPoint& p : line.points) points.append({DeviceX(l, p.x), DeviceY(l, p.y)});
+    for (size_t k = 0; k < line.points.size(); ++k) {
+        const QPointF point(DeviceX(l, line.points[k].x), DeviceY(l, line.points[k].y));
+        const bool last = k + 1 == line.points.size();
+        if (!points.isEmpty() && !last) {
+            const QPointF step = point - points.last();
+            if (std::abs(step.x()) + std::abs(step.y()) < kLeastStep) continue;
+        }
+        points.append(point);
+    }
     return points;
 }
 
@@ -182,8 +196,11 @@ void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& conte
     p.save();
     p.setClipRect(l.map);
     p.setRenderHint(QPainter::Antialiasing, true);
-    QPen pen(kContourInk, std::max(0.5, 0.75 * l.lineWidth));
-    pen.setJoinStyle(Qt::RoundJoin);
+    // Thin, and never over a pixel: a wider line takes the painter's general stroker, which
+    // is over ten times slower on a map's many short segments.
+    QPen pen(kContourInk, std::clamp(0.75 * l.lineWidth, kThinnestLine, 1.0));
+    // Round joins cost an arc at every point, and at this width look the same.
+    pen.setJoinStyle(Qt::BevelJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     const QFontMetricsF metrics(l.font);
@@ -192,8 +209,9 @@ void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& conte
     for (const ContourSet& set : content.contours) {
         const QString text = ContourLabelText(set.level, content.logScale);
         const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
-        QPainterPath path;
         for (const ContourLine& line : set.lines) {
+            // A path a line: a renderer turns one path of every line into far more work.
+            QPainterPath path;
             QPolygonF points = DevicePoints(l, line);
             std::optional<ContourLabelPlace> place;
             if (content.contourLabels)
@@ -206,8 +224,8 @@ void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& conte
                 AddPolyline(path, points);
                 if (line.closed) path.closeSubpath();
             }
+            p.drawPath(path);
         }
-        p.drawPath(path);
     }
     p.setPen(kContourInk);
     p.setFont(l.font);

@@ -107,13 +107,10 @@ QPointF ExploreCanvas::ValueAt(QPointF position) const {
 
 void ExploreCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    FigureContent content;
-    if (shown_) {
-        content = shown_->content;
-    } else {
-        content.title = title_;
-    }
-    PaintFigure(painter, QRectF(rect()), content, Options());
+    // The figure on show is not copied: its contour lines may hold many points.
+    FigureContent empty;
+    empty.title = title_;
+    PaintFigure(painter, QRectF(rect()), shown_ ? shown_->content : empty, Options());
     PaintNotice(painter);
     if (drag_ == Drag::Zoom && !band_.isNull()) {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));

@@ -1,5 +1,5 @@
 // One update of the exploring view at 1000 x 1000 map pixels, from the change of its range to the
-// finished image on show, against sampling the same grid alone.
+// finished image on show, without and with contour lines, against sampling the same grid alone.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -33,10 +33,13 @@ void WaitForNewest(ExploreView& view) {
     view.Canvas->repaint();
 }
 
+// With state.range(0) set, the view draws contour lines at the 20 band edges of 21 levels.
 void BM_ExploreUpdate(benchmark::State& state) {
     FrmZephyl form;
     form.TxtExpression->SetText(kExpression);
+    form.TxtLevels->SetText("21");
     ExploreView view(form);
+    if (state.range(0) != 0) view.SetContours(ContourChoice{}, false);
     view.show();
     FitMap(view);
     WaitForNewest(view);
@@ -53,7 +56,7 @@ void BM_ExploreUpdate(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
-BENCHMARK(BM_ExploreUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExploreUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SamplingAlone(benchmark::State& state) {
     CExpression engine;
