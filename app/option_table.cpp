@@ -75,16 +75,6 @@ OptionProblem ReadColorRange(std::optional<ColorRange>& target, std::string_view
            Quoted(value);
 }
 
-bool IsParameterName(std::string_view name) {
-    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (name.empty() || !letter(name.front())) return false;
-    for (char c : name) {
-        if (!letter(c) && !digit(c) && c != '_') return false;
-    }
-    return true;
-}
-
 // NAME=VALUE, or NAME=FIRST:LAST:FRAMES for a frame of each file at each of FRAMES values.
 OptionProblem ReadParameter(CommandLineOptions& o, std::string_view value) {
     const size_t equals = value.find('=');
@@ -96,9 +86,8 @@ OptionProblem ReadParameter(CommandLineOptions& o, std::string_view value) {
                "digits or _), got " +
                Quoted(value);
     }
-    if (name == "x" || name == "X" || name == "y" || name == "Y") {
+    if (IsCoordinateName(name))
         return Quoted(name) + " is a coordinate of the grid, not a parameter";
-    }
     if (const std::optional<double> single = ParseWholeNumber(number)) {
         o.parameters.Set(name, *single);
         if (o.sweep && EqualsIgnoringAsciiCase(o.sweep->name, name)) o.sweep.reset();

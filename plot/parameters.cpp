@@ -14,6 +14,20 @@ bool SameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+bool IsParameterName(std::string_view name) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (name.empty() || !letter(name.front())) return false;
+    for (char c : name) {
+        if (!letter(c) && !digit(c) && c != '_') return false;
+    }
+    return true;
+}
+
+bool IsCoordinateName(std::string_view name) {
+    return SameName(name, "x") || SameName(name, "y");
+}
+
 void ParameterSet::Set(std::string_view name, double value) {
     for (ParameterValue& given : values_) {
         if (SameName(given.name, name)) {
@@ -27,6 +41,13 @@ void ParameterSet::Set(std::string_view name, double value) {
 void ParameterSet::Unset(std::string_view name) {
     std::erase_if(values_,
                   [name](const ParameterValue& given) { return SameName(given.name, name); });
+}
+
+bool ParameterSet::operator==(const ParameterSet& other) const {
+    if (values_.size() != other.values_.size()) return false;
+    return std::all_of(values_.begin(), values_.end(), [&other](const ParameterValue& given) {
+        return other.Find(given.name) == given.value;
+    });
 }
 
 std::optional<double> ParameterSet::Find(std::string_view name) const {

@@ -12,7 +12,6 @@
 struct ParameterValue {
     std::string name;  // as the user wrote it; matched without regard to letter case
     double value = 0;
-    bool operator==(const ParameterValue&) const = default;
 };
 
 // The values given, one per name (letter case aside); a name absent is unset.
@@ -24,11 +23,17 @@ class ParameterSet {
     std::optional<double> Find(std::string_view name) const;
     bool Empty() const { return values_.empty(); }
     const std::vector<ParameterValue>& Values() const { return values_; }
-    bool operator==(const ParameterSet&) const = default;
+    // The same names (letter case aside) with the same values, in whatever order.
+    bool operator==(const ParameterSet& other) const;
 
   private:
     std::vector<ParameterValue> values_;  // in the order they were first set
 };
+
+// A name as the engine reads one: a letter (A to Z, either case), then letters, digits or "_".
+bool IsParameterName(std::string_view name);
+// "x" or "y" in either case: the grid's coordinates, never parameters.
+bool IsCoordinateName(std::string_view name);
 
 // One parameter stepped over a range, a frame for each value: from first at frame 1 to last at
 // frame `frames`, evenly (first alone for a single frame).

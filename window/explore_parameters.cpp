@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
@@ -20,9 +21,11 @@ namespace {
 constexpr const char* kNotSetText = "not set";
 constexpr const char* kPlayText = "Play";
 constexpr const char* kStopText = "Stop";
-// Range fields this many digits wide; the value field a little wider.
-constexpr int kRangeDigits = 7;
-constexpr int kValueDigits = 10;
+// Range fields this many digits wide, the value field a little wider, the slider at least
+// this many.
+constexpr int kRangeDigits = 5;
+constexpr int kValueDigits = 8;
+constexpr int kSliderDigits = 5;
 
 QString NumberText(double value) {
     return ToQString(ShortestNumberText(value));
@@ -57,13 +60,28 @@ int SliderPosition(double low, double high, double value) {
 }
 
 ExploreParameters::ExploreParameters(QWidget* parent)
-    : QWidget(parent), grid_(new QGridLayout(this)) {
+    : QScrollArea(parent), grid_(new QGridLayout(new QWidget)) {
+    setWidget(grid_->parentWidget());
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setContentsMargins(0, 0, 0, 0);
     grid_->setColumnStretch(3, 1);
     setAccessibleName(QStringLiteral("Parameters"));
     playTimer_.setInterval(kPlayMilliseconds);
     connect(&playTimer_, &QTimer::timeout, this, [this] { PlayStep(); });
     hide();
+}
+
+// Every row where there is room; in a small window at least one, the others a scroll away.
+QSize ExploreParameters::sizeHint() const {
+    return widget()->sizeHint();
+}
+
+QSize ExploreParameters::minimumSizeHint() const {
+    const QSize all = widget()->minimumSizeHint();
+    const int rows = std::max<int>(1, static_cast<int>(rows_.size()));
+    return {all.width() + verticalScrollBar()->sizeHint().width(), all.height() / rows};
 }
 
 void ExploreParameters::SetNames(const std::vector<std::string>& names) {
@@ -115,6 +133,7 @@ void ExploreParameters::AddRow(int index, const std::string& name) {
     }
     row.slider = new QSlider(Qt::Horizontal, this);
     row.slider->setRange(0, kSliderSteps);
+    row.slider->setMinimumWidth(DigitsWide(row.slider, kSliderDigits));
     row.slider->setPageStep(kSliderSteps / 10);
     row.play = new QPushButton(QString::fromLatin1(kPlayText), this);
     row.play->setAutoDefault(false);

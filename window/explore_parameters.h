@@ -3,9 +3,9 @@
 // the engine's order), its value typed or set by a slider over an editable range, and a button
 // that plays the range through. A parameter never given a value says "not set" and stays Empty,
 // as the main window plots it.
+#include <QScrollArea>
 #include <QString>
 #include <QTimer>
-#include <QWidget>
 #include <functional>
 #include <map>
 #include <string>
@@ -36,11 +36,13 @@ struct ParameterRow {
     QPushButton* play = nullptr;  // "Play", "Stop" while playing
 };
 
-class ExploreParameters : public QWidget {
+class ExploreParameters : public QScrollArea {
     Q_OBJECT
   public:
     explicit ExploreParameters(QWidget* parent);
     ~ExploreParameters() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // A play steps only while this says the last step is not still being drawn, so that every
     // step is shown however long a drawing takes.

@@ -49,6 +49,15 @@ TEST(ParameterSet, NamesMatchWithoutLetterCaseAndKeepTheirFirstPlace) {
     set.Unset("b");
     EXPECT_FALSE(set.Find("B"));
     EXPECT_FALSE(set.Empty());
+    // Equal sets: the same names and values, letter case and order aside.
+    ParameterSet other;
+    other.Set("c", 1);
+    other.Set("A", 3);
+    EXPECT_NE(set, other);
+    set.Set("C", 1);
+    EXPECT_EQ(set, other);
+    set.Set("c", 2);
+    EXPECT_NE(set, other);
 }
 
 TEST(Parameters, AreTheNamesNotXOrYInTheEnginesOrder) {
@@ -117,6 +126,15 @@ TEST(Parameters, ValuesTextFollowsTheNamesOrderInShortDigits) {
     EXPECT_EQ(ParameterValuesText({"c"}, set), "c = 0.30000000000000004");
     EXPECT_EQ(ParameterValuesText({"d"}, set), "");
     EXPECT_EQ(ShortestNumberText(-1e-7), "-1e-07");
+}
+
+TEST(Parameters, NamesAreWhatTheEngineReadsAsOneAndNeverXOrY) {
+    for (const char* name : {"a", "Zeta", "t_2", "ab9"}) EXPECT_TRUE(IsParameterName(name)) << name;
+    for (const char* name : {"", "2a", "_a", "a b", "a-b", "\xC3\xA9"}) {
+        EXPECT_FALSE(IsParameterName(name)) << name;
+    }
+    for (const char* name : {"x", "X", "y", "Y"}) EXPECT_TRUE(IsCoordinateName(name)) << name;
+    EXPECT_FALSE(IsCoordinateName("xy"));
 }
 
 TEST(ParameterSweep, RunsFromFirstToLastExactly) {

@@ -192,9 +192,16 @@ TEST_F(ExploreParametersTest, ShotOfTheViewWithTwoParameters) {
     Type(Row(0).value, QStringLiteral("3"));
     Type(Row(1).value, QStringLiteral("0.5"));
     WaitForView();
-    const QString path = QDir(QStringLiteral(ZEPHYL_SCREENSHOT_DIR))
-                             .filePath(QStringLiteral("explore_parameters.png"));
-    EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
+    const auto save = [this](const char* name) {
+        const QString path = QDir(QStringLiteral(ZEPHYL_SCREENSHOT_DIR)).filePath(name);
+        EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
+    };
+    save("explore_parameters.png");
+    // Small, the rows give way to the map down to one row, the others a scroll away.
+    view->resize(420, 340);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->size() == QSize(420, 340); }, kWaitMs));
+    WaitForView();
+    save("explore_parameters_small.png");
 }
 
 }  // namespace
