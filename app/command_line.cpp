@@ -139,6 +139,19 @@ std::optional<std::string> ProblemOfCombination(const CommandLineOptions& o) {
     if (o.zrange && o.logScale && o.zrange->mode == ColorRangeMode::Fixed && !(o.zrange->low > 0)) {
         return "--zrange: with --log, MIN and MAX are z values and must be above 0";
     }
+    const bool parameters = !o.parameters.Empty();
+    if (parameters && !o.WithoutWindow() && !o.explore) {
+        return "--param needs --render, --csv, --figure or --explore: the main window plots "
+               "every name that is neither x nor y as 0";
+    }
+    if (o.sweep && !o.WithoutWindow()) {
+        return "--param " + o.sweep->name +
+               "=FIRST:LAST:FRAMES writes frames, so it needs --render, "
+               "--csv or --figure";
+    }
+    if (o.sweep && (o.renderFile == "-" || o.csvFile == "-" || o.figureFile == "-")) {
+        return "--param " + o.sweep->name + "=FIRST:LAST:FRAMES writes a file per frame, not to -";
+    }
     const int toStandardOutput = (o.renderFile == "-") + (o.csvFile == "-") + (o.figureFile == "-");
     if (toStandardOutput > 1) return "only one of --render, --csv and --figure can write to -";
     return std::nullopt;

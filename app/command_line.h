@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "plot/contours.h"
 #include "plot/color_range.h"
+#include "plot/contours.h"
+#include "plot/parameters.h"
 
 // The texts for one direction's Minimum, Maximum and # of lines fields; an empty text leaves that
 // field as it is.
@@ -37,6 +38,8 @@ struct CommandLineOptions {
     bool explore = false;                   // open the exploring view with the window
     std::optional<ContourChoice> contours;  // in the figure and the exploring view
     bool contourLabels = false;
+    ParameterSet parameters;              // for the file runs and the exploring view
+    std::optional<ParameterSweep> sweep;  // a frame of each file for each value
     bool help = false, version = false;
     bool functions = false;  // list the language's operators and functions
 

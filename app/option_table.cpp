@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/option_values.h"
+#include "engine/ascii_case.h"
 #include "figure/figure_output.h"
 #include "plot/color_presets.h"
 #include "plot/number_reading.h"
@@ -72,6 +73,56 @@ OptionProblem ReadColorRange(std::optional<ColorRange>& target, std::string_view
     }
     return "expected auto, robust, symmetric or MIN:MAX (two numbers, MIN below MAX), got " +
            Quoted(value);
+}
+
+bool IsParameterName(std::string_view name) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (name.empty() || !letter(name.front())) return false;
+    for (char c : name) {
+        if (!letter(c) && !digit(c) && c != '_') return false;
+    }
+    return true;
+}
+
+// NAME=VALUE, or NAME=FIRST:LAST:FRAMES for a frame of each file at each of FRAMES values.
+OptionProblem ReadParameter(CommandLineOptions& o, std::string_view value) {
+    const size_t equals = value.find('=');
+    const std::string_view name = value.substr(0, equals);
+    const std::string_view number =
+        equals == std::string_view::npos ? std::string_view() : value.substr(equals + 1);
+    if (equals == std::string_view::npos || !IsParameterName(name)) {
+        return "expected NAME=VALUE or NAME=FIRST:LAST:FRAMES (NAME a letter, then letters, "
+               "digits or _), got " +
+               Quoted(value);
+    }
+    if (name == "x" || name == "X" || name == "y" || name == "Y") {
+        return Quoted(name) + " is a coordinate of the grid, not a parameter";
+    }
+    if (const std::optional<double> single = ParseWholeNumber(number)) {
+        o.parameters.Set(name, *single);
+        if (o.sweep && EqualsIgnoringAsciiCase(o.sweep->name, name)) o.sweep.reset();
+        return std::nullopt;
+    }
+    const std::vector<std::string_view> parts = SplitAt(number, ':');
+    const std::optional<double> first =
+        parts.size() == 3 ? ParseWholeNumber(parts[0]) : std::nullopt;
+    const std::optional<double> last =
+        parts.size() == 3 ? ParseWholeNumber(parts[1]) : std::nullopt;
+    const std::optional<int> frames =
+        parts.size() == 3 ? WholeNumber(parts[2], 1, kMostFrames) : std::nullopt;
+    if (!first || !last || !frames) {
+        return "expected a number or FIRST:LAST:FRAMES (two numbers and a whole number of frames "
+               "from 1 to " +
+               std::to_string(kMostFrames) + ") after " + Quoted(std::string(name) + "=") +
+               ", got " + Quoted(number);
+    }
+    if (o.sweep && !EqualsIgnoringAsciiCase(o.sweep->name, name)) {
+        return "only one parameter can run over frames; " + Quoted(o.sweep->name) + " already does";
+    }
+    o.sweep = ParameterSweep{std::string(name), *first, *last, *frames};
+    o.parameters.Set(name, *first);
+    return std::nullopt;
 }
 
 ValueReader SetFlag(bool CommandLineOptions::*flag) {
@@ -160,6 +211,12 @@ std::vector<OptionRule> MakeOptionRules() {
         {"contour-labels", '\0', "", ValueShown::Spaced,
          "label the contour lines with their values (at the\nbands' edges without --contours)",
          SetFlag(&CommandLineOptions::contourLabels)},
+        {"param", '\0', "NAME=VALUE", ValueShown::Spaced,
+         "with --render, --csv, --figure or --explore: give the\nparameter NAME (a name of the "
+         "expression that is neither\nx nor y) a value; NAME=FIRST:LAST:FRAMES writes each\nfile "
+         "once per value, FILE-001.EXT to FILE-FRAMES.EXT\n(repeatable; a name set twice keeps "
+         "the later value)",
+         ReadParameter},
         {"calculate", '\0', "", ValueShown::Spaced, "press Calculate once the window is shown",
          SetFlag(&CommandLineOptions::calculate)},
         {"explore", '\0', "", ValueShown::Spaced, "open the exploring view with the window",

@@ -4,14 +4,17 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/frame_names.h"
 #include "figure/figure_content.h"
 #include "figure/figure_output.h"
 #include "plot/color_range.h"
 #include "plot/paint.h"
+#include "plot/parameters.h"
 #include "plot/point_variables.h"
 #include "plot/sampling.h"
 #include "rules/echoed_text.h"
@@ -67,12 +70,26 @@ void ReportNotes(const FrmZephyl& form) {
     }
 }
 
-// A name that is neither x nor y plots as 0 everywhere it counts: rarely what was meant.
-void NoteNamesNotXOrY(const std::string& text) {
+// A name that is neither x nor y and given no value plots as 0 everywhere it counts: rarely what
+// was meant. A value given to a name the expression does not have changes nothing: a note, not a
+// refusal, since the same options may well serve several expressions.
+void NoteParameters(const std::string& text, const ParameterSet& parameters) {
     CExpression engine;
     if (CompileText(engine, text)) return;
-    const std::string note = NotXOrYNote(NamesNotXOrY(engine));
+    const std::vector<std::string> names = ParametersOf(engine);
+    const std::string note = NotXOrYNote(UnsetNames(names, parameters));
     if (!note.empty()) ReportError("note: " + note);
+    for (const std::string& stranger : NamesNotAmong(parameters, names)) {
+        ReportError("note: --param " + stranger + ": the expression has no name " + stranger +
+                    ", so it changes nothing");
+    }
+}
+
+// The parameters' values, in the expression's order, for under the figure's title.
+QString ParametersSubtitle(const std::string& text, const ParameterSet& parameters) {
+    CExpression engine;
+    if (parameters.Empty() || CompileText(engine, text)) return {};
+    return ToQString(ParameterValuesText(ParametersOf(engine), parameters));
 }
 
 // "-" is standard output.
@@ -87,9 +104,10 @@ bool Written(const std::optional<QString>& failure, const OutputFile& target) {
     return false;
 }
 
-bool WriteFigure(FrmZephyl& form, const CommandLineOptions& o) {
+bool WriteFigure(FrmZephyl& form, const CommandLineOptions& o, const std::string& name) {
     FigureContent figure = *form.plotMenu->PlotFigure();
     if (o.title) figure.title = ToQString(*o.title);
+    figure.subtitle = ParametersSubtitle(form.TxtExpression->Text(), form.runParameters);
     if (o.zrange) {
         FigureColors colors = figure.colors;
         colors.range = *o.zrange;
@@ -100,7 +118,7 @@ bool WriteFigure(FrmZephyl& form, const CommandLineOptions& o) {
         figure.contourLabels = o.contourLabels;
     }
     const QSize size = o.size ? QSize(o.size->width, o.size->height) : kDefaultFigureSize;
-    const OutputFile target = OutputFor(*o.figureFile);
+    const OutputFile target = OutputFor(name);
     return Written(SaveFigureFile(figure, size, target), target);
 }
 
@@ -113,28 +131,48 @@ void PaintInColorRange(FrmZephyl& form, const ColorRange& range) {
               form.PicHoleColor->BackColor());
 }
 
-}  // namespace
-
-int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
-    if (o.size) form.Picture1->FixImageSize(QSize(o.size->width, o.size->height));
+// One frame: Calculate with the form's parameters, then every file asked for, each under the
+// name that nameOf gives it. The notes come with the first frame alone.
+int RenderFrame(FrmZephyl& form, const CommandLineOptions& o, int frame,
+                const std::function<std::string(const std::string&)>& nameOf) {
     if (const auto refusal = PressCalculate(form, o)) {
         ReportRefusal(*refusal);
         return 1;
     }
-    ReportNotes(form);
+    if (frame == 1) {
+        ReportNotes(form);
+        NoteParameters(form.TxtExpression->Text(), form.runParameters);
+    }
     // Still written, as asked, but a plot of holes alone is rarely what was meant.
     if (!HasAnyValue(*form.LastGrid())) ReportError("no point of the grid has a value");
-    NoteNamesNotXOrY(form.TxtExpression->Text());
     if (o.renderFile) {
         if (o.zrange) PaintInColorRange(form, *o.zrange);
-        const OutputFile target = OutputFor(*o.renderFile);
+        const OutputFile target = OutputFor(nameOf(*o.renderFile));
         if (!Written(SaveImageFile(form.Picture1->Image(), target), target)) return 1;
     }
     if (o.csvFile) {
-        const OutputFile target = OutputFor(*o.csvFile);
+        const OutputFile target = OutputFor(nameOf(*o.csvFile));
         if (!Written(SaveGridCsvFile(*form.LastGrid(), target), target)) return 1;
     }
-    if (o.figureFile && !WriteFigure(form, o)) return 1;
+    if (o.figureFile && !WriteFigure(form, o, nameOf(*o.figureFile))) return 1;
+    return 0;
+}
+
+}  // namespace
+
+int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
+    if (o.size) form.Picture1->FixImageSize(QSize(o.size->width, o.size->height));
+    form.runParameters = o.parameters;
+    if (!o.sweep) {
+        return RenderFrame(form, o, 1, [](const std::string& name) { return name; });
+    }
+    for (int frame = 1; frame <= o.sweep->frames; ++frame) {
+        form.runParameters.Set(o.sweep->name, SweepValue(*o.sweep, frame));
+        const auto nameOf = [&](const std::string& name) {
+            return FrameFileName(name, frame, o.sweep->frames);
+        };
+        if (const int status = RenderFrame(form, o, frame, nameOf); status != 0) return status;
+    }
     return 0;
 }
 
@@ -142,6 +180,7 @@ int RunWindow(FrmZephyl& form, const CommandLineOptions& o) {
     form.show();
     if (o.explore) {
         form.plotMenu->MnuExplore_Click();
+        form.plotMenu->Explorer()->SetParameters(o.parameters);
         if (o.contours || o.contourLabels) {
             form.plotMenu->Explorer()->SetContours(o.contours.value_or(ContourChoice{}),
                                                    o.contourLabels);

@@ -124,8 +124,9 @@ std::string ValuesSection() {
            "| truth value | the comparisons, and `AND`, `OR`, `XOR`, `NOT` of truth values: True "
            "counts as -1 and False as 0 |\n"
            "| text | a literal in quotes, `&`, `SPACE`, `STRING`, `LEFT`, `RIGHT`, `MID` |\n\n"
-           "- x and y are the point of the grid. Any other name is a variable that nobody sets, so "
-           "it counts as 0 (and as \"\" in a text).\n"
+           "- x and y are the point of the grid. Any other name is a parameter: unset, it is "
+           "Empty, so it counts as 0 (and as \"\" in a text); the exploring view's rows and "
+           "`zephyl --param NAME=VALUE` give it a number (the main window leaves it unset).\n"
            "- Whole numbers never wrap around: a result too large for 32 bits becomes a "
            "double, so " +
            Example("100000 * 100000") + ".\n" +

@@ -28,6 +28,7 @@ struct FigureContent {
     bool hasValues = false, hasHoles = false, logScale = false;
     FigureColors colors;
     QString title;
+    QString subtitle;  // under the title: the parameters' values ("a = 2, b = 0.5"); empty for none
     // Drawn over the map, in the grid's coordinates; with labels, their values along them.
     std::vector<ContourSet> contours;
     bool contourLabels = false;

@@ -136,7 +136,10 @@ FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
     const double titleHeight = QFontMetricsF(l.titleFont).height();
     l.title =
         QRectF(area.left() + margin, area.top() + margin, area.width() - 2 * margin, titleHeight);
-    const double mapTop = std::round(l.title.bottom() + em * kTitleSpace);
+    // An empty subtitle takes no room: the figure without parameters keeps its layout.
+    l.subtitle = QRectF(l.title.left(), l.title.bottom(), l.title.width(),
+                        content.subtitle.isEmpty() ? 0 : em);
+    const double mapTop = std::round(l.subtitle.bottom() + em * kTitleSpace);
     const double below = l.tickLength + l.gap + em + l.gap + em;
     const double mapBottom = std::max(mapTop + 1, std::round(area.bottom() - margin - below));
     const double mapHeight = mapBottom - mapTop;

@@ -1,6 +1,7 @@
 #pragma once
-// Where each part of a figure goes in its area: title on top, the map with its x axis below and y
-// axis on the left, the colour bar on the right with the "no value" swatch under it.
+// Where each part of a figure goes in its area: title on top (a subtitle under it when there is
+// one), the map with its x axis below and y axis on the left, the colour bar on the right with the
+// "no value" swatch under it.
 #include <QFont>
 #include <QRectF>
 #include <optional>
@@ -25,7 +26,7 @@ struct FigureOptions {
 struct FigureLayout {
     QFont font, titleFont;
     double lineWidth = 1, tickLength = 4, gap = 2;
-    QRectF title, map, colorBar, barCaption, swatch, swatchLabel, xCaption, yCaption;
+    QRectF title, subtitle, map, colorBar, barCaption, swatch, swatchLabel, xCaption, yCaption;
     // The axes' and the bar's notes (multiplier, offset): under the x axis's right end, over the
     // y axis, beside the bar's caption. Empty where the labels need none.
     QRectF xNote, yNote, zNote;

@@ -44,6 +44,13 @@ void DrawTitle(QPainter& p, const FigureLayout& l, const QString& title) {
     p.drawText(l.title, Qt::AlignHCenter | Qt::AlignVCenter, shown);
 }
 
+void DrawSubtitle(QPainter& p, const FigureLayout& l, const QString& subtitle) {
+    if (subtitle.isEmpty()) return;
+    const QString shown =
+        QFontMetricsF(l.font).elidedText(ShownTitle(subtitle), Qt::ElideRight, l.subtitle.width());
+    p.drawText(l.subtitle, Qt::AlignHCenter | Qt::AlignVCenter, shown);
+}
+
 // Each point a block of whole pixels, as many as the map is shown at (within a bound on the
 // image's sides).
 QImage EnlargedMap(const QImage& map, const QSizeF& shown) {
@@ -211,6 +218,7 @@ void PaintFigure(QPainter& painter, const QRectF& area, const FigureContent& con
     DrawFrame(painter, l.map, l.lineWidth);
     DrawTitle(painter, l, content.title);
     painter.setFont(l.font);
+    DrawSubtitle(painter, l, content.subtitle);
     DrawXAxis(painter, l);
     DrawYAxis(painter, l);
     DrawColorBar(painter, l, content);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <system_error>
@@ -174,6 +175,24 @@ size_t SegmentCount(const LevelSegments& segments) {
 // Segments of every level counted together, by every share, to stop at kMostContourSegments.
 using SegmentCounter = std::atomic<size_t>;
 
+// Cells taken together where the bands of their corners all agree (or all are holes): crossed
+// cells are few, and comparing four bands at once passes over the rest.
+constexpr size_t kCellsAtOnce = 4;
+
+uint64_t FourBands(const std::vector<uint16_t>& bands, size_t j) {
+    uint64_t four = 0;
+    std::memcpy(&four, bands.data() + j, sizeof four);
+    return four;
+}
+
+// Every corner of cells j .. j + 3 in one band; false where the line has fewer cells left.
+bool SameBands(const std::vector<uint16_t>& left, const std::vector<uint16_t>& right, size_t j) {
+    if (j + kCellsAtOnce >= left.size()) return false;
+    const uint64_t first = FourBands(left, j);
+    return first == FourBands(left, j + 1) && first == FourBands(right, j) &&
+           first == FourBands(right, j + 1);
+}
+
 void ScanLines(const GridResult& grid, const std::vector<double>& levels, int first, int last,
                LevelSegments& out, SegmentCounter& counted) {
     const CellGrid g(grid);
@@ -186,6 +205,10 @@ void ScanLines(const GridResult& grid, const std::vector<double>& levels, int fi
         BandsOf(g, c.i + 1, yLines, levels, right);
         for (c.j = 0; c.j + 1 < yLines; ++c.j) {
             const size_t j = static_cast<size_t>(c.j);
+            if (SameBands(left, right, j)) {
+                c.j += kCellsAtOnce - 1;
+                continue;
+            }
             const auto [low, high] = std::minmax({left[j], right[j], right[j + 1], left[j + 1]});
             if (low == high || high == kHoleBand) continue;
             for (int k = 0; k < 4; ++k) {

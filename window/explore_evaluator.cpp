@@ -60,6 +60,7 @@ void ExploreEvaluator::Run(const ExploreRequest& request, uint64_t generation,
             Qt::QueuedConnection);
         return;
     }
+    ApplyParameters(engine, request.parameters);
     int lastPercent = -1;
     SamplingControl control;
     control.stop = stop.get();
@@ -81,8 +82,11 @@ void ExploreEvaluator::Run(const ExploreRequest& request, uint64_t generation,
     result->generation = generation;
     result->colorsVersion = request.colorsVersion;
     result->expression = request.expression;
+    result->parameters = request.parameters;
     result->grid = grid;
     result->content = MakeFigureContent(*grid, request.colors, ToQString(request.expression));
+    result->content.subtitle =
+        ToQString(ParameterValuesText(ParametersOf(engine), request.parameters));
     ApplyContours(result->content, *grid, request.contours);
     QMetaObject::invokeMethod(
         this, [this, result = std::shared_ptr<const ExploreResult>(result)] { Deliver(result); },

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "figure/figure_content.h"
+#include "plot/parameters.h"
 #include "plot/sampling.h"
 
 // The contour lines over the view's map: none without a choice.
@@ -31,12 +32,14 @@ struct ExploreRequest {
     // Which colours and contours these are, to tell whether they are still current.
     uint64_t colorsVersion = 0;
     ExploreContours contours;
+    ParameterSet parameters;  // applied after compiling; the unset ones stay Empty
 };
 
 struct ExploreResult {
     uint64_t generation = 0;
     uint64_t colorsVersion = 0;
-    std::string expression;  // the text the grid is of
+    std::string expression;   // the text the grid is of
+    ParameterSet parameters;  // and the parameters' values it was sampled with
     std::shared_ptr<const GridResult> grid;
     FigureContent content;  // titled with the expression
 };

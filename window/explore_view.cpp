@@ -23,6 +23,7 @@
 #include "window/explore_canvas.h"
 #include "window/explore_color_range.h"
 #include "window/explore_evaluator.h"
+#include "window/explore_parameters.h"
 #include "window/frm_zephyl.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
@@ -74,7 +75,11 @@ ExploreView::ExploreView(FrmZephyl& form, ExploreEvaluator::Sampler sampler)
     OnExpressionEdited();
 }
 
-ExploreView::~ExploreView() = default;
+// The rows go after this object's members: nothing they report may reach them.
+ExploreView::~ExploreView() {
+    ParameterRows->onChanged = nullptr;
+    ParameterRows->busy = nullptr;
+}
 
 void ExploreView::CreateControls() {
     Canvas = new ExploreCanvas(this);
@@ -91,6 +96,7 @@ void ExploreView::CreateControls() {
     Progress->setRange(0, 100);
     Progress->setFixedWidth(Progress->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 10);
     Progress->hide();
+    ParameterRows = new ExploreParameters(this);
     CmdBack = new QPushButton(QStringLiteral("Back"), this);
     CmdHome = new QPushButton(QStringLiteral("Home"), this);
     CmdUseThisRange = new QPushButton(QStringLiteral("Use This Range"), this);
@@ -120,10 +126,12 @@ void ExploreView::CreateControls() {
     column->addWidget(Canvas, 1);
     column->addWidget(LblReadout);
     column->addWidget(LblMessage);
+    column->addWidget(ParameterRows);
     column->addLayout(row);
     column->addLayout(contours);
     column->addWidget(ColorRange);
-    setTabOrder(Canvas, CmdBack);
+    setTabOrder(Canvas, ParameterRows);
+    setTabOrder(ParameterRows, CmdBack);
     setTabOrder(CmdBack, CmdHome);
     setTabOrder(CmdHome, CmdUseThisRange);
     setTabOrder(CmdUseThisRange, ChkContours);
@@ -160,6 +168,8 @@ void ExploreView::ConnectForm() {
     Canvas->onHome = [this] { GoHome(); };
     Canvas->onMapResize = [this] { Evaluate(); };
     Canvas->onPointer = [this](std::optional<QPointF> position) { ShowReadout(position); };
+    ParameterRows->busy = [this] { return evaluator_->Busy(); };
+    ParameterRows->onChanged = [this](const ParameterSet& values) { SetParameters(values); };
     connect(CmdBack, &QPushButton::clicked, this, [this] { GoBack(); });
     connect(CmdHome, &QPushButton::clicked, this, [this] { GoHome(); });
     connect(CmdUseThisRange, &QPushButton::clicked, this, [this] { UseThisRange(); });
@@ -299,12 +309,16 @@ void ExploreView::Evaluate() {
     if (expression_.empty() || !isVisible()) return;
     const GridSettings grid =
         CentredGrid(Range(), Canvas->MapPoints(), form_.Chklogged->isChecked());
-    if (anyRequest_ && SameGrid(grid, requested_) && requestedExpression_ == expression_) return;
+    if (anyRequest_ && SameGrid(grid, requested_) && requestedExpression_ == expression_ &&
+        requestedParameters_ == parameters_) {
+        return;
+    }
     anyRequest_ = true;
     requested_ = grid;
     requestedExpression_ = expression_;
+    requestedParameters_ = parameters_;
     running_.start();
-    evaluator_->Request({expression_, grid, colors_, colorsVersion_, contours_});
+    evaluator_->Request({expression_, grid, colors_, colorsVersion_, contours_, parameters_});
 }
 
 void ExploreView::OnFinished(const std::shared_ptr<const ExploreResult>& result) {
@@ -322,6 +336,11 @@ void ExploreView::OnFinished(const std::shared_ptr<const ExploreResult>& result)
         readoutEngine_ = CExpression();
         readoutExpression_ =
             CompileText(readoutEngine_, result->expression) ? std::string() : result->expression;
+        readoutParameters_ = ParameterSet();
+    }
+    if (!readoutExpression_.empty() && result->parameters != readoutParameters_) {
+        ApplyParameters(readoutEngine_, result->parameters);
+        readoutParameters_ = result->parameters;
     }
     // The function and the bar the readout's z is told against may be new.
     Canvas->RefreshPointer();
@@ -346,15 +365,30 @@ void ExploreView::OnExpressionEdited() {
         if (expression_.empty()) Canvas->SetTitle(ToQString(text));
     } else {
         expression_ = text;
-        textNotes_ = ExpressionHints(text);
-        const std::string names = NotXOrYNote(NamesNotXOrY(trial));
-        if (!names.empty()) textNotes_.push_back(names);
+        parameterNames_ = ParametersOf(trial);
+        ParameterRows->SetNames(parameterNames_);
+        NoteText(text);
         Canvas->SetTitle(ToQString(text));
     }
     Canvas->SetNotice(notice);
     ShowMessages();
     Evaluate();
     Canvas->RefreshPointer();
+}
+
+void ExploreView::NoteText(const std::string& text) {
+    textNotes_ = ExpressionHints(text);
+    const std::string names = NotXOrYNote(UnsetNames(parameterNames_, parameters_));
+    if (!names.empty()) textNotes_.push_back(names);
+}
+
+void ExploreView::SetParameters(const ParameterSet& parameters) {
+    if (parameters == parameters_) return;
+    parameters_ = parameters;
+    if (ParameterRows->Values() != parameters) ParameterRows->SetValues(parameters);
+    if (!expression_.empty()) NoteText(expression_);
+    ShowMessages();
+    Evaluate();
 }
 
 void ExploreView::ShowMessages() {

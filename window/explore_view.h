@@ -28,6 +28,7 @@ class QProgressBar;
 class QSpinBox;
 class QPushButton;
 class ExploreCanvas;
+class ExploreParameters;
 class ExploreColorRange;
 
 class ExploreView : public QWidget {
@@ -47,6 +48,8 @@ class ExploreView : public QWidget {
     QPushButton* CmdHome;
     QPushButton* CmdUseThisRange;
     QProgressBar* Progress;
+    // A row for each parameter of the function; hidden while it has none.
+    ExploreParameters* ParameterRows;
     // Contour lines over the map: at the bands' edges (the count at 0, "edges") or at that many
     // nice values; with their values along them.
     QCheckBox* ChkContours;
@@ -65,6 +68,11 @@ class ExploreView : public QWidget {
     void UseThisRange();
     // Sets the contour controls; a list of levels holds until the count is changed.
     void SetContours(const std::optional<ContourChoice>& choice, bool labels);
+
+    // The values of the expression's parameters, for the view alone: the main window keeps
+    // plotting every name that is neither x nor y as Empty.
+    const ParameterSet& Parameters() const { return parameters_; }
+    void SetParameters(const ParameterSet& parameters);
 
     ExploreEvaluator& Evaluator() { return *evaluator_; }
     // The newest finished figure on show; null before the first.
@@ -95,6 +103,8 @@ class ExploreView : public QWidget {
     void ShowReadout(std::optional<QPointF> position);
     ReadoutTolerance ReadoutToleranceAt(std::optional<double> z) const;
     void ShowMessages();
+    // The hints on the text and the names that still count as 0 (the parameters left unset).
+    void NoteText(const std::string& text);
     void Describe();
     FigureColors ReadColors() const;
     ViewRange MainRange() const;
@@ -105,9 +115,12 @@ class ExploreView : public QWidget {
     // of the map the user sees, not of a text still being evaluated. Empty before a picture.
     CExpression readoutEngine_;
     std::string readoutExpression_;
+    ParameterSet readoutParameters_;
     std::string expression_;              // the newest text that compiled; empty before one does
     std::optional<CompileFault> fault_;   // why the text typed now does not compile
     std::vector<std::string> textNotes_;  // on the text that compiled: hints, names that count as 0
+    std::vector<std::string> parameterNames_;  // of the text that compiled, in the engine's order
+    ParameterSet parameters_;
     QString rangeRefusal_;  // why "Use This Range" wrote nothing, while on refusedRange_
     ViewRange refusedRange_;
     FigureColors colors_;
@@ -117,6 +130,7 @@ class ExploreView : public QWidget {
     std::deque<ViewRange> history_;      // oldest first, at most kBackSteps
     GridSettings requested_;             // what the newest request samples, and of which text
     std::string requestedExpression_;
+    ParameterSet requestedParameters_;
     bool anyRequest_ = false;
     bool panning_ = false;
     QElapsedTimer running_;

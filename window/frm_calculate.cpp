@@ -147,6 +147,7 @@ void FrmZephyl::Command1_Click() {
         }
         return;
     }
+    if (!runParameters.Empty()) ApplyParameters(*engine, runParameters);
     ColorScale();
     const GridSettings settings = ReadGridSettings();
     const int16_t levelCount = ReadLevelCount();

@@ -13,6 +13,7 @@
 
 #include "plot/color_presets.h"
 #include "plot/color_scale.h"
+#include "plot/parameters.h"
 #include "rules/grid_fields.h"
 #include "window/toolkit/color_dialog.h"
 
@@ -105,6 +106,9 @@ class FrmZephyl : public QWidget {
     std::function<void(std::string_view message, std::string_view detail,
                        const std::vector<std::string>& hints)>
         onRefusal;
+    // The values a file run gives the expression's parameters. The window itself never sets them:
+    // there, a name that is neither x nor y stays Empty, as the main window has always plotted it.
+    ParameterSet runParameters;
     // Stops a Calculate that is sampling, as Esc does: no new point starts, and the run leaves
     // the plot, the z range, the last grid and the caption as they were. Nothing when none runs.
     void StopCalculate();

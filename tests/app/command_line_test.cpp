@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/frame_names.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,51 @@ TEST(CommandLine, AnImageExtensionIsOneThatAWriterTakes) {
     }
 }
 
+const std::string kParamSyntax =
+    "--param: expected NAME=VALUE or NAME=FIRST:LAST:FRAMES (NAME a letter, then letters, digits "
+    "or _), got ";
+const std::string kParamValue =
+    "--param: expected a number or FIRST:LAST:FRAMES (two numbers and a whole number of frames "
+    "from 1 to 9999) after 'a=', got ";
+
+TEST(CommandLine, ParametersAreReadByNameAndOneMayRunOverFrames) {
+    const ParsedCommandLine parsed =
+        Parse({"--figure", "f.png", "--param", "a=2", "--param=B=-0.5", "--param", "A=3", "--param",
+               "t=0:1:30", "--param", "t_2=1e-3"});
+    ASSERT_FALSE(parsed.error) << *parsed.error;
+    const CommandLineOptions& o = parsed.options;
+    EXPECT_EQ(o.parameters.Find("a"), 3);  // the later value counts
+    EXPECT_EQ(o.parameters.Find("b"), -0.5);
+    EXPECT_EQ(o.parameters.Find("t_2"), 0.001);
+    EXPECT_EQ(o.parameters.Find("t"), 0);
+    ASSERT_TRUE(o.sweep);
+    EXPECT_EQ(o.sweep->name, "t");
+    EXPECT_EQ(o.sweep->first, 0);
+    EXPECT_EQ(o.sweep->last, 1);
+    EXPECT_EQ(o.sweep->frames, 30);
+    // A single value given later for the same name ends its frames.
+    const ParsedCommandLine single =
+        Parse({"--csv", "g.csv", "--param", "t=0:1:3", "--param", "T=5"});
+    ASSERT_FALSE(single.error) << *single.error;
+    EXPECT_FALSE(single.options.sweep);
+    EXPECT_EQ(single.options.parameters.Find("t"), 5);
+}
+
+TEST(FrameFileName, NumbersBeforeTheExtensionWithAtLeastThreeDigits) {
+    struct Case {
+        const char* name;
+        int frame, frames;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{"frame.png", 1, 30, "frame-001.png"}, Case{"frame.png", 30, 30, "frame-030.png"},
+          Case{"out", 7, 9, "out-007"}, Case{"a.b/out", 7, 9, "a.b/out-007"},
+          Case{"dir/.hidden", 2, 3, "dir/.hidden-002"},
+          Case{"f.tar.svg", 12, 1200, "f.tar-0012.svg"}}) {
+        EXPECT_EQ(FrameFileName(c.name, c.frame, c.frames), c.expected) << c.name;
+    }
+}
+
 TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
     struct Case {
         std::vector<std::string_view> arguments;
@@ -207,6 +253,26 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
          "--size: expected WIDTHxHEIGHT in pixels, each from 1 to 8192, got '8193x10'"},
         {{"--render", "a.png", "--size", "640"},
          "--size: expected WIDTHxHEIGHT in pixels, each from 1 to 8192, got '640'"},
+        {{"--csv", "g.csv", "--param", "a"}, kParamSyntax + "'a'"},
+        {{"--csv", "g.csv", "--param", "=2"}, kParamSyntax + "'=2'"},
+        {{"--csv", "g.csv", "--param", "2a=2"}, kParamSyntax + "'2a=2'"},
+        {{"--csv", "g.csv", "--param", "a b=2"}, kParamSyntax + "'a b=2'"},
+        {{"--csv", "g.csv", "--param", "Y=2"},
+         "--param: 'Y' is a coordinate of the grid, not a parameter"},
+        {{"--csv", "g.csv", "--param", "a=two"}, kParamValue + "'two'"},
+        {{"--csv", "g.csv", "--param", "a="}, kParamValue + "''"},
+        {{"--csv", "g.csv", "--param", "a=1:2"}, kParamValue + "'1:2'"},
+        {{"--csv", "g.csv", "--param", "a=0:1:0"}, kParamValue + "'0:1:0'"},
+        {{"--csv", "g.csv", "--param", "a=0:1:10000"}, kParamValue + "'0:1:10000'"},
+        {{"--csv", "g.csv", "--param", "a=0:1:2", "--param", "b=0:1:2"},
+         "--param: only one parameter can run over frames; 'a' already does"},
+        {{"--param", "a=2"},
+         "--param needs --render, --csv, --figure or --explore: the main window plots every name "
+         "that is neither x nor y as 0"},
+        {{"--explore", "--param", "a=0:1:3"},
+         "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv or --figure"},
+        {{"--figure", "-", "--param", "a=0:1:3"},
+         "--param a=FIRST:LAST:FRAMES writes a file per frame, not to -"},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine parsed = Parse(c.arguments);

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "calculate_fixture.h"
+#include "window/explore_canvas.h"
 #include "window/explore_view.h"
 #include "window/plot_menu.h"
 
@@ -34,6 +35,13 @@ TEST_F(ReadmePictures, ShowThePlotWithItsReadoutAndItsExploringView) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
     ASSERT_TRUE(QTest::qWaitFor(
         [view] { return view->Shown() != nullptr && !view->Evaluator().Busy(); }, kWaitMs));
+    // The readout of a point, sent to the canvas straight: the offscreen platform stacks both
+    // windows at one place and would give the move to the main window.
+    const QRectF map = view->Canvas->MapRect();
+    const QPointF at(map.left() + 0.7 * map.width(), map.top() + 0.4 * map.height());
+    QMouseEvent move(QEvent::MouseMove, at, view->Canvas->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->Canvas, &move);
     EXPECT_TRUE(view->grab().save(ShotPath("readme_explore.png")));
 }
 

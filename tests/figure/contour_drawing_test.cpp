@@ -12,6 +12,7 @@
 #include "figure/contour_drawing.h"
 #include "figure/figure_layout.h"
 #include "figure/figure_output.h"
+#include "tests/figure/document_rendering.h"
 #include "tests/figure/figure_grids.h"
 
 namespace {
@@ -44,10 +45,7 @@ FigureContent ConeWithContours(const std::vector<double>& levels, bool labels) {
 }
 
 QByteArray Svg(const FigureContent& content) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(WriteFigureSvg(content, kSize, &buffer));
-    return buffer.data();
+    return FigureDocument(content, kSize, WriteFigureSvg);
 }
 
 struct SvgPath {
@@ -124,25 +122,40 @@ TEST(FigureContours, LabelsCarryTheLevelsValues) {
     EXPECT_TRUE(ContourElementsOf(Svg(plain)).paths.empty());
 }
 
-TEST(FigureContours, AnImageShowsTheLineDarkOverTheMap) {
-    // z = x in one colour a side of 0, the line at 0 down the middle of the map.
-    const GridResult g = FunctionGrid([](double x, double) { return x; });
-    FigureColors colors = DistinctColors(2);
-    FigureContent content = MakeFigureContent(g, colors, QStringLiteral("plane"));
-    const FigureLayout l = LayOutFigure(QRectF(QPointF(), QSizeF(kSize)), content, {});
-    const int column = static_cast<int>(std::floor(DeviceX(l, 0)));
-    const int row = static_cast<int>(l.map.center().y());
-    const auto darkest = [&](const QImage& image) {
+// z = x in one colour each side of 0, and the column of the map where x is 0.
+struct PlaneFigure {
+    GridResult grid = FunctionGrid([](double x, double) { return x; });
+    FigureContent content = MakeFigureContent(grid, DistinctColors(2), QStringLiteral("plane"));
+    FigureLayout layout = LayOutFigure(QRectF(QPointF(), QSizeF(kSize)), content, {});
+
+    // The darkest of the pixels about x = 0 halfway up the map (red + green + blue).
+    int DarkestAtZero(const QImage& image) const {
+        const int column = static_cast<int>(std::floor(DeviceX(layout, 0)));
+        const int row = static_cast<int>(layout.map.center().y());
         int least = 255 * 3;
         for (int x = column - 1; x <= column + 1; ++x) {
             const QRgb c = image.pixel(x, row);
             least = std::min(least, qRed(c) + qGreen(c) + qBlue(c));
         }
         return least;
-    };
-    EXPECT_GT(darkest(FigureImage(content, kSize)), 200);
-    AddContours(content, g, {ContourChoice::Kind::Given, 0, {0}});
-    EXPECT_LT(darkest(FigureImage(content, kSize)), 3 * 0x60);
+    }
+};
+
+TEST(FigureContours, TheLineShowsDarkOverTheMapInEveryFormat) {
+    PlaneFigure f;
+    EXPECT_GT(f.DarkestAtZero(FigureImage(f.content, kSize)), 200);
+    AddContours(f.content, f.grid, {ContourChoice::Kind::Given, 0, {0}});
+    EXPECT_LT(f.DarkestAtZero(FigureImage(f.content, kSize)), 3 * 0x60);
+    const QImage pdf = RenderedByPdftoppm(FigureDocument(f.content, kSize, WriteFigurePdf));
+    const QImage svg = RenderedByRsvg(Svg(f.content));
+    if (pdf.isNull() || svg.isNull()) GTEST_SKIP() << "pdftoppm or rsvg-convert is not installed";
+    // poppler may round the page up by a pixel; the places stay those of the layout.
+    for (const QImage* image : {&pdf, &svg}) {
+        ASSERT_LE(std::abs(image->width() - kSize.width()), 1);
+        ASSERT_LE(std::abs(image->height() - kSize.height()), 1);
+    }
+    EXPECT_LT(f.DarkestAtZero(pdf), 3 * 0x60);
+    EXPECT_LT(f.DarkestAtZero(svg), 3 * 0x60);
 }
 
 TEST(ContourLabelPlace, AtTheMiddleOfALongStraightLineReadingUpright) {

@@ -20,6 +20,7 @@
 #include "figure/figure_output.h"
 #include "figure/figure_painter.h"
 #include "plot/raster.h"
+#include "tests/figure/document_rendering.h"
 #include "tests/figure/figure_grids.h"
 
 namespace {
@@ -312,45 +313,6 @@ QImage RenderedByQt(const QByteArray& svg) {
     renderer.render(&painter, QRectF(QPointF(), QSizeF(kSize)));
     painter.end();
     return image;
-}
-
-// The document written to a file and rendered by a program of the system into a PNG; a null
-// image where the program is not installed.
-QImage RenderedBy(const QString& program, const QByteArray& document, const QString& suffix,
-                  const std::function<QStringList(const QString&, const QString&)>& arguments) {
-    const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty()) return {};
-    QTemporaryDir dir;
-    const QString input = dir.filePath(QStringLiteral("figure.") + suffix);
-    const QString output = dir.filePath(QStringLiteral("figure"));
-    QFile file(input);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(document);
-    file.close();
-    QProcess process;
-    process.start(path, arguments(input, output));
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    QImage image(output + QStringLiteral(".png"));
-    if (image.isNull()) image.load(output + QStringLiteral("-1.png"));  // pdftoppm's page name
-    EXPECT_FALSE(image.isNull()) << program.toStdString();
-    return image;
-}
-
-QImage RenderedByRsvg(const QByteArray& svg) {
-    return RenderedBy(
-        QStringLiteral("rsvg-convert"), svg, QStringLiteral("svg"),
-        [](const QString& in, const QString& out) {
-            return QStringList{in, QStringLiteral("-o"), out + QStringLiteral(".png")};
-        });
-}
-
-QImage RenderedByPdftoppm(const QByteArray& pdf) {
-    return RenderedBy(QStringLiteral("pdftoppm"), pdf, QStringLiteral("pdf"),
-                      [](const QString& in, const QString& out) {
-                          return QStringList{QStringLiteral("-r"), QStringLiteral("96"),
-                                             QStringLiteral("-png"), in, out};
-                      });
 }
 
 // The SVG's map shows each cell in its own colour up to near its edges, in Qt's renderer and in
