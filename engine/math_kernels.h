@@ -8,27 +8,44 @@
 
 namespace kernel {
 
+// One value through SLEEF's two-lane SSE2 form, which every x86-64 processor has: the same bits
+// as its portable scalar form, in less time.
+#if defined(__SSE2__)
+template <auto f>
+inline double OneLane(double a) {
+    return _mm_cvtsd_f64(f(_mm_set1_pd(a)));
+}
+template <auto f>
+inline double OneLane(double a, double b) {
+    return _mm_cvtsd_f64(f(_mm_set1_pd(a), _mm_set1_pd(b)));
+}
+#define ZEPHYL_LIB(sse2, purec) OneLane<sse2>
+#else
+#define ZEPHYL_LIB(sse2, purec) purec
+#endif
+
 inline double LibSin(double a) {
-    return Sleef_cinz_sind1_u10purec(a);
+    return ZEPHYL_LIB(Sleef_cinz_sind2_u10sse2, Sleef_cinz_sind1_u10purec)(a);
 }
 inline double LibCos(double a) {
-    return Sleef_cinz_cosd1_u10purec(a);
+    return ZEPHYL_LIB(Sleef_cinz_cosd2_u10sse2, Sleef_cinz_cosd1_u10purec)(a);
 }
 inline double LibTan(double a) {
-    return Sleef_cinz_tand1_u10purec(a);
+    return ZEPHYL_LIB(Sleef_cinz_tand2_u10sse2, Sleef_cinz_tand1_u10purec)(a);
 }
 inline double LibAtan(double a) {
-    return Sleef_cinz_atand1_u10purec(a);
+    return ZEPHYL_LIB(Sleef_cinz_atand2_u10sse2, Sleef_cinz_atand1_u10purec)(a);
 }
 inline double LibLog(double a) {
-    return Sleef_cinz_logd1_u10purec(a);
+    return ZEPHYL_LIB(Sleef_cinz_logd2_u10sse2, Sleef_cinz_logd1_u10purec)(a);
 }
 inline double LibExp(double a) {
-    return Sleef_cinz_expd1_u10purec(a);
+    return ZEPHYL_LIB(Sleef_cinz_expd2_u10sse2, Sleef_cinz_expd1_u10purec)(a);
 }
 inline double LibPow(double a, double b) {
-    return Sleef_cinz_powd1_u10purec(a, b);
+    return ZEPHYL_LIB(Sleef_cinz_powd2_u10sse2, Sleef_cinz_powd1_u10purec)(a, b);
 }
+#undef ZEPHYL_LIB
 
 // atan(1), which the library gives correctly rounded (a test checks it), as a constant so that
 // the formulas built on it fold and vectorise.

@@ -1,10 +1,15 @@
 // Compiling the window's pre-defined equations, and evaluating them with two values as the grid
-// calculation (doubles) and the pointer readout (singles) do.
+// calculation (doubles) and the pointer readout (singles) do; and short expressions over 1000 x
+// 1000 points in blocks, a point the block leaves undecided by Value, against a native loop of
+// x * y.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
+#include "engine/block_evaluator.h"
 #include "engine/expression.h"
 
 namespace {
@@ -79,6 +84,64 @@ BENCHMARK(BM_Value)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_Value)->DenseRange(3, 11);
 // Singles take the general evaluator.
 BENCHMARK(BM_ValueSingles)->Arg(0)->Arg(1)->Arg(2);
+
+constexpr int kGridLines = 1000;
+
+constexpr std::array<const char*, 11> kShortTexts = {
+    "x * y", "x",       "1",      "PI",        "MIN(x, y)", "MAX(x, y)", "IIF(x > y, x, y)",
+    "x < y", "x MOD 3", "x \\ 3", "SIN(x * y)"};
+
+void BM_BlockNative(benchmark::State& state) {
+    std::vector<double> ys(kGridLines), grid(static_cast<size_t>(kGridLines) * kGridLines);
+    for (int j = 0; j < kGridLines; ++j) ys[j] = j * 0.01 - 5;
+    for (auto _ : state) {
+        for (int i = 0; i < kGridLines; ++i) {
+            const double x = i * 0.01 - 5;
+            double* line = grid.data() + static_cast<size_t>(i) * kGridLines;
+            for (int j = 0; j < kGridLines; ++j) line[j] = x * ys[j];
+        }
+        benchmark::DoNotOptimize(grid.data());
+    }
+    state.SetLabel("x * y, native");
+}
+BENCHMARK(BM_BlockNative)->Unit(benchmark::kMillisecond);
+
+void BM_Block(benchmark::State& state) {
+    const char* text = kShortTexts[static_cast<size_t>(state.range(0))];
+    CExpression engine;
+    engine.SetExpression(text);
+    auto x = engine.Variable(DynValue("x"), true);
+    auto y = engine.Variable(DynValue("y"), true);
+    x->Value = DynValue(0.0);
+    y->Value = DynValue(0.0);
+    CBlockEvaluator block(engine, "x", "y");
+    std::vector<double> ys(kGridLines), grid(static_cast<size_t>(kGridLines) * kGridLines);
+    std::vector<BlockOutcome> outcomes(CBlockEvaluator::kMaxPoints);
+    for (int j = 0; j < kGridLines; ++j) ys[j] = j * 0.01 - 5;
+    for (auto _ : state) {
+        for (int i = 0; i < kGridLines; ++i) {
+            const double xi = i * 0.01 - 5;
+            double* line = grid.data() + static_cast<size_t>(i) * kGridLines;
+            for (int j = 0; j < kGridLines; j += CBlockEvaluator::kMaxPoints) {
+                const int count = std::min(CBlockEvaluator::kMaxPoints, kGridLines - j);
+                if (block.Evaluate(xi, ys.data() + j, count, line + j, outcomes.data())) continue;
+                for (int k = 0; k < count; ++k) {
+                    if (outcomes[k] != BlockOutcome::Exact) continue;
+                    x->Value = DynValue(xi);
+                    y->Value = DynValue(ys[j + k]);
+                    double v = 0;
+                    engine.Value({}).ToDouble(v);
+                    line[j + k] = v;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(grid.data());
+    }
+    state.SetLabel(text);
+}
+BENCHMARK(BM_Block)
+    ->DenseRange(0, static_cast<int>(kShortTexts.size()) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -84,6 +84,22 @@ TEST(Program, ABadOptionGivesOneLineAndAPointerToTheHelpWithStatusTwo) {
     }
 }
 
+// The environment names the vector kind of the library functions; every kind writes the same
+// grid to the last digit.
+TEST(Program, EveryVectorKindWritesTheSameGrid) {
+    const QStringList csv{QStringLiteral("--expression=SIN(x*y) + ATN(x) * LOG(y*y + 1) + x^y"),
+                          QStringLiteral("--x=-3:3:40"), QStringLiteral("--y=0.5:2:40"),
+                          QStringLiteral("--csv"), QStringLiteral("-")};
+    const ProgramRun reference = RunZephyl(csv);
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    for (const char* kind : {"scalar", "sse2", "avx2", "avx512", "none"}) {
+        const ProgramRun run = RunZephyl(
+            csv, Platform::None, {{QStringLiteral("ZEPHYL_VECTOR"), QString::fromLatin1(kind)}});
+        EXPECT_EQ(run.status, 0) << kind;
+        EXPECT_EQ(run.out, reference.out) << kind;
+    }
+}
+
 TEST(Program, AThreadCountNotTakenGetsAWarningAndTheDefault) {
     const std::string cores = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
     const std::string plural = cores == "1" ? "" : "s";
