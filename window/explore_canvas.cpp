@@ -41,8 +41,11 @@ ExploreCanvas::ExploreCanvas(QWidget* parent) : QWidget(parent) {
 }
 
 void ExploreCanvas::SetRange(const ViewRange& range) {
-    range_ = range;
-    update();
+    if (range != range_) {
+        range_ = range;
+        figure_ = QPixmap();
+        update();
+    }
     RefreshPointer();
 }
 
@@ -56,17 +59,23 @@ void ExploreCanvas::RefreshPointer() {
 }
 
 void ExploreCanvas::SetShown(std::shared_ptr<const ExploreResult> shown) {
+    if (shown == shown_) return;
     shown_ = std::move(shown);
+    figure_ = QPixmap();
     update();
 }
 
 void ExploreCanvas::SetTitle(const QString& title) {
+    if (title == title_) return;
     title_ = title;
+    figure_ = QPixmap();
     update();
 }
 
 void ExploreCanvas::SetNotice(const QStringList& lines) {
+    if (lines == notice_) return;
     notice_ = lines;
+    figure_ = QPixmap();
     update();
 }
 
@@ -105,13 +114,29 @@ QPointF ExploreCanvas::ValueAt(QPointF position) const {
     return {ValueX(l, position.x()), ValueY(l, position.y())};
 }
 
-void ExploreCanvas::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+const QPixmap& ExploreCanvas::Figure() {
+    const double ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (figure_.size() == pixels && figure_.devicePixelRatio() == ratio) return figure_;
+    figure_ = QPixmap(pixels);
+    figure_.setDevicePixelRatio(ratio);
+    QPainter painter(&figure_);
+    // As a painter on the widget itself starts.
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setBackground(palette().brush(backgroundRole()));
     // The figure on show is not copied: its contour lines may hold many points.
     FigureContent empty;
     empty.title = title_;
     PaintFigure(painter, QRectF(rect()), shown_ ? shown_->content : empty, Options());
     PaintNotice(painter);
+    return figure_;
+}
+
+void ExploreCanvas::paintEvent(QPaintEvent*) {
+    const QPixmap& figure = Figure();
+    QPainter painter(this);
+    painter.drawPixmap(QPointF(0, 0), figure);
     if (drag_ == Drag::Zoom && !band_.isNull()) {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.setBrush(QColor(255, 255, 255, 60));
@@ -289,6 +314,12 @@ void ExploreCanvas::keyPressEvent(QKeyEvent* event) {
         default:
             QWidget::keyPressEvent(event);
     }
+}
+
+void ExploreCanvas::changeEvent(QEvent* event) {
+    // The notice is in the widget's font.
+    if (event->type() == QEvent::FontChange) figure_ = QPixmap();
+    QWidget::changeEvent(event);
 }
 
 void ExploreCanvas::leaveEvent(QEvent*) {

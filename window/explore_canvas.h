@@ -1,6 +1,7 @@
 #pragma once
 // The exploring view's figure surface: paints the newest figure over the view's range and turns
 // the pointer and the keys into zooms and pans, which it hands to its owner.
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QStringList>
@@ -31,6 +32,8 @@ class ExploreCanvas : public QWidget {
     void SetNotice(const QStringList& lines);
     const QStringList& Notice() const { return notice_; }
 
+    // How the figure is laid out and painted in the widget.
+    FigureOptions Options() const;
     // Where the figure's parts are in the widget.
     FigureLayout Layout() const;
     // The map's place in the widget, and how many grid points across and down it shows.
@@ -59,14 +62,17 @@ class ExploreCanvas : public QWidget {
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     enum class Drag { None, Zoom, Pan };
 
-    FigureOptions Options() const;
     ViewRange PannedBy(QPointF pixels) const;
     void ZoomAboutCentre(double factor);
     void Request(const ViewRange& range, bool ongoing);
+    // The figure with its notice, painted anew only after what it shows has changed: its contour
+    // lines can hold tens of thousands of points, too many to stroke again on every paint.
+    const QPixmap& Figure();
     void PaintNotice(QPainter& painter) const;
     // A cross over the map, a closed hand while panning, the arrow elsewhere.
     void ShowCursor(QPointF position);
@@ -80,4 +86,5 @@ class ExploreCanvas : public QWidget {
     QRect band_;
     ViewRange rangeAtDragStart_;
     std::optional<QPointF> pointer_;  // where the pointer is over the widget, while it is
+    QPixmap figure_;                  // null while out of date
 };

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 
 #include "calculate_fixture.h"
+#include "canvas_reference.h"
+#include "window/explore_view.h"
 #include "window/toolkit/twips.h"
 
 namespace {
@@ -125,6 +127,22 @@ TEST_F(HighDpiTest, PointerReadoutsMapDevicePixels) {
     // The last device pixel row inside the frame.
     MoveTo(form->Piccolor, QPointF(2 + legend.width() / 2.0, 2 + legend.height() - 0.5));
     EXPECT_EQ(form->Label7->Caption(), "Level 0");
+}
+
+TEST_F(HighDpiTest, ExploringFigureIsPaintedInDevicePixels) {
+    form->TxtExpression->SetText("x*x + y*y");
+    ExploreView view(*form);
+    view.SetContours(ContourChoice{}, true);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.Shown() && !view.Evaluator().Busy(); }, 60000));
+    ExploreCanvas& canvas = *view.Canvas;
+    canvas.clearFocus();
+    const QImage shown = Grabbed(canvas);
+    EXPECT_EQ(shown.size(), canvas.size() * 2);
+    // Pixel for pixel what painting the figure afresh at twice the pixels gives, not a picture
+    // kept at the layout's size and scaled up.
+    EXPECT_EQ(shown, FigurePaintedStraight(canvas, QStringLiteral("x*x + y*y")));
 }
 
 TEST(HighDpiPictureBoxTest, BoxEdgesAndPointerFallOnDevicePixels) {

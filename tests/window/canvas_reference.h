@@ -1,0 +1,26 @@
+#pragma once
+// The exploring view's figure painted straight onto a fresh pixmap, in the canvas's device pixels,
+// as the canvas would paint it without keeping a picture of it: what its grab must show.
+#include <QPainter>
+#include <QPixmap>
+
+#include "figure/figure_painter.h"
+#include "window/explore_canvas.h"
+#include "window/explore_evaluator.h"
+
+inline QImage FigurePaintedStraight(const ExploreCanvas& canvas, const QString& title) {
+    const double ratio = canvas.devicePixelRatioF();
+    QPixmap pixmap(canvas.size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    QPainter painter(&pixmap);
+    FigureContent empty;
+    empty.title = title;
+    PaintFigure(painter, QRectF(canvas.rect()), canvas.Shown() ? canvas.Shown()->content : empty,
+                canvas.Options());
+    painter.end();
+    return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+inline QImage Grabbed(QWidget& widget) {
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}

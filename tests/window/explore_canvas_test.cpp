@@ -1,0 +1,101 @@
+// The exploring view's figure is kept as a picture between paints: what the canvas shows must be
+// what painting the figure afresh would show, after every change of what it shows, and the
+// rubber band and the focus frame must never be kept in that picture.
+#include <QTest>
+#include <functional>
+
+#include "canvas_reference.h"
+#include "plot_menu_fixture.h"
+#include "window/explore_view.h"
+
+namespace {
+
+constexpr int kWaitMs = 60000;  // generous: the machine is shared
+
+class ExploreCanvasTest : public PlotMenuTest {
+  protected:
+    void SetUp() override {
+        PlotMenuTest::SetUp();
+        form->TxtExpression->SetText("x*x + y*y");
+        view = std::make_unique<ExploreView>(*form);
+        view->SetContours(ContourChoice{}, true);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        WaitForView();
+    }
+    void TearDown() override {
+        view.reset();
+        PlotMenuTest::TearDown();
+    }
+    void WaitForView() {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return view->Shown() != nullptr && !view->Evaluator().Busy(); }, kWaitMs));
+    }
+    ExploreCanvas& Canvas() { return *view->Canvas; }
+    // A canvas that has painted nothing before, given what the view's canvas shows.
+    QImage FreshCanvasGrab(const QString& title) {
+        ExploreCanvas fresh(nullptr);
+        fresh.resize(Canvas().size());
+        fresh.SetRange(Canvas().Range());
+        fresh.SetShown(Canvas().Shown());
+        fresh.SetTitle(title);
+        fresh.SetNotice(Canvas().Notice());
+        return Grabbed(fresh);
+    }
+    std::unique_ptr<ExploreView> view;
+};
+
+TEST_F(ExploreCanvasTest, ShowsTheSamePixelsAsTheFigurePaintedAfresh) {
+    Canvas().clearFocus();
+    ASSERT_FALSE(Canvas().Shown()->content.contours.empty());
+    const QString title = QStringLiteral("x*x + y*y");
+    EXPECT_EQ(Grabbed(Canvas()), FigurePaintedStraight(Canvas(), title));
+    // Painted again from the kept picture: still the same.
+    Canvas().repaint();
+    EXPECT_EQ(Grabbed(Canvas()), FigurePaintedStraight(Canvas(), title));
+}
+
+TEST_F(ExploreCanvasTest, EveryChangeOfWhatItShowsIsPaintedAnew) {
+    Canvas().clearFocus();
+    const QString title = QStringLiteral("x*x + y*y");
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"notice",
+         [&] {
+             Canvas().SetNotice({QStringLiteral("Refused"), QStringLiteral("why")});
+         }},
+        {"notice gone", [&] { Canvas().SetNotice({}); }},
+        {"range",
+         [&] {
+             view->SetRange({{0.5, 1.5}, {0.5, 1.5}});
+         }},
+        {"size", [&] { view->resize(view->size() + QSize(60, 40)); }},
+        {"contours off", [&] { view->SetContours(std::nullopt, false); }},
+    };
+    for (const auto& [name, change] : changes) {
+        Grabbed(Canvas());  // the kept picture is of what was shown before the change
+        change();
+        WaitForView();
+        QApplication::processEvents();
+        EXPECT_EQ(Grabbed(Canvas()), FreshCanvasGrab(title)) << name;
+    }
+}
+
+TEST_F(ExploreCanvasTest, TheRubberBandAndTheFocusFrameAreNotKept) {
+    ExploreCanvas& canvas = Canvas();
+    canvas.clearFocus();
+    const QImage before = Grabbed(canvas);
+    const QPoint start = canvas.MapRect().center().toPoint();
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, start);
+    ASSERT_TRUE(canvas.hasFocus());
+    QTest::mouseMove(&canvas, start + QPoint(40, 40));
+    const QImage dragging = Grabbed(canvas);
+    EXPECT_NE(dragging.pixel(start + QPoint(20, 0)), before.pixel(start + QPoint(20, 0)))
+        << "the band's edge is drawn";
+    // Released as a click: no zoom, and the band is gone.
+    QTest::mouseMove(&canvas, start + QPoint(1, 1));
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, start + QPoint(1, 1));
+    canvas.clearFocus();
+    EXPECT_EQ(Grabbed(canvas), before);
+}
+
+}  // namespace
