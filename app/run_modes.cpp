@@ -1,7 +1,6 @@
 #include "app/run_modes.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
@@ -186,8 +185,6 @@ int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
 }
 
 int RunWindow(FrmZephyl& form, const CommandLineOptions& o) {
-    if (o.setupFileOpened)
-        form.SetSetupFile(QFile::decodeName(QByteArray::fromStdString(*o.setupFile)));
     form.show();
     if (o.explore) {
         form.plotMenu->MnuExplore_Click();
