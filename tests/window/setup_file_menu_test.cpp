@@ -151,6 +151,29 @@ TEST_F(SetupFileMenuTest, ABadFileIsRefusedWithItsReasonAndNothingIsApplied) {
     EXPECT_TRUE(form->SetupFile().isEmpty());  // Save still asks for a name
 }
 
+TEST_F(SetupFileMenuTest, AKeyNotKnownIsNamedAndTheRestOpens) {
+    WriteOtherSetup("newer.zephyl");
+    std::string text = WriteSetup(other);
+    text.insert(text.find("\"expression\""), "\"zoom\": 2,\n  ");
+    WriteFile(InDir("newer.zephyl"), text);
+    PressOpen(InDir("newer.zephyl"));
+    EXPECT_EQ(form->CurrentSetup(), other);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0],
+              "Opened \"" + InDir("newer.zephyl").toStdString() + "\", leaving out:");
+    EXPECT_EQ(messages.details[0], "zoom: not a setting of version 1; left out");
+}
+
+TEST_F(SetupFileMenuTest, AFailedSaveIsReportedAndNamesNoFile) {
+    const QString path = InDir("missing/setup.zephyl");
+    PressSaveAs(path);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0].rfind("Could not write \"" + path.toStdString() + "\": ", 0), 0u)
+        << messages.texts[0];
+    EXPECT_TRUE(form->SetupFile().isEmpty());
+    EXPECT_EQ(form->windowTitle(), kIdle);
+}
+
 TEST_F(SetupFileMenuTest, AFileDroppedOnTheWindowOpens) {
     const QString path = WriteOtherSetup("dropped.zephyl");
     // Remote files and several files at once are not taken.
