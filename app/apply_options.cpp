@@ -1,6 +1,7 @@
 #include "app/apply_options.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <string>
 #include <utility>
 
@@ -26,6 +27,9 @@ void SetAxis(FrmZephyl& form, GridField minimum, GridField maximum, GridField li
 
 void ApplyOptions(FrmZephyl& form, const CommandLineOptions& o) {
     if (o.setup) form.ApplySetup(*o.setup);  // first, so that every other option overrides it
+    // As the window's Open Setup: the caption names it, and Save Setup writes to it.
+    if (o.setupFileOpened)
+        form.SetSetupFile(QFile::decodeName(QByteArray::fromStdString(*o.setupFile)));
     if (o.scheme) form.CmbColorSchemes->SetListIndex(*o.scheme);
     if (o.mix) form.CmbMix->SetListIndex(*o.mix);
     if (o.levels) {

@@ -88,10 +88,16 @@ std::optional<std::string> ProblemOfLongOption(std::span<const std::string_view>
            "=" + Escaped(value) + " if it is the value";
 }
 
+// A second file to open, which the window cannot take.
+std::string ProblemOfAnotherFile(std::string_view argument) {
+    return "unexpected argument " + Quoted(argument) + ": only one setup file opens at a time";
+}
+
 // Checks the arguments in order, as the parser will read them, for what the parser cannot
 // report itself or reports less plainly.
 ArgumentScan ScanArguments(std::span<const std::string_view> arguments) {
     ArgumentScan scan{arguments.size(), std::nullopt};
+    int files = 0;
     for (size_t next = 0; next < arguments.size() && !scan.error;) {
         const std::string_view argument = arguments[next++];
         if (argument == "--") break;
@@ -103,8 +109,8 @@ ArgumentScan ScanArguments(std::span<const std::string_view> arguments) {
             scan.error = ProblemOfLongOption(arguments, next);
         } else if (argument.starts_with("-") && argument.size() > 1) {
             scan.error = ProblemOfShortFlags(argument);
-        } else {
-            scan.error = "unexpected argument " + Quoted(argument);
+        } else if (++files > 1) {
+            scan.error = ProblemOfAnotherFile(argument);
         }
     }
     return scan;
@@ -163,6 +169,17 @@ std::optional<std::string> ProblemOfCombination(const CommandLineOptions& o) {
     return std::nullopt;
 }
 
+// The file named without an option: a setup file, opened in the window (or read, as --setup's,
+// by a run without one).
+std::optional<std::string> TakeFileToOpen(const std::string& name, CommandLineOptions& o) {
+    if (name == "-")
+        return "'-' names no file to open; --setup - reads a setup from standard input";
+    if (o.setupFile) return Quoted(name) + " and --setup cannot go together: both are setups";
+    o.setupFile = name;
+    o.setupFileOpened = true;
+    return std::nullopt;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
@@ -180,14 +197,16 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
         parsed.error = Escaped(Bytes(parser.errorText()));
         return parsed;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        parsed.error = "unexpected argument " + Quoted(Bytes(parser.positionalArguments().front()));
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        parsed.error = ProblemOfAnotherFile(Bytes(files[1]));
         return parsed;
     }
     CommandLineOptions& o = parsed.options;
     parsed.error = ReadValues(parser, o);
     if (parsed.error || o.help || o.version) return parsed;
-    parsed.error = ProblemOfCombination(o);
+    if (!files.isEmpty()) parsed.error = TakeFileToOpen(Bytes(files[0]), o);
+    if (!parsed.error) parsed.error = ProblemOfCombination(o);
     if (!parsed.error) parsed.error = ReadSetupOption(o);
     return parsed;
 }

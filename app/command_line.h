@@ -43,8 +43,9 @@ struct CommandLineOptions {
     ParameterSet parameters;              // for the file runs and the exploring view
     std::optional<ParameterSweep> sweep;  // a frame of each file for each value
 
-    std::optional<std::string> setupFile;      // applied before the other options
-    std::optional<::Setup> setup;              // read from setupFile by ParseCommandLine
+    std::optional<std::string> setupFile;  // applied before the other options
+    bool setupFileOpened = false;  // setupFile was named alone: the window works on it (Save Setup)
+    std::optional<::Setup> setup;  // read from setupFile by ParseCommandLine
     std::vector<std::string> setupNotes;       // what was left out of it
     std::optional<std::string> saveSetupFile;  // where the setup the options made goes
 
@@ -63,7 +64,8 @@ struct ParsedCommandLine {
     std::optional<std::string> error;  // one line, without the program's name
 };
 
-// The arguments after the program's name, by the usual conventions: a value as the next argument
+// The arguments after the program's name, by the usual conventions (one argument that is no
+// option names a setup file to open): a value as the next argument
 // or after "=" (--levels 20, --levels=20), "-h" for --help, "--" ending the options. A value
 // written like an option must follow "=" (--csv=--log). --help and --version end the reading.
 // Values are taken byte for byte, whatever their encoding. The file of --setup is read here too,

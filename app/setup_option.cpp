@@ -1,13 +1,15 @@
 #include "app/setup_option.h"
 
 #include "rules/echoed_text.h"
-#include "setup/setup_file.h"
+#include "window/setup_open.h"
 
 std::optional<std::string> ReadSetupOption(CommandLineOptions& o) {
     if (!o.setupFile) return std::nullopt;
     const std::string& name = *o.setupFile;
-    SetupReading reading = ReadSetupFile(name == "-" ? "/dev/stdin" : name);
-    if (!reading.setup) return "--setup: " + Quoted(name) + ": " + reading.problem;
+    SetupReading reading = OpenSetup(name == "-" ? "/dev/stdin" : name);
+    if (!reading.setup) {
+        return (o.setupFileOpened ? "" : "--setup: ") + Quoted(name) + ": " + reading.problem;
+    }
     o.setup = std::move(reading.setup);
     // The setup's parameters first, so that a --param of the same name overrides its value.
     ParameterSet parameters = o.setup->parameters;

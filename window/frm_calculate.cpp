@@ -211,5 +211,5 @@ void FrmZephyl::DrawPlot(const GridResult& grid, int16_t levelCount) {
     ProcessPendingEvents();
     LblZinfo->SetCaption(RangeText(grid));
     repaint();
-    setWindowTitle(QStringLiteral("Create Grid from Math Function"));
+    ShowIdleCaption(QStringLiteral("Create Grid from Math Function"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // FrmZephyl: the program's only window. Its controls are public, as the handlers and the tests
 // address them by name; each handler reads controls, calls the plain functions, writes controls.
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -22,6 +23,8 @@ struct GridResult;
 struct Setup;
 struct GridSettings;
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QGroupBox;
 class QPushButton;
 class CaptionLabel;
@@ -121,6 +124,18 @@ class FrmZephyl : public QWidget {
     // the plot, the z range, the last grid and the caption as they were. Nothing when none runs.
     void StopCalculate();
 
+    // The setup file the window works on: the one last opened or saved (window/frm_setup_file.cpp).
+    // Opening applies the file's setup to the controls, or refuses a bad file in a message box and
+    // applies nothing; Calculate is not pressed. Nothing while a Calculate runs.
+    bool OpenSetupFile(const QString& path);
+    // Names the file the controls' setup came from, as opening it does (the caption, Save Setup).
+    void SetSetupFile(const QString& path);
+    const QString& SetupFile() const { return setupFile_; }
+    void MnuOpenSetup_Click();
+    // Writes to the setup file; asks for one, as Save Setup As does, while there is none.
+    void MnuSaveSetup_Click();
+    void MnuSaveSetupAs_Click();
+
   Q_SIGNALS:
     // The level colours or the hole colour changed (what a figure of the plot is painted in).
     void ColorsChanged();
@@ -129,6 +144,8 @@ class FrmZephyl : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void CreateWindowControls();
@@ -178,4 +195,9 @@ class FrmZephyl : public QWidget {
     const ColorMap* colorMap_ = nullptr;
     bool colorMapReversed_ = false;
     std::shared_ptr<const GridResult> lastGrid_;
+    // The caption the window shows while idle; the setup file's name goes before it.
+    void ShowIdleCaption(const QString& caption);
+    bool SaveSetupTo(const QString& path);
+    QString setupFile_;    // empty until a setup file is opened or saved
+    QString idleCaption_;  // as specified, without the file's name
 };

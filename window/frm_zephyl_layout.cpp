@@ -46,7 +46,8 @@ QPushButton* NewButton(QWidget* parent, const char* caption, int l, int t, int w
 }  // namespace
 
 void FrmZephyl::CreateWindowControls() {
-    setWindowTitle(QStringLiteral("Plot a Mathematical Function"));
+    ShowIdleCaption(QStringLiteral("Plot a Mathematical Function"));
+    setAcceptDrops(true);  // a setup file dropped on the window opens
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(TwipsToPixels(10755), TwipsToPixels(5205));

@@ -54,6 +54,25 @@ PlotMenu::PlotMenu(FrmZephyl& form) : QObject(&form), form_(form), figureSize_(k
     MnuLanguage = AddItem(QStringLiteral("Expression Language"), &PlotMenu::MnuLanguage_Click);
     MnuLanguage->setShortcut(QKeySequence(Qt::Key_F1));
     MnuLanguage->setEnabled(true);
+    AddSeparator();
+    MnuOpenSetup = AddSetupItem(QStringLiteral("Open Setup…"), QKeySequence(Qt::CTRL | Qt::Key_O),
+                                &FrmZephyl::MnuOpenSetup_Click);
+    MnuSaveSetup = AddSetupItem(QStringLiteral("Save Setup"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                                &FrmZephyl::MnuSaveSetup_Click);
+    MnuSaveSetupAs = AddSetupItem(QStringLiteral("Save Setup As…"),
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                                  &FrmZephyl::MnuSaveSetupAs_Click);
+}
+
+// Enabled from the start, as a setup needs no plot; its keys anywhere in the window.
+QAction* PlotMenu::AddSetupItem(const QString& text, const QKeySequence& keys,
+                                void (FrmZephyl::*handler)()) {
+    auto* action = new QAction(text, form_.Picture1);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, &form_, handler);
+    form_.Picture1->addAction(action);
+    return action;
 }
 
 void PlotMenu::AddSeparator() {

@@ -2,7 +2,8 @@
 // The plot's context menu: "Copy Plot", "Save Plot As…", "Export Grid Values…", "Copy Figure" (as
 // an image and as SVG) and "Save Figure As…" (at a size the user chooses), which stay disabled
 // until a Calculate has drawn a plot (a failed write is reported in a message box), "Explore…" and
-// "Expression Language" (F1).
+// "Expression Language" (F1); then "Open Setup…" (Ctrl+O), "Save Setup" (Ctrl+S) and "Save Setup
+// As…" (Ctrl+Shift+S), whose keys work anywhere in the window.
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -15,6 +16,7 @@
 class ExploreView;
 class FrmZephyl;
 class QAction;
+class QKeySequence;
 
 class PlotMenu : public QObject {
     Q_OBJECT
@@ -31,6 +33,9 @@ class PlotMenu : public QObject {
     QAction* MnuSaveFigureAs;
     QAction* MnuExplore;
     QAction* MnuLanguage;  // the expression language reference, also F1
+    QAction* MnuOpenSetup;
+    QAction* MnuSaveSetup;
+    QAction* MnuSaveSetupAs;
 
     void MnuCopyPlot_Click();
     void MnuSavePlotAs_Click();
@@ -49,6 +54,8 @@ class PlotMenu : public QObject {
   private:
     QAction* AddItem(const QString& text, void (PlotMenu::*handler)());
     void AddSeparator();
+    QAction* AddSetupItem(const QString& text, const QKeySequence& keys,
+                          void (FrmZephyl::*handler)());
     // The file the user names in a save dialog that offers `suggestedName`; empty when
     // cancelled.
     QString ChooseTarget(const QString& caption, const QString& filter,

@@ -123,7 +123,8 @@ TEST(CommandLine, AValueWrittenLikeAnOptionIsTakenOnlyAfterEquals) {
 
 TEST(CommandLine, DoubleDashEndsTheOptions) {
     EXPECT_FALSE(Parse({"--log", "--"}).error);
-    EXPECT_EQ(Parse({"--", "--help"}).error, "unexpected argument '--help'");
+    // What follows is a file's name, however it is written.
+    EXPECT_EQ(Parse({"--", "--help"}).error, "'--help': No such file or directory");
 }
 
 TEST(CommandLine, ValuesAreTakenByteForByte) {
@@ -207,9 +208,16 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         {{"-q"}, "unknown option '-q'"},
         {{"-hq"}, "unknown option '-q'"},
         {{"-log"}, "unknown option '-l'"},
-        {{"plot.png"}, "unexpected argument 'plot.png'"},
-        {{"-"}, "unexpected argument '-'"},
-        {{"--log", "--", "--log"}, "unexpected argument '--log'"},
+        // An argument that is no option is a setup file to open: one, and not beside --setup.
+        {{"plot.zephyl"}, "'plot.zephyl': No such file or directory"},
+        {{"a.zephyl", "--log", "b.zephyl"},
+         "unexpected argument 'b.zephyl': only one setup file opens at a time"},
+        {{"--", "a.zephyl", "b.zephyl"},
+         "unexpected argument 'b.zephyl': only one setup file opens at a time"},
+        {{"a.zephyl", "--setup", "b.zephyl"},
+         "'a.zephyl' and --setup cannot go together: both are setups"},
+        {{"-"}, "'-' names no file to open; --setup - reads a setup from standard input"},
+        {{"--log", "--", "--log"}, "'--log': No such file or directory"},
         {{"--levels"}, "--levels needs a value"},
         {{"--log=yes"}, "--log takes no value"},
         {{"--csv", "--log"},
@@ -321,7 +329,7 @@ TEST(CommandLine, AValueEchoedInAMessageCannotBreakItsLine) {
         {{"--bo\ngus"}, "unknown option '--bo\\ngus'"},
         {{"--bo\ngus=1"}, "unknown option '--bo\\ngus'"},
         {{"-\n"}, "unknown option '-\\n'"},
-        {{"pl\x01t"}, "unexpected argument 'pl\\x01t'"},
+        {{"pl\x01t"}, "'pl\\x01t': No such file or directory"},
         {{"--csv", "--log\n"},
          "--csv needs a value, and '--log\\n' is an option; write --csv=--log\\n if it is the "
          "value"},
@@ -418,7 +426,7 @@ TEST(CommandLine, AxisValuesMustBeNumbersAndAWholeCountOfLines) {
 
 TEST(CommandLine, UsageNamesEveryOptionAndVersionTheProgram) {
     const std::string usage = UsageText();
-    EXPECT_EQ(usage.rfind("Usage: zephyl [OPTIONS]\n", 0), 0u);
+    EXPECT_EQ(usage.rfind("Usage: zephyl [OPTIONS] [FILE.zephyl]\n", 0), 0u);
     for (const char* option :
          {"--equation N",         "--expression TEXT", "--x=MIN:MAX:LINES", "--y=MIN:MAX:LINES",
           "--levels N",           "--scheme NAME",     "--mix NAME",        "--log",

@@ -42,7 +42,7 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.err, "");
     const ProgramRun help = RunZephyl({QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: zephyl [OPTIONS]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: zephyl [OPTIONS] [FILE.zephyl]\n", 0), 0u) << help.out;
     EXPECT_EQ(help.err, "");
     const ProgramRun titled =
         RunZephyl({QStringLiteral("--title"), QStringLiteral("t"), QStringLiteral("--help")});

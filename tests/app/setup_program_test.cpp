@@ -154,6 +154,47 @@ TEST_F(SetupProgramTest, ASetupThatCannotBePlottedOpensAndCalculateRefusesIt) {
     }
 }
 
+// `zephyl FILE.zephyl`: the setup as --setup gives it, and the window then works on the file.
+TEST_F(SetupProgramTest, AFileNamedAloneIsTheSetupTheWindowOpens) {
+    const std::string saved = SavedSetup(kOptions);
+    const QString file = Write("plot.zephyl", saved);
+    EXPECT_EQ(SavedSetup({file}), saved);
+    EXPECT_EQ(SavedSetup({file, QStringLiteral("--levels"), QStringLiteral("40")}),
+              SavedSetup({QStringLiteral("--setup"), file, QStringLiteral("--levels"),
+                          QStringLiteral("40")}));
+
+    const std::string name = file.toStdString();
+    const std::vector<std::string_view> arguments = {name};
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    ASSERT_FALSE(parsed.error) << *parsed.error;
+    FrmZephyl form;
+    ApplyOptions(form, parsed.options);
+    EXPECT_EQ(form.CurrentSetup(), ReadSetup(saved).setup);
+    EXPECT_EQ(form.SetupFile(), file);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("plot.zephyl - Plot a Mathematical Function"));
+    EXPECT_EQ(form.LastGrid(), nullptr);  // Calculate waits for the user, or --calculate
+    // Without a file named alone, the caption is the window's own.
+    FrmZephyl fromOption;
+    ApplyOptions(fromOption,
+                 ParseCommandLine(std::vector<std::string_view>{"--setup", name}).options);
+    EXPECT_EQ(fromOption.windowTitle(), QStringLiteral("Plot a Mathematical Function"));
+}
+
+TEST_F(SetupProgramTest, ABadFileNamedAloneIsRefusedByItsName) {
+    const QString bad = Write("bad.zephyl", StartUpWith("\"levels\": 100", "\"levels\": 500"));
+    const ProgramRun run = RunZephyl({bad});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "zephyl: '" + bad.toStdString() +
+                           "': levels: 500 is not from 2 to 200\nTry 'zephyl --help'.\n");
+    const ProgramRun two = RunZephyl({bad, bad});
+    EXPECT_EQ(two.status, 2);
+    EXPECT_EQ(two.err.rfind("zephyl: unexpected argument '" + bad.toStdString() +
+                                "': only one setup file opens at a time\n",
+                            0),
+              0u)
+        << two.err;
+}
+
 // The parameters go into the setup the options make, and come back from it for the file runs,
 // a --param of the same name overriding the setup's value.
 TEST_F(SetupProgramTest, ParametersGoIntoTheSetupAndComeBackFromIt) {
