@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/plot/million_points.h"
 #include "plot/contours.h"
 #include "plot/sampling.h"
 
@@ -13,17 +14,6 @@ namespace {
 
 constexpr const char* kExpression = "Sin(x^2 + Y^2) / (x^2 + Y^2)";
 constexpr int kLevels = 20;
-
-GridSettings MillionPoints() {
-    GridSettings s;
-    s.xLines = 1000;
-    s.yLines = 1000;
-    s.xMin = -5;
-    s.yMin = -5;
-    s.xSpacing = 0.01;
-    s.ySpacing = 0.01;
-    return s;
-}
 
 GridResult SampledGrid() {
     CExpression engine;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "bench/plot/million_points.h"
 #include "plot/color_presets.h"
 #include "plot/paint.h"
 #include "plot/sampling.h"
@@ -14,17 +15,6 @@ constexpr const char* kExpression = "Sin(x^2 + Y^2) / (x^2 + Y^2)";
 constexpr int kPlotWidth = 313;
 constexpr int kPlotHeight = 289;
 constexpr int16_t kLevels = 100;
-
-GridSettings MillionPoints() {
-    GridSettings s;
-    s.xLines = 1000;
-    s.yLines = 1000;
-    s.xMin = -5;
-    s.yMin = -5;
-    s.xSpacing = 0.01;
-    s.ySpacing = 0.01;
-    return s;
-}
 
 LevelTables RainbowTables() {
     const ColorPreset& rainbow = ColorPresets()[0];
