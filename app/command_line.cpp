@@ -147,11 +147,10 @@ std::optional<std::string> ProblemOfCombination(const CommandLineOptions& o) {
         return "--zrange: with --log, MIN and MAX are z values and must be above 0";
     }
     const bool parameters = !o.parameters.Empty();
-    // A setup holds no parameters: --save-setup alone would drop them.
     const bool plotsToFiles = o.renderFile || o.csvFile || o.figureFile;
-    if (parameters && !plotsToFiles && !o.explore) {
-        return "--param needs --render, --csv, --figure or --explore: the main window plots "
-               "every name that is neither x nor y as 0";
+    if (parameters && !plotsToFiles && !o.explore && !o.saveSetupFile) {
+        return "--param needs --render, --csv, --figure, --explore or --save-setup: the main "
+               "window plots every name that is neither x nor y as 0";
     }
     if (o.sweep && !plotsToFiles) {
         return "--param " + o.sweep->name +

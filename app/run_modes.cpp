@@ -168,7 +168,9 @@ int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
     // the options made, and needs no plot.
     if (o.saveSetupFile) {
         const OutputFile target = OutputFor(*o.saveSetupFile);
-        if (!Written(SaveSetupFile(form.CurrentSetup(), target), target)) return 1;
+        Setup setup = form.CurrentSetup();
+        setup.parameters = o.parameters;  // the window holds none: they are the options'
+        if (!Written(SaveSetupFile(setup, target), target)) return 1;
         if (!o.renderFile && !o.csvFile && !o.figureFile) return 0;
     }
     if (o.size) form.Picture1->FixImageSize(QSize(o.size->width, o.size->height));

@@ -6,5 +6,6 @@
 
 #include "app/command_line.h"
 
-// Fills o.setup and o.setupNotes from o.setupFile ("-" is standard input); nothing without one.
+// Fills o.setup and o.setupNotes from o.setupFile ("-" is standard input), and adds the setup's
+// parameters to o.parameters where no --param gave them; nothing without one.
 std::optional<std::string> ReadSetupOption(CommandLineOptions& o);

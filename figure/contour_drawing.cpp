@@ -139,9 +139,7 @@ QPolygonF DevicePoints(const FigureLayout& l, const ContourLine& line) {
 }
 
 void AddPolyline(QPainterPath& path, const QPolygonF& points) {
-    if (points.size() < 2) return;
-    path.moveTo(points.first());
-    for (qsizetype k = 1; k < points.size(); ++k) path.lineTo(points[k]);
+    if (points.size() >= 2) path.addPolygon(points);
 }
 
 // The line without the stretch under its label: a closed line becomes one open line around.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -23,6 +24,89 @@ constexpr auto kWaitInterval = std::chrono::milliseconds(50);
 // How often the calling thread looks for lines done; waking it for every line would cost more
 // than some lines take.
 constexpr auto kReportInterval = std::chrono::milliseconds(10);
+
+// Counts the tasks of one run until each has returned, so that what they share outlives them.
+class TaskBatch {
+  public:
+    void Add() {
+        std::lock_guard lock(mutex_);
+        ++pending_;
+    }
+    // Notified under the lock: once Wait returns, Done touches the batch no more.
+    void Done() {
+        std::lock_guard lock(mutex_);
+        if (--pending_ == 0) returned_.notify_all();
+    }
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        returned_.wait(lock, [this] { return pending_ == 0; });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable returned_;
+    int pending_ = 0;
+};
+
+// Threads kept between runs, since the exploring view runs many in a row; a run takes as many as
+// it asks for, and the pool grows when none is free.
+class WorkerPool {
+  public:
+    // Never destroyed: its threads wait to the end of the process, which may also come through
+    // exit in a forked child, where they do not exist to be joined.
+    static WorkerPool& Shared() {
+        static WorkerPool* const pool = new WorkerPool;
+        return *pool;
+    }
+
+    // False, and the task is not taken, when no thread is free and no new one can start.
+    bool Submit(std::function<void()> task, TaskBatch& batch) {
+        std::unique_lock lock(mutex_);
+        if (idle_ <= static_cast<int>(queue_.size())) {
+            try {
+                threads_.emplace_back([this] { Loop(); });
+            } catch (const std::system_error&) {
+                return false;
+            }
+            ++idle_;  // free from now on, though it may not have started yet
+        }
+        batch.Add();
+        queue_.emplace_back(std::move(task), &batch);
+        lock.unlock();
+        wake_.notify_one();
+        return true;
+    }
+
+    int Threads() {
+        std::lock_guard lock(mutex_);
+        return static_cast<int>(threads_.size());
+    }
+
+  private:
+    // A thread counts as free again before its run learns that its task is done, so that the
+    // next run finds it free; the queue keeps its room, so a run allocates nothing here.
+    void Loop() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return !queue_.empty(); });
+            --idle_;
+            auto [task, batch] = std::move(queue_.front());
+            queue_.erase(queue_.begin());
+            lock.unlock();
+            task();
+            task = nullptr;  // its captures go before the batch is told
+            lock.lock();
+            ++idle_;
+            batch->Done();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<std::pair<std::function<void()>, TaskBatch*>> queue_;
+    std::vector<std::thread> threads_;
+    int idle_ = 0;
+};
 
 // What the threads of one run share: the next line to take, and what is done.
 class SharedRun {
@@ -160,6 +244,10 @@ int DefaultSamplingThreads() {
     return ChooseSamplingThreads().threads;
 }
 
+int KeptSamplingThreads() {
+    return WorkerPool::Shared().Threads();
+}
+
 int SamplingThreadsFor(const SamplingControl& control, int16_t xLines, int16_t yLines) {
     const int lines = std::max<int>(1, xLines);
     if (control.threads > 0) return std::min(control.threads, lines);
@@ -225,25 +313,23 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
     }
 
     SharedRun run(g, control);
-    std::vector<std::thread> workers;
-    workers.reserve(samplers.size());
-    try {
-        for (const auto& sampler : samplers) {
-            workers.emplace_back([&run, &sampler] { run.Work(*sampler); });
-        }
-    } catch (const std::system_error&) {
-        // The threads that did start share all the lines; without any, this thread samples.
-        if (workers.empty()) run.Work(*samplers.front());
+    TaskBatch batch;
+    int started = 0;
+    for (const auto& sampler : samplers) {
+        if (!WorkerPool::Shared().Submit([&run, &sampler] { run.Work(*sampler); }, batch)) break;
+        ++started;
     }
+    // The threads that did start share all the lines; without any, this thread samples.
+    if (started == 0) run.Work(*samplers.front());
     try {
-        run.WaitAndReport(std::max<int>(1, static_cast<int>(workers.size())));
+        run.WaitAndReport(std::max(1, started));
     } catch (...) {
         // A callback failed: the workers must end before their shared state does.
         run.Abandon();
-        for (std::thread& worker : workers) worker.join();
+        batch.Wait();
         throw;
     }
-    for (std::thread& worker : workers) worker.join();
+    batch.Wait();
     run.RethrowFailure();
 
     run.Merge();

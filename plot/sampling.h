@@ -90,6 +90,8 @@ inline constexpr int32_t kPointsPerSamplingThread = 16384;
 // The threads a run of the grid uses: control's number if it gives one, otherwise the default,
 // but no more than one for each kPointsPerSamplingThread points; never more than the x lines.
 int SamplingThreadsFor(const SamplingControl& control, int16_t xLines, int16_t yLines);
+// The threads kept for the runs to come: a run takes free ones before it starts any.
+int KeptSamplingThreads();
 
 inline constexpr int32_t kMaxGridPoints = 1'000'000;
 inline constexpr double kClampBound = 1e20;

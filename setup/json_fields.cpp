@@ -1,5 +1,6 @@
 #include "setup/json_fields.h"
 
+#include <cmath>
 #include <limits>
 
 #include "rules/echoed_text.h"
@@ -163,6 +164,26 @@ JsonFields JsonFields::Object(std::string_view key) {
     const Json& value = Member(key);
     if (!value.is_object()) Refuse(key, Shown(value) + " is not an object {...}");
     return JsonFields(value, PathOf(key));
+}
+
+double JsonFields::Number(std::string_view key) {
+    const Json& value = Member(key);
+    if (!value.is_number()) Refuse(key, Shown(value) + " is not a number");
+    const double number = value.get<double>();
+    if (!std::isfinite(number)) Refuse(key, Shown(value) + " is beyond the range of a double");
+    return number;
+}
+
+bool JsonFields::Has(std::string_view key) {
+    if (!object_.contains(key)) return false;
+    asked_.emplace(key);
+    return true;
+}
+
+std::vector<std::string> JsonFields::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object_.items()) keys.push_back(key);
+    return keys;
 }
 
 void JsonFields::NoteUnknownKeys(std::vector<std::string>& notes) const {

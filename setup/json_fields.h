@@ -35,6 +35,12 @@ class JsonFields {
     int Choice(std::string_view key, std::span<const std::string_view> names);
     std::vector<int32_t> Colors(std::string_view key, std::size_t count);
     JsonFields Object(std::string_view key);
+    // A number, whole or not, as a double; one beyond the doubles' range is refused.
+    double Number(std::string_view key);
+    // Whether the object has the key, which is then no longer unknown.
+    bool Has(std::string_view key);
+    // The object's keys, in the order its JSON library holds them (sorted by their bytes).
+    std::vector<std::string> Keys() const;
 
     // A note for each key that was never asked for ("zoom: not a setting of version 1; left
     // out"), added to notes.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "plot/color_scale.h"
+#include "plot/parameters.h"
 #include "rules/grid_fields.h"
 
 inline constexpr int kAnchorCount = 5;
@@ -32,6 +33,9 @@ struct Setup {
     MixMode mix = MixMode::ThreeColorAutomatic;
     // Of the anchor buttons pic1(0) to pic1(4): first, middle, last, then the two quarters.
     std::array<int32_t, kAnchorCount> anchors{};
+    // The values of the expression's parameters (its names that are neither x nor y), for the
+    // exploring view and the file runs; the main window plots every such name as Empty.
+    ParameterSet parameters;
 
     bool operator==(const Setup&) const = default;
 };

@@ -18,6 +18,7 @@ inline constexpr std::string_view kFromMap = "fromMap";
 inline constexpr std::string_view kMapReversed = "mapReversed";
 inline constexpr std::string_view kMix = "mix";
 inline constexpr std::string_view kAnchors = "anchors";
+inline constexpr std::string_view kParameters = "parameters";  // the one key that may be left out
 
 // One direction's object ("x", "y") and the GridField of its first field, the minimum.
 struct Axis {

@@ -104,6 +104,23 @@ void ReadAxis(JsonFields& file, const keys::Axis& axis, Setup& setup,
     fields.NoteUnknownKeys(notes);
 }
 
+// Left out, no parameter is set: a file from before parameters reads as it did.
+void ReadParameters(JsonFields& file, Setup& setup) {
+    if (!file.Has(keys::kParameters)) return;
+    JsonFields values = file.Object(keys::kParameters);
+    for (const std::string& name : values.Keys()) {
+        if (!IsParameterName(name) || IsCoordinateName(name)) {
+            values.Refuse(name,
+                          "not a parameter's name (a letter, then letters, digits or _; "
+                          "neither x nor y)");
+        }
+        if (setup.parameters.Find(name)) {
+            values.Refuse(name, "the same parameter as another key, letter case aside");
+        }
+        setup.parameters.Set(name, values.Number(name));
+    }
+}
+
 Setup ReadBody(JsonFields& file, std::vector<std::string>& notes) {
     Setup setup;
     setup.expression = file.Text(keys::kExpression);
@@ -125,6 +142,7 @@ Setup ReadBody(JsonFields& file, std::vector<std::string>& notes) {
     setup.mix = static_cast<MixMode>(file.Choice(keys::kMix, MixingModeNames()));
     const std::vector<int32_t> anchors = file.Colors(keys::kAnchors, kAnchorCount);
     std::copy(anchors.begin(), anchors.end(), setup.anchors.begin());
+    ReadParameters(file, setup);
     return setup;
 }
 

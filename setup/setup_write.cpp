@@ -1,5 +1,9 @@
 // Writing the setup file: keys in a fixed order, two-space indents, one newline at the end.
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/ascii_case.h"
 
 #include "plot/color_presets.h"
 #include "setup/color_text.h"
@@ -27,6 +31,17 @@ OrderedJson AxisObject(const Setup& setup, GridField first) {
     return axis;
 }
 
+// By name, letter case aside, whatever order they were set in: the same set, the same bytes.
+OrderedJson ParametersObject(const ParameterSet& parameters) {
+    std::vector<ParameterValue> values = parameters.Values();
+    std::sort(values.begin(), values.end(), [](const ParameterValue& a, const ParameterValue& b) {
+        return AsciiUpperCase(a.name) < AsciiUpperCase(b.name);
+    });
+    OrderedJson object = OrderedJson::object();
+    for (const ParameterValue& given : values) object[given.name] = given.value;
+    return object;
+}
+
 }  // namespace
 
 std::string WriteSetup(const Setup& setup) {
@@ -49,6 +64,10 @@ std::string WriteSetup(const Setup& setup) {
     OrderedJson anchors = OrderedJson::array();
     for (int32_t color : setup.anchors) anchors.push_back(ColorText(color));
     file[std::string(keys::kAnchors)] = anchors;
+    // Only where some are set, so that a setup without them is written as before they were.
+    if (!setup.parameters.Empty()) {
+        file[std::string(keys::kParameters)] = ParametersObject(setup.parameters);
+    }
     // Texts that are no UTF-8 (only a Setup made in code holds such) get U+FFFD rather than
     // making a file that would not read back.
     return file.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";

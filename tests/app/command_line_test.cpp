@@ -272,15 +272,14 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         {{"--csv", "g.csv", "--param", "a=0:1:2", "--param", "b=0:1:2"},
          "--param: only one parameter can run over frames; 'a' already does"},
         {{"--param", "a=2"},
-         "--param needs --render, --csv, --figure or --explore: the main window plots every name "
-         "that is neither x nor y as 0"},
+         "--param needs --render, --csv, --figure, --explore or --save-setup: the main window "
+         "plots every name that is neither x nor y as 0"},
+        {{"--save-setup", "s.zephyl", "--param", "a=0:1:3"},
+         "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv or --figure"},
         {{"--explore", "--param", "a=0:1:3"},
          "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv or --figure"},
         {{"--figure", "-", "--param", "a=0:1:3"},
          "--param a=FIRST:LAST:FRAMES writes a file per frame, not to -"},
-        {{"--save-setup", "s.zephyl", "--param", "a=2"},
-         "--param needs --render, --csv, --figure or --explore: the main window plots every name "
-         "that is neither x nor y as 0"},
         {{"--setup="}, "--setup: expected a file name"},
         {{"--save-setup="}, "--save-setup: expected a file name"},
         {{"--setup", "/no/such/setup.zephyl"},

@@ -154,4 +154,24 @@ TEST_F(SetupProgramTest, ASetupThatCannotBePlottedOpensAndCalculateRefusesIt) {
     }
 }
 
+// The parameters go into the setup the options make, and come back from it for the file runs,
+// a --param of the same name overriding the setup's value.
+TEST_F(SetupProgramTest, ParametersGoIntoTheSetupAndComeBackFromIt) {
+    const QStringList grid = {QStringLiteral("--expression"), QStringLiteral("a*x + b"),
+                              QStringLiteral("--x=1:2:2"), QStringLiteral("--y=0:0:1")};
+    const std::string saved =
+        SavedSetup(QStringList(grid) << QStringLiteral("--param") << QStringLiteral("b=0.5")
+                                     << QStringLiteral("--param") << QStringLiteral("a=2"));
+    EXPECT_NE(saved.find("  \"parameters\": {\n    \"a\": 2.0,\n    \"b\": 0.5\n  }\n}"),
+              std::string::npos)
+        << saved;
+    const QString file = Write("parameters.zephyl", saved);
+    const ProgramRun run = RunZephyl({QStringLiteral("--setup"), file, QStringLiteral("--param"),
+                                      QStringLiteral("b=-1"), QStringLiteral("--csv"), "-"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "x,y,z\n1,0,1\n2,0,3\n");
+    // Without parameters, the setup has no such key.
+    EXPECT_EQ(SavedSetup(grid).find("parameters"), std::string::npos);
+}
+
 }  // namespace

@@ -92,6 +92,8 @@ TEST(SamplingMemory, AMillionPointsNeedAtMostTwiceTheGrid) {
 }
 
 TEST(SamplingMemory, AllocationsDoNotGrowWithPointsOrLines) {
+    // The threads kept between runs start with the first run that needs them.
+    UsageOf(kEquations[0], Grid(8, 10, -2, 0.5, -2, 0.4), 4);
     for (const char* text : kEquations) {
         const Usage small = UsageOf(text, Grid(8, 10, -2, 0.5, -2, 0.4), 4);
         const Usage large = UsageOf(text, Grid(1000, 1000, -2, 0.004, -2, 0.004), 4);

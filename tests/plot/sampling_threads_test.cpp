@@ -3,6 +3,7 @@
 // variables and the error state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
@@ -317,6 +318,22 @@ TEST(SamplingThreadsFor, SmallGridsUseFewerThreadsUnlessToldANumber) {
     control.threads = 7;
     EXPECT_EQ(SamplingThreadsFor(control, 100, 100), 7);
     EXPECT_EQ(SamplingThreadsFor(control, 3, 100), 3);
+}
+
+TEST(SamplingThreads, RunsOneAfterAnotherReuseTheirThreads) {
+    CExpression engine;
+    engine.SetExpression("SIN(x) * y");
+    SamplingControl control;
+    control.threads = 4;
+    const GridSettings s = Grid(40, 40, -1, 0.05, -1, 0.05, false);
+    const std::string first = StateOf(SampleGrid(engine, s, control), engine);
+    // The pool holds what the busiest run so far needed, and no run needs more than its four.
+    const int kept = std::max(KeptSamplingThreads(), 4);
+    EXPECT_GE(KeptSamplingThreads(), 1);
+    for (int run = 0; run < 20; ++run) {
+        EXPECT_EQ(StateOf(SampleGrid(engine, s, control), engine), first);
+    }
+    EXPECT_LE(KeptSamplingThreads(), kept);
 }
 
 }  // namespace
