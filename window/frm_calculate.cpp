@@ -186,6 +186,7 @@ bool FrmZephyl::SampleAndDraw(CExpression& engine, const GridSettings& settings,
     // Kept before the drawing yields, so that what the plot shows and what is exported agree.
     lastGrid_ = grid;
     lastSetup_ = CurrentSetup();
+    lastSetup_->parameters = runParameters;  // the values this run gave, not held by a control
     DrawPlot(*grid, levelCount);
     plotMenu->PlotDrawn();
     return run.closeRequested;

@@ -59,6 +59,19 @@ TEST_F(CarriedSetupTest, AFigureReopenedAndSavedAgainIsTheSamePng) {
     EXPECT_FALSE(reader.read().isNull());
 }
 
+// The parameters' values of the run that drew it, each frame of a sweep its own.
+TEST_F(CarriedSetupTest, AFigureCarriesTheParametersItWasDrawnWith) {
+    const QStringList options = {QStringLiteral("--expression"), QStringLiteral("a*x+y"),
+                                 QStringLiteral("--param"), QStringLiteral("a=1:3:3")};
+    const ProgramRun sweep = RunZephyl(
+        QStringList(options) << QStringLiteral("--size") << QStringLiteral("320x240")
+                             << QStringLiteral("--figure") << PathOf(QStringLiteral("sweep.png")));
+    ASSERT_EQ(sweep.status, 0) << sweep.err;
+    EXPECT_EQ(Reopened(QStringLiteral("sweep-002.png"), "--figure", QStringLiteral("again.png")),
+              Read(QStringLiteral("sweep-002.png")));
+    EXPECT_NE(Read(QStringLiteral("sweep-001.png")), Read(QStringLiteral("sweep-002.png")));
+}
+
 TEST_F(CarriedSetupTest, ThePlotImageCarriesItsSetupAndTheCsvStaysPlain) {
     const QByteArray plot = Written(kOptions, "--render", QStringLiteral("plot.png"));
     EXPECT_EQ(Reopened(QStringLiteral("plot.png"), "--render", QStringLiteral("again.png")), plot);
