@@ -120,7 +120,7 @@ bool WriteFigure(FrmZephyl& form, const CommandLineOptions& o, const std::string
     }
     const QSize size = o.size ? QSize(o.size->width, o.size->height) : kDefaultFigureSize;
     const OutputFile target = OutputFor(name);
-    return Written(SaveFigureFile(figure, size, target), target);
+    return Written(SaveFigureFile(figure, size, target, form.LastSetup()), target);
 }
 
 // The plot painted anew over the levels' span: the window itself keeps the grid's own range.
@@ -149,7 +149,9 @@ int RenderFrame(FrmZephyl& form, const CommandLineOptions& o, int frame,
     if (o.renderFile) {
         if (o.zrange) PaintInColorRange(form, *o.zrange);
         const OutputFile target = OutputFor(nameOf(*o.renderFile));
-        if (!Written(SaveImageFile(form.Picture1->Image(), target), target)) return 1;
+        if (!Written(SaveImageFile(form.Picture1->Image(), target, form.LastSetup()), target)) {
+            return 1;
+        }
     }
     if (o.csvFile) {
         const OutputFile target = OutputFor(nameOf(*o.csvFile));

@@ -10,6 +10,7 @@
 #include <QSvgGenerator>
 
 #include "figure/figure_painter.h"
+#include "setup/embedded_setup.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ QImage FigureImage(const FigureContent& content, QSize size) {
     return image;
 }
 
-bool WriteFigureSvg(const FigureContent& content, QSize size, QIODevice* device) {
+bool WriteFigureSvg(const FigureContent& content, QSize size, QIODevice* device,
+                    std::string_view setupText) {
     QBuffer written;
     written.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
@@ -57,14 +59,21 @@ bool WriteFigureSvg(const FigureContent& content, QSize size, QIODevice* device)
     // the older attribute, which they take as leave to smooth.
     QByteArray svg = written.data();
     svg.replace(kGeneratorImageRendering, kCrispImageRendering);
+    if (!setupText.empty())
+        svg = QByteArray::fromStdString(SvgWithSetup(svg.toStdString(), setupText));
     return device->write(svg) == svg.size();
 }
 
-bool WriteFigurePdf(const FigureContent& content, QSize size, QIODevice* device) {
+bool WriteFigurePdf(const FigureContent& content, QSize size, QIODevice* device,
+                    std::string_view setupText) {
     QPdfWriter writer(device);
     writer.setResolution(kDocumentDotsPerInch);
     writer.setTitle(ShownTitle(content.title));
     writer.setCreator(QStringLiteral("Zephyl"));
+    if (!setupText.empty()) {
+        writer.setDocumentXmpMetadata(QByteArray::fromStdString(
+            SetupXmp(ShownTitle(content.title).toStdString(), setupText)));
+    }
     const QSizeF points = QSizeF(size) * (kPointsPerInch / kDocumentDotsPerInch);
     writer.setPageLayout(
         QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait, QMarginsF()));

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <string_view>
 
 #include "figure/figure_content.h"
 
@@ -20,5 +21,8 @@ FigureFormat FigureFormatFor(const QString& path);
 QImage FigureImage(const FigureContent& content, QSize size);
 
 // The documents measure size in pixels of 1/96 inch. False when the device refused the writing.
-bool WriteFigureSvg(const FigureContent& content, QSize size, QIODevice* device);
-bool WriteFigurePdf(const FigureContent& content, QSize size, QIODevice* device);
+// A setup's text, when given, goes into the document's metadata (setup/embedded_setup.h).
+bool WriteFigureSvg(const FigureContent& content, QSize size, QIODevice* device,
+                    std::string_view setupText = {});
+bool WriteFigurePdf(const FigureContent& content, QSize size, QIODevice* device,
+                    std::string_view setupText = {});

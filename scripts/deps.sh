@@ -7,10 +7,10 @@ set -euo pipefail
 # package's dependencies with dpkg-shlibdeps. poppler-utils and librsvg2-bin: the figure tests
 # read the PDF and render the SVG with them. nlohmann-json3-dev: the setup file's JSON, read and
 # written without Qt. libsleef-dev: the language's library functions, the same bits in every
-# vector width.
+# vector width. zlib1g-dev: the CRC of the PNG chunk that carries the setup.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev help2man
           qt6-base-dev qt6-svg-dev fonts-liberation2 dpkg-dev file poppler-utils librsvg2-bin
-          nlohmann-json3-dev libsleef-dev "$@")
+          nlohmann-json3-dev libsleef-dev zlib1g-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

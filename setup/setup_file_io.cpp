@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "setup/embedded_setup.h"
 #include "setup/setup_file.h"
 
 namespace {
@@ -44,5 +45,6 @@ SetupReading ReadSetupFile(const std::filesystem::path& file) {
     const std::optional<std::string> bytes =
         ReadFileStart(file, kMaxSetupBytes + 1, reading.problem);
     if (!bytes) return reading;
-    return ReadSetup(*bytes);
+    // A carried setup sits near the start of its file, so a large image is read no further.
+    return ReadSetupOrCarried(*bytes);
 }

@@ -8,6 +8,7 @@
 
 #include "figure/figure_output.h"
 #include "plot/grid_csv.h"
+#include "setup/embedded_setup.h"
 #include "setup/setup_file.h"
 #include "window/file_target.h"
 
@@ -47,6 +48,10 @@ std::optional<QString> WriteBytes(const QByteArray& bytes, const OutputFile& tar
     return Finished(file);
 }
 
+std::string SetupTextOf(const std::optional<Setup>& setup) {
+    return setup ? WriteSetup(*setup) : std::string();
+}
+
 }  // namespace
 
 OutputFile OutputFile::Named(const QString& path) {
@@ -68,7 +73,8 @@ std::string WritableImageExtensions() {
     return QImageWriter::supportedImageFormats().join(", ").toStdString();
 }
 
-std::optional<QString> SaveImageFile(const QImage& image, const OutputFile& target) {
+std::optional<QString> SaveImageFile(const QImage& image, const OutputFile& target,
+                                     const std::optional<Setup>& setup) {
     const QByteArray name = QByteArray::fromStdString(target.name);
     QByteArray encoded;
     QBuffer buffer(&encoded);
@@ -77,6 +83,10 @@ std::optional<QString> SaveImageFile(const QImage& image, const OutputFile& targ
     QImageWriter writer(&buffer, format);
     if (format == kPng) writer.setQuality(kPngQualityForFastestCompression);
     if (!writer.write(image)) return writer.errorString();
+    if (format == kPng && setup) {
+        encoded =
+            QByteArray::fromStdString(PngWithSetup(encoded.toStdString(), WriteSetup(*setup)));
+    }
     return WriteBytes(encoded, target);
 }
 
@@ -86,8 +96,9 @@ std::optional<QString> SaveGridCsvFile(const GridResult& grid, const OutputFile&
     return Finished(file);
 }
 
-std::optional<QString> SaveImageFile(const QImage& image, const QString& path) {
-    return SaveImageFile(image, OutputFile::Named(path));
+std::optional<QString> SaveImageFile(const QImage& image, const QString& path,
+                                     const std::optional<Setup>& setup) {
+    return SaveImageFile(image, OutputFile::Named(path), setup);
 }
 
 std::optional<QString> SaveGridCsvFile(const GridResult& grid, const QString& path) {
@@ -95,21 +106,25 @@ std::optional<QString> SaveGridCsvFile(const GridResult& grid, const QString& pa
 }
 
 std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
-                                      const OutputFile& target) {
+                                      const OutputFile& target, const std::optional<Setup>& setup) {
     const FigureFormat format = FigureFormatFor(QFile::decodeName(target.name.c_str()));
-    if (format == FigureFormat::Raster) return SaveImageFile(FigureImage(content, size), target);
+    if (format == FigureFormat::Raster) {
+        return SaveImageFile(FigureImage(content, size), target, setup);
+    }
+    const std::string setupText = SetupTextOf(setup);
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
-    const bool drawn = format == FigureFormat::Svg ? WriteFigureSvg(content, size, &buffer)
-                                                   : WriteFigurePdf(content, size, &buffer);
+    const bool drawn = format == FigureFormat::Svg
+                           ? WriteFigureSvg(content, size, &buffer, setupText)
+                           : WriteFigurePdf(content, size, &buffer, setupText);
     if (!drawn) return QStringLiteral("the figure was not drawn");
     return WriteBytes(encoded, target);
 }
 
-std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
-                                      const QString& path) {
-    return SaveFigureFile(content, size, OutputFile::Named(path));
+std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size, const QString& path,
+                                      const std::optional<Setup>& setup) {
+    return SaveFigureFile(content, size, OutputFile::Named(path), setup);
 }
 
 std::unique_ptr<QMimeData> FigureMimeData(const FigureContent& content, QSize size) {

@@ -8,11 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "setup/setup.h"
+
 class QImage;
 class QMimeData;
 struct FigureContent;
 struct GridResult;
-struct Setup;
 
 // Where to write: a file name as the system takes it (its bytes, in whatever encoding), or
 // standard output.
@@ -34,16 +35,21 @@ std::optional<QByteArray> WritableImageFormat(const QByteArray& fileName);
 // "bmp, jpg, png, ...": the extensions WritableImageFormat takes, lower case.
 std::string WritableImageExtensions();
 
-// nullopt when written, else the reason it was not. The image format follows the name.
-std::optional<QString> SaveImageFile(const QImage& image, const OutputFile& target);
+// nullopt when written, else the reason it was not. The image format follows the name. A PNG,
+// SVG or PDF carries the setup given, the one that drew it (setup/embedded_setup.h); the CSV
+// stays plain for the programs that read it.
+std::optional<QString> SaveImageFile(const QImage& image, const OutputFile& target,
+                                     const std::optional<Setup>& setup = std::nullopt);
 std::optional<QString> SaveGridCsvFile(const GridResult& grid, const OutputFile& target);
-std::optional<QString> SaveImageFile(const QImage& image, const QString& path);
+std::optional<QString> SaveImageFile(const QImage& image, const QString& path,
+                                     const std::optional<Setup>& setup = std::nullopt);
 std::optional<QString> SaveGridCsvFile(const GridResult& grid, const QString& path);
 // The figure as SVG, PDF or, for any other extension, the image format ImageFormatFor chooses.
 std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
-                                      const OutputFile& target);
-std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
-                                      const QString& path);
+                                      const OutputFile& target,
+                                      const std::optional<Setup>& setup = std::nullopt);
+std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size, const QString& path,
+                                      const std::optional<Setup>& setup = std::nullopt);
 
 // The figure for the clipboard: as an image, and as SVG (image/svg+xml) for programs that take
 // vectors.

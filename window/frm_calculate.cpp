@@ -185,6 +185,8 @@ bool FrmZephyl::SampleAndDraw(CExpression& engine, const GridSettings& settings,
     run.gate.LetPointerMovesThrough();
     // Kept before the drawing yields, so that what the plot shows and what is exported agree.
     lastGrid_ = grid;
+    lastSetup_ = CurrentSetup();
+    lastSetup_->parameters = runParameters;  // the values this run gave, not held by a control
     DrawPlot(*grid, levelCount);
     plotMenu->PlotDrawn();
     return run.closeRequested;

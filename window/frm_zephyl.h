@@ -16,11 +16,11 @@
 #include "plot/color_scale.h"
 #include "plot/parameters.h"
 #include "rules/grid_fields.h"
+#include "setup/setup.h"
 #include "window/toolkit/color_dialog.h"
 
 class CExpression;
 struct GridResult;
-struct Setup;
 struct GridSettings;
 class QCheckBox;
 class QDragEnterEvent;
@@ -106,6 +106,9 @@ class FrmZephyl : public QWidget {
     // The grid of the last Calculate that drew a plot; null before the first.
     const GridResult* LastGrid() const { return lastGrid_.get(); }
     std::shared_ptr<const GridResult> LastGridShared() const { return lastGrid_; }
+    // The setup that drew the last plot, as CurrentSetup gave it then: what its files carry,
+    // whatever the fields were changed to since.
+    const std::optional<Setup>& LastSetup() const { return lastSetup_; }
     // The grid the fields describe now, as the Calculate command reads it.
     GridSettings ReadGridSettings() const;
     // What keeps the grid in the fields from being sampled, as one line that names the direction
@@ -200,4 +203,5 @@ class FrmZephyl : public QWidget {
     bool SaveSetupTo(const QString& path);
     QString setupFile_;    // empty until a setup file is opened or saved
     QString idleCaption_;  // as specified, without the file's name
+    std::optional<Setup> lastSetup_;
 };

@@ -118,7 +118,7 @@ void PlotMenu::MnuSavePlotAs_Click() {
     const QString path =
         ChooseTarget(QStringLiteral("Save Plot As"), ImageFilter(), QStringLiteral("plot.png"));
     if (path.isEmpty()) return;
-    Conclude(path, SaveImageFile(form_.Picture1->Image(), path));
+    Conclude(path, SaveImageFile(form_.Picture1->Image(), path, form_.LastSetup()));
 }
 
 void PlotMenu::MnuExportGridValues_Click() {
@@ -146,7 +146,7 @@ void PlotMenu::MnuSaveFigureAs_Click() {
     const std::optional<QSize> size = ChooseFigureSize(&form_, figureSize_);
     if (!size) return;
     figureSize_ = *size;
-    Conclude(path, SaveFigureFile(*figure, *size, path));
+    Conclude(path, SaveFigureFile(*figure, *size, path, form_.LastSetup()));
 }
 
 ExploreView* PlotMenu::Explorer() const {

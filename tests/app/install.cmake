@@ -1,6 +1,7 @@
 cmake_policy(VERSION 3.25)
-# Installs the build into a fresh prefix: the program, its manual page, its desktop entry and its
-# icon must land where desktops look for them, and the entry must start the program with that icon;
+# Installs the build into a fresh prefix: the program, its manual page, its desktop entry, its
+# icon and the setup file's MIME type must land where desktops look for them, and the entry must
+# start the program with that icon on a setup file;
 # the engine's library, headers and CMake package where find_package looks; each package's
 # licence and changelog where Debian looks.
 set(prefix ${WORK}/install-check)
@@ -12,7 +13,7 @@ if(NOT status EQUAL 0)
 endif()
 set(docs share/doc/zephyl share/doc/libzephyl-dev)
 foreach(path bin/zephyl share/man/man1/zephyl.1.gz share/applications/zephyl.desktop
-             share/icons/hicolor/64x64/apps/zephyl.png
+             share/icons/hicolor/64x64/apps/zephyl.png share/mime/packages/zephyl-setup.xml
              lib/libzephyl_engine.a include/zephyl/engine/expression.h
              lib/cmake/Zephyl/ZephylConfig.cmake lib/cmake/Zephyl/ZephylConfigVersion.cmake
              ${docs})
@@ -61,11 +62,22 @@ if(option_count LESS 10)
 endif()
 
 file(STRINGS ${prefix}/share/applications/zephyl.desktop entry)
-foreach(line "Exec=zephyl" "Icon=zephyl" "Type=Application")
+foreach(line "Exec=zephyl %f" "Icon=zephyl" "Type=Application"
+             "MimeType=application/x-zephyl-setup;")
     if(NOT line IN_LIST entry)
         message(FATAL_ERROR "the desktop entry lacks '${line}'")
     endif()
 endforeach()
+# The MIME type, built into a database as the system's trigger builds it, takes *.zephyl files.
+find_program(UPDATE_MIME_DATABASE update-mime-database)
+if(UPDATE_MIME_DATABASE)
+    execute_process(COMMAND ${UPDATE_MIME_DATABASE} ${prefix}/share/mime RESULT_VARIABLE status
+                    ERROR_VARIABLE err)
+    file(STRINGS ${prefix}/share/mime/globs2 globs)
+    if(NOT status EQUAL 0 OR NOT "50:application/x-zephyl-setup:*.zephyl" IN_LIST globs)
+        message(FATAL_ERROR "the MIME type does not take *.zephyl (${status}: ${err})")
+    endif()
+endif()
 execute_process(COMMAND ${prefix}/bin/zephyl --version OUTPUT_VARIABLE version RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT version MATCHES "^zephyl [0-9]+\\.[0-9]+\\.[0-9]+\n$")
     message(FATAL_ERROR "the installed program answered '${version}' (status ${status})")

@@ -13,15 +13,18 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <string_view>
 
 #include "figure/figure_content.h"
 
 // The figure as a document: written by WriteFigureSvg or WriteFigurePdf into memory.
 inline QByteArray FigureDocument(const FigureContent& content, QSize size,
-                                 bool (*write)(const FigureContent&, QSize, QIODevice*)) {
+                                 bool (*write)(const FigureContent&, QSize, QIODevice*,
+                                               std::string_view),
+                                 std::string_view setupText = {}) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(write(content, size, &buffer));
+    EXPECT_TRUE(write(content, size, &buffer, setupText));
     return buffer.data();
 }
 

@@ -15,6 +15,7 @@
 #include "figure_size_answerer.h"
 #include "plot/grid_csv.h"
 #include "plot_menu_fixture.h"
+#include "setup/setup_file.h"
 #include "window/frm_zephyl.h"
 
 namespace {
@@ -65,6 +66,26 @@ TEST_F(PlotMenuTest, SaveWritesPngByDefaultAndTheFormatOfTheExtension) {
             EXPECT_EQ(reader.read().convertToFormat(QImage::Format_RGB32), Plot());
         }
     }
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+// What the saved plot and figure claim is the setup that drew them, not the fields as edited
+// since; the grid values stay plain.
+TEST_F(PlotMenuTest, SavedFilesCarryTheSetupOfTheirPlot) {
+    const FigureSizeAnswerer sizes;
+    SetGrid("-5", "5", "21", "-5", "5", "21");
+    Calculate("x*y");
+    const ::Setup drawn = form->CurrentSetup();
+    form->TxtExpression->SetText("x+y");
+    RightClickPlot(kSave, InDir("plot.png"));
+    RightClickPlot(QStringLiteral("Save Figure As…"), InDir("figure.svg"));
+    RightClickPlot(kExport, InDir("grid.csv"));
+    for (const char* name : {"plot.png", "figure.svg"}) {
+        const SetupReading reading = ReadSetupFile(InDir(name).toStdString());
+        ASSERT_TRUE(reading.setup) << name << ": " << reading.problem;
+        EXPECT_EQ(*reading.setup, drawn) << name;
+    }
+    EXPECT_EQ(FileText(InDir("grid.csv")).find("zephyl"), std::string::npos);
     EXPECT_TRUE(messages.texts.empty());
 }
 
