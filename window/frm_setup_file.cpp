@@ -20,6 +20,9 @@ namespace {
 
 const QString kSetupSuffix = QStringLiteral("zephyl");
 const QString kSetupFilter = QStringLiteral("Zephyl setups (*.zephyl);;All files (*)");
+// The plots and figures the program writes carry their setup, so they open too.
+const QString kOpenSetupFilter =
+    QStringLiteral("Zephyl setups, plots and figures (*.zephyl *.png *.svg *.pdf);;All files (*)");
 
 // The file the user chooses in a dialog opened in `folder`; empty when cancelled.
 QString ChooseSetupFile(QWidget* owner, QFileDialog::AcceptMode mode, const QString& folder,
@@ -27,7 +30,7 @@ QString ChooseSetupFile(QWidget* owner, QFileDialog::AcceptMode mode, const QStr
     const bool saving = mode == QFileDialog::AcceptSave;
     QFileDialog dialog(owner,
                        saving ? QStringLiteral("Save Setup As") : QStringLiteral("Open Setup"),
-                       folder, kSetupFilter);
+                       folder, saving ? kSetupFilter : kOpenSetupFilter);
     dialog.setAcceptMode(mode);
     if (saving) {
         dialog.setDefaultSuffix(kSetupSuffix);  // for a name typed without an extension

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +35,7 @@ class MenuUser {
     std::map<QString, bool> enabled;  // the items the menu showed, and whether they were enabled
     bool dialogSeen = false;
     QString dialogFolder, suggestedName;  // where the last dialog opened, and the name it offered
+    QStringList nameFilters;              // the kinds of file the last dialog offered
 
   private:
     void Look() {
@@ -63,6 +65,7 @@ class MenuUser {
         if (edit == nullptr) return dialog->reject();
         dialogFolder = dialog->directory().absolutePath();
         suggestedName = edit->text();
+        nameFilters = dialog->nameFilters();
         edit->clear();
         QTest::keyClicks(edit, fileName);
         QTest::keyClick(edit, Qt::Key_Return);

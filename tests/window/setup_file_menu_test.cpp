@@ -1,14 +1,17 @@
 // The setup file as a user handles it in the window: Ctrl+O, Ctrl+S and Ctrl+Shift+S with their
 // file dialogs answered by typing a name, the same items in the plot's menu, a file dropped on the
 // window, the refusal of a bad file, and the caption that names the file while idle.
+#include <QBuffer>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QMimeData>
 #include <QStringList>
 #include <QUrl>
 #include <string>
 
 #include "plot_menu_fixture.h"
+#include "setup/embedded_setup.h"
 #include "setup/setup.h"
 #include "setup/setup_file.h"
 #include "tests/setup/setup_printer.h"
@@ -114,6 +117,24 @@ TEST_F(SetupFileMenuTest, OpenSetsTheControlsAndCalculatesNothing) {
     PressSave();
     EXPECT_FALSE(user.dialogSeen);
     EXPECT_EQ(FileSetup(path).expression, "y");
+}
+
+// A plot or figure the program wrote carries its setup, so Open offers such files and takes them.
+TEST_F(SetupFileMenuTest, OpenTakesTheSetupAPictureCarries) {
+    WriteOtherSetup("other.zephyl");
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QImage(4, 3, QImage::Format_RGB32).save(&buffer, "PNG"));
+    WriteFile(InDir("plot.png"),
+              PngWithSetup(std::string_view(png.constData(), static_cast<size_t>(png.size())),
+                           WriteSetup(other)));
+    PressOpen(InDir("plot.png"));
+    EXPECT_TRUE(user.dialogSeen);
+    ASSERT_FALSE(user.nameFilters.isEmpty());
+    EXPECT_TRUE(user.nameFilters.constFirst().contains(QStringLiteral("*.png")));
+    EXPECT_EQ(form->CurrentSetup(), other);
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 // During a run the window shows the specified progress captions; once idle, the file's name again.
