@@ -5,31 +5,21 @@
 #include <functional>
 
 #include "canvas_reference.h"
-#include "plot_menu_fixture.h"
+#include "explore_fixture.h"
 #include "window/explore_view.h"
 
 namespace {
 
-constexpr int kWaitMs = 60000;  // generous: the machine is shared
-
-class ExploreCanvasTest : public PlotMenuTest {
+class ExploreCanvasTest : public ExploreViewTest {
   protected:
     void SetUp() override {
-        PlotMenuTest::SetUp();
+        ExploreViewTest::SetUp();
         form->TxtExpression->SetText("x*x + y*y");
         view = std::make_unique<ExploreView>(*form);
         view->SetContours(ContourChoice{}, true);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         WaitForView();
-    }
-    void TearDown() override {
-        view.reset();
-        PlotMenuTest::TearDown();
-    }
-    void WaitForView() {
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return view->Shown() != nullptr && !view->Evaluator().Busy(); }, kWaitMs));
     }
     ExploreCanvas& Canvas() { return *view->Canvas; }
     // A canvas that has painted nothing before, given what the view's canvas shows.
@@ -42,7 +32,6 @@ class ExploreCanvasTest : public PlotMenuTest {
         fresh.SetNotice(Canvas().Notice());
         return Grabbed(fresh);
     }
-    std::unique_ptr<ExploreView> view;
 };
 
 TEST_F(ExploreCanvasTest, ShowsTheSamePixelsAsTheFigurePaintedAfresh) {

@@ -7,30 +7,20 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "explore_fixture.h"
 #include "window/explore_canvas.h"
 #include "window/explore_color_range.h"
 #include "window/explore_view.h"
 #include "window/plot_menu.h"
-#include "window_fixture.h"
 
 namespace {
 
-constexpr int kWaitMs = 60000;  // generous: the machine is shared
-
-class ExploreColorRangeTest : public WindowTest {
+class ExploreColorRangeTest : public ExploreViewTest {
   protected:
     void SetUp() override {
-        WindowTest::SetUp();
+        ExploreViewTest::SetUp();
         form->TxtExpression->SetText("TAN(X)*Y");  // poles at x = +-pi/2 in the grid's -2..2
-        view = std::make_unique<ExploreView>(*form);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return view->Shown() != nullptr && !view->Evaluator().Busy(); }, kWaitMs));
-    }
-    void TearDown() override {
-        view.reset();
-        WindowTest::TearDown();
+        OpenView();
     }
     ExploreColorRange& Controls() const { return *view->ColorRange; }
     const FigureContent& Shown() const { return view->Shown()->content; }
@@ -43,15 +33,6 @@ class ExploreColorRangeTest : public WindowTest {
         list->view()->setCurrentIndex(list->model()->index(static_cast<int>(mode), 0));
         QTest::keyClick(list->view(), Qt::Key_Return);
     }
-    static void Type(QLineEdit* field, const QString& text) {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
-    }
-
-    std::unique_ptr<ExploreView> view;
 };
 
 TEST_F(ExploreColorRangeTest, RobustLeavesThePolesOutOfTheBar) {

@@ -6,33 +6,20 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "explore_fixture.h"
 #include "plot/contours.h"
-#include "plot_menu_fixture.h"
 #include "window/explore_canvas.h"
 #include "window/explore_view.h"
 #include "window/toolkit/picture_box.h"
 
 namespace {
 
-constexpr int kWaitMs = 60000;  // generous: the machine is shared
-
-class ExploreContoursTest : public PlotMenuTest {
+class ExploreContoursTest : public ExploreViewTest {
   protected:
     void SetUp() override {
-        PlotMenuTest::SetUp();
+        ExploreViewTest::SetUp();
         form->TxtExpression->SetText("x*x + y*y");
-        view = std::make_unique<ExploreView>(*form);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        WaitForView();
-    }
-    void TearDown() override {
-        view.reset();
-        PlotMenuTest::TearDown();
-    }
-    void WaitForView() {
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return view->Shown() != nullptr && !view->Evaluator().Busy(); }, kWaitMs));
+        OpenView();
     }
     const FigureContent& Shown() const { return view->Shown()->content; }
     std::vector<double> ShownLevels() const {
@@ -40,7 +27,6 @@ class ExploreContoursTest : public PlotMenuTest {
         for (const ContourSet& set : Shown().contours) levels.push_back(set.level);
         return levels;
     }
-    std::unique_ptr<ExploreView> view;
     void TypeCount(const char* count) {
         view->SpnContours->selectAll();
         QTest::keyClicks(view->SpnContours, count);

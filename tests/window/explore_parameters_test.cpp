@@ -7,45 +7,24 @@
 #include <QSlider>
 #include <vector>
 
-#include "plot_menu_fixture.h"
+#include "explore_fixture.h"
 #include "window/explore_canvas.h"
 #include "window/explore_parameters.h"
 #include "window/explore_view.h"
 
 namespace {
 
-constexpr int kWaitMs = 60000;  // generous: the machine is shared
-
-class ExploreParametersTest : public PlotMenuTest {
+class ExploreParametersTest : public ExploreViewTest {
   protected:
-    void TearDown() override {
-        view.reset();
-        PlotMenuTest::TearDown();
-    }
     void Open(const char* text) {
         form->TxtExpression->SetText(text);
-        view = std::make_unique<ExploreView>(*form);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        WaitForView();
-    }
-    void WaitForView() {
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return view->Shown() != nullptr && !view->Evaluator().Busy(); }, kWaitMs));
+        OpenView();
     }
     const ParameterRow& Row(size_t k) const { return view->ParameterRows->Rows().at(k); }
-    void Type(QLineEdit* field, const QString& text) {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
-    }
     // The value the grid on show was sampled with.
     std::optional<double> ShownValue(const char* name) const {
         return view->Shown()->parameters.Find(name);
     }
-    std::unique_ptr<ExploreView> view;
 };
 
 TEST(SliderValue, RunsOverTheRangeInShortNumbers) {

@@ -17,9 +17,9 @@
 #include <thread>
 
 #include "engine/expression.h"
+#include "explore_fixture.h"
 #include "figure/axis_ticks.h"
 #include "figure/view_readout.h"
-#include "plot_menu_fixture.h"
 #include "rules/expression_refusal.h"
 #include "rules/grid_fields.h"
 #include "window/explore_canvas.h"
@@ -28,25 +28,9 @@
 
 namespace {
 
-constexpr int kWaitMs = 60000;  // generous: the machine is shared
-
-class ExploreTest : public PlotMenuTest {
+class ExploreTest : public ExploreViewTest {
   protected:
-    void TearDown() override {
-        view.reset();
-        PlotMenuTest::TearDown();
-    }
-    void Open(ExploreEvaluator::Sampler sampler = {}) {
-        view = std::make_unique<ExploreView>(*form, std::move(sampler));
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        WaitForView();
-    }
-    // Until the newest request's figure is on show.
-    void WaitForView() {
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return view->Shown() != nullptr && !view->Evaluator().Busy(); }, kWaitMs));
-    }
+    void Open(ExploreEvaluator::Sampler sampler = {}) { OpenView(std::move(sampler)); }
     ExploreCanvas* Canvas() const { return view->Canvas; }
     QPoint MapPoint(double fx, double fy) const {
         const QRectF map = Canvas()->MapRect();
@@ -87,8 +71,6 @@ class ExploreTest : public PlotMenuTest {
         QTest::mouseMove(Canvas(), to);
         QTest::mouseRelease(Canvas(), button, modifiers, to);
     }
-
-    std::unique_ptr<ExploreView> view;
 };
 
 void ExpectRange(const ViewRange& range, const ViewRange& expected, double xSlack, double ySlack) {
