@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <cmath>
 
+#include "bench/window/explore_bench_view.h"
 #include "engine/expression.h"
 #include "figure/view_range.h"
 #include "plot/sampling.h"
@@ -16,22 +17,6 @@
 namespace {
 
 constexpr const char* kExpression = "Sin(x^2 + Y^2) / (x^2 + Y^2)";
-constexpr int kSide = 1000;
-
-// Grows the view until its map is kSide x kSide pixels.
-void FitMap(ExploreView& view) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const QRectF map = view.Canvas->MapRect();
-        view.resize(view.width() + kSide - static_cast<int>(std::lround(map.width())),
-                    view.height() + kSide - static_cast<int>(std::lround(map.height())));
-        QApplication::processEvents();
-    }
-}
-
-void WaitForNewest(ExploreView& view) {
-    while (view.Evaluator().Busy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    view.Canvas->repaint();
-}
 
 // With state.range(0) set, the view draws contour lines at the 20 band edges of 21 levels.
 void BM_ExploreUpdate(benchmark::State& state) {

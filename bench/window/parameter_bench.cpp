@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <cmath>
 
+#include "bench/window/explore_bench_view.h"
 #include "engine/expression.h"
 #include "figure/view_range.h"
 #include "plot/parameters.h"
@@ -20,22 +21,7 @@
 namespace {
 
 constexpr const char* kExpression = "Sin(a*(x^2 + Y^2)) / (x^2 + Y^2) + b*x";
-constexpr int kSide = 1000;
 const ViewRange kRange{{-5, 5}, {-5, 5}};
-
-void FitMap(ExploreView& view) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const QRectF map = view.Canvas->MapRect();
-        view.resize(view.width() + kSide - static_cast<int>(std::lround(map.width())),
-                    view.height() + kSide - static_cast<int>(std::lround(map.height())));
-        QApplication::processEvents();
-    }
-}
-
-void WaitForNewest(ExploreView& view) {
-    while (view.Evaluator().Busy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    view.Canvas->repaint();
-}
 
 // With argument 0, b is left unset: an Empty variable keeps the whole function off the double
 // fast path, as it does in the main window. With 1, b is set to 0.
