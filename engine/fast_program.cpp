@@ -22,9 +22,10 @@ constexpr double kLargestInt32 = 2147483647.0;
 inline bool Finite(double a) {
     return a - a == 0;
 }
-// The same for two values at once: the sum is NaN as soon as either difference is.
-inline bool BothFinite(double a, double b) {
-    return (a - a) + (b - b) == 0;
+// The same for several values at once: the sum is NaN as soon as any difference is.
+template <typename... Values>
+inline bool AllFinite(Values... values) {
+    return (... + (values - values)) == 0;
 }
 
 template <int code>
@@ -43,7 +44,7 @@ inline double Value2(double a, double b) {
     constexpr OperatorRow row = Row(code);
     const double r = row.kernel2(a, b);
     if constexpr (row.needsFiniteArguments) {
-        return BothFinite(a, b) ? r : kNaN;
+        return AllFinite(a, b) ? r : kNaN;
     } else {
         return r;
     }
@@ -137,7 +138,7 @@ void RunBinaryInArrays(FastFrame& f, double* out, A a, B b) {
         }
         row.array2(as, bs, results, m);
         if constexpr (row.needsFiniteArguments) {
-            for (int j = 0; j < m; ++j) results[j] = BothFinite(as[j], bs[j]) ? results[j] : kNaN;
+            for (int j = 0; j < m; ++j) results[j] = AllFinite(as[j], bs[j]) ? results[j] : kNaN;
         }
         if (m != n) {
             for (int j = 0; j < m; ++j) out[i + at[j]] = rs[j];
@@ -226,7 +227,7 @@ inline double Value3(double a, double b, double c) {
     constexpr OperatorRow row = Row(code);
     const double r = row.kernel3(a, b, c);
     if constexpr (row.needsFiniteArguments) {
-        return (a - a) + (b - b) + (c - c) == 0 ? r : kNaN;
+        return AllFinite(a, b, c) ? r : kNaN;
     } else {
         return r;
     }
