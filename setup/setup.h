@@ -15,6 +15,20 @@ inline constexpr int kAnchorCount = 5;
 // would be cut when the setup is applied.
 inline constexpr std::size_t kMaxSetupTextLength = 32767;
 
+// How a surface view looks at the function, in degrees: turned about the vertical axis by
+// azimuth, lifted by elevation (-90 to 90), and magnified by zoom (0.1 to 10).
+struct SurfaceAngles {
+    double azimuth = -60;
+    double elevation = 30;
+    double zoom = 1;
+
+    bool operator==(const SurfaceAngles&) const = default;
+};
+inline constexpr double kMinElevation = -90;
+inline constexpr double kMaxElevation = 90;
+inline constexpr double kMinSurfaceZoom = 0.1;
+inline constexpr double kMaxSurfaceZoom = 10;
+
 struct Setup {
     std::string expression;
     // The eight grid fields' texts, by GridField.
@@ -36,6 +50,7 @@ struct Setup {
     // The values of the expression's parameters (its names that are neither x nor y), for the
     // exploring view and the file runs; the main window plots every such name as Empty.
     ParameterSet parameters;
+    SurfaceAngles surface;
 
     bool operator==(const Setup&) const = default;
 };

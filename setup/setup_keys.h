@@ -18,7 +18,12 @@ inline constexpr std::string_view kFromMap = "fromMap";
 inline constexpr std::string_view kMapReversed = "mapReversed";
 inline constexpr std::string_view kMix = "mix";
 inline constexpr std::string_view kAnchors = "anchors";
-inline constexpr std::string_view kParameters = "parameters";  // the one key that may be left out
+// Optional keys: left out, their settings keep their defaults.
+inline constexpr std::string_view kParameters = "parameters";
+inline constexpr std::string_view kSurface = "surface";
+inline constexpr std::string_view kAzimuth = "azimuth";
+inline constexpr std::string_view kElevation = "elevation";
+inline constexpr std::string_view kZoom = "zoom";
 
 // One direction's object ("x", "y") and the GridField of its first field, the minimum.
 struct Axis {

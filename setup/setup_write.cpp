@@ -42,6 +42,14 @@ OrderedJson ParametersObject(const ParameterSet& parameters) {
     return object;
 }
 
+OrderedJson SurfaceObject(const SurfaceAngles& surface) {
+    OrderedJson object = OrderedJson::object();
+    object[std::string(keys::kAzimuth)] = surface.azimuth;
+    object[std::string(keys::kElevation)] = surface.elevation;
+    object[std::string(keys::kZoom)] = surface.zoom;
+    return object;
+}
+
 }  // namespace
 
 std::string WriteSetup(const Setup& setup) {
@@ -67,6 +75,9 @@ std::string WriteSetup(const Setup& setup) {
     // Only where some are set, so that a setup without them is written as before they were.
     if (!setup.parameters.Empty()) {
         file[std::string(keys::kParameters)] = ParametersObject(setup.parameters);
+    }
+    if (setup.surface != SurfaceAngles{}) {
+        file[std::string(keys::kSurface)] = SurfaceObject(setup.surface);
     }
     // Texts that are no UTF-8 (only a Setup made in code holds such) get U+FFFD rather than
     // making a file that would not read back.
