@@ -4,9 +4,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "plot/color_range.h"
 #include "plot/color_scale.h"
+#include "plot/contour_levels.h"
 #include "plot/parameters.h"
 #include "rules/grid_fields.h"
 
@@ -29,6 +32,15 @@ inline constexpr double kMaxElevation = 90;
 inline constexpr double kMinSurfaceZoom = 0.1;
 inline constexpr double kMaxSurfaceZoom = 10;
 
+// What the figures and the exploring view draw beyond the main window's plot, which ignores them.
+struct FigureSettings {
+    std::optional<ContourChoice> contours;  // none: no contour lines
+    bool contourLabels = false;             // of the contour lines, when there are some
+    ColorRange colorRange;                  // what the levels run over; Auto: the grid's range
+
+    bool operator==(const FigureSettings&) const = default;
+};
+
 struct Setup {
     std::string expression;
     // The eight grid fields' texts, by GridField.
@@ -50,6 +62,7 @@ struct Setup {
     // The values of the expression's parameters (its names that are neither x nor y), for the
     // exploring view and the file runs; the main window plots every such name as Empty.
     ParameterSet parameters;
+    FigureSettings figure;
     SurfaceAngles surface;
 
     bool operator==(const Setup&) const = default;

@@ -9,6 +9,7 @@
 #include "setup/json_fields.h"
 #include "setup/setup_file.h"
 #include "setup/setup_keys.h"
+#include "setup/setup_read_figure.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ Setup ReadBody(JsonFields& file, std::vector<std::string>& notes) {
     const std::vector<int32_t> anchors = file.Colors(keys::kAnchors, kAnchorCount);
     std::copy(anchors.begin(), anchors.end(), setup.anchors.begin());
     ReadParameters(file, setup);
+    ReadFigureSettings(file, setup, notes);
     ReadSurface(file, setup, notes);
     return setup;
 }
