@@ -128,7 +128,8 @@ void PlotMenu::MnuExportGridValues_Click() {
 
 void PlotMenu::MnuCopyFigure_Click() {
     if (const auto figure = PlotFigure()) {
-        QGuiApplication::clipboard()->setMimeData(FigureMimeData(*figure, figureSize_).release());
+        QGuiApplication::clipboard()->setMimeData(
+            FigureMimeData(*figure, figureSize_, host_.lastSetup()).release());
     }
 }
 
