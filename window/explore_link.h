@@ -11,8 +11,8 @@
 struct ExploreLink {
     // The main window's settings as they are now.
     std::function<Setup()> setup;
-    // Has `changed` called, in the receiver's context, whenever the expression, the colours or
-    // Log Scale may have changed; for as long as the receiver lives.
+    // Has `changed` called, in the receiver's context, whenever the expression, the grid fields,
+    // the colours or Log Scale may have changed; for as long as the receiver lives.
     std::function<void(QObject* receiver, const std::function<void()>& changed)> watch;
     // Writes the texts into the main window's x minimum, x maximum, y minimum and y maximum
     // fields, in that order.

@@ -258,7 +258,6 @@ void ExploreView::GoHome() {
 // field would show as 0 would plot every line at one place.
 void ExploreView::UseThisRange() {
     const ViewRange& range = Range();
-    const Setup main = link_.setup();
     const double xTolerance = (range.x.high - range.x.low) * kFieldPrecision;
     const double yTolerance = (range.y.high - range.y.low) * kFieldPrecision;
     const std::string texts[] = {
@@ -268,7 +267,7 @@ void ExploreView::UseThisRange() {
     const auto refuse = [&](const char* direction, int low, int high, int lines) {
         if (const auto refusal =
                 RangeFieldsRefusal(direction, LeadingNumber(texts[low]), LeadingNumber(texts[high]),
-                                   LeadingNumber(main.gridFields[lines]))) {
+                                   LeadingNumber(main_.gridFields[lines]))) {
             refusals << ToQString(*refusal);
         }
     };
@@ -286,14 +285,13 @@ void ExploreView::UseThisRange() {
 // Per direction: the span of the main window's points; where it has no two points apart, its
 // minimum to maximum fields; where those make no span either, what the view shows now.
 ViewRange ExploreView::MainRange() const {
-    const Setup main = link_.setup();
-    const GridSettings grid = GridSettingsOf(main);
+    const GridSettings grid = GridSettingsOf(main_);
     const ViewRange points = PointRange(grid);
     const auto span = [&](int lines, double spacing, const AxisSpan& pointSpan, GridField min,
                           GridField max, const AxisSpan& shown) {
         if (lines >= 2 && spacing != 0) return pointSpan;
-        const AxisSpan fields{LeadingNumber(main.gridFields[min]),
-                              LeadingNumber(main.gridFields[max])};
+        const AxisSpan fields{LeadingNumber(main_.gridFields[min]),
+                              LeadingNumber(main_.gridFields[max])};
         return IsUsable(fields) ? fields : shown;
     };
     const ViewRange range{
@@ -467,15 +465,23 @@ void ExploreView::SetContours(const std::optional<ContourChoice>& choice, bool l
     OnContoursChanged();
 }
 
+// The range is left out while it is the main window's, where the view opens without it.
 FigureSettings ExploreView::Figure() const {
     const ExploreContours contours = ReadContours();
+    std::optional<ViewSpans> range;
+    if (!(Range() == MainRange())) {
+        range = ViewSpans{Range().x.low, Range().x.high, Range().y.low, Range().y.high};
+    }
     return {contours.choice, contours.choice && contours.labels,
-            ColorRange->Choice(main_.logScale).range};
+            ColorRange->Choice(main_.logScale).range, range};
 }
 
 void ExploreView::SetFigure(const FigureSettings& figure) {
     ColorRange->SetRange(figure.colorRange);
     SetContours(figure.contours, figure.contourLabels);
+    const auto& spans = figure.viewRange;
+    SetRange(spans ? ViewRange{{spans->xLow, spans->xHigh}, {spans->yLow, spans->yHigh}}
+                   : MainRange());
 }
 
 ReadoutTolerance ExploreView::ReadoutToleranceAt(std::optional<double> z) const {

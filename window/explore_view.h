@@ -70,8 +70,9 @@ class ExploreView : public QWidget {
     void UseThisRange();
     // Sets the contour controls; a list of levels holds until the count is changed.
     void SetContours(const std::optional<ContourChoice>& choice, bool labels);
-    // The contour lines and the colour range the view draws, as a setup holds them; setting them
-    // sets the controls.
+    // The contour lines, the colour range and the range the view draws, as a setup holds them
+    // (no range while it shows the main window's); setting them sets the controls and shows
+    // the range, the main window's where there is none.
     FigureSettings Figure() const;
     void SetFigure(const FigureSettings& figure);
 

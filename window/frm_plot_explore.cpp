@@ -44,6 +44,7 @@ ExploreLink FrmZephyl::ExplorerLink() {
         connect(TxtExpression, &QLineEdit::textChanged, receiver, changed);
         connect(this, &FrmZephyl::ColorsChanged, receiver, changed);
         connect(Chklogged, &QCheckBox::toggled, receiver, changed);
+        for (TextBox* field : Text1) connect(field, &QLineEdit::textChanged, receiver, changed);
     };
     link.useRange = [this](const std::array<std::string, 4>& texts) {
         const GridField fields[] = {kXMin, kXMax, kYMin, kYMax};

@@ -19,7 +19,7 @@ class ExploreSetupTest : public ExploreViewTest {
     // Lines at 7 nice values with their labels, colours over -1 to 2.
     static FigureSettings Drawn() {
         return {ContourChoice{ContourChoice::Kind::Nice, 7, {}}, true,
-                ColorRange{ColorRangeMode::Fixed, -1, 2}};
+                ColorRange{ColorRangeMode::Fixed, -1, 2}, std::nullopt};
     }
     void ExpectControlsShow(const ExploreView& shown) {
         EXPECT_TRUE(shown.ChkContours->isChecked());
@@ -100,6 +100,27 @@ TEST_F(ExploreSetupTest, WhatTheViewDrawsIsPartOfTheWindowsSetup) {
     form->ApplySetup(setup);
     ExpectControlsShow(*open);
     EXPECT_EQ(form->CurrentSetup().figure, Drawn());
+    open->close();
+}
+
+TEST_F(ExploreSetupTest, OpensAtTheViewRangeOfTheSetupAndKeepsTheOneShown) {
+    ::Setup setup = form->CurrentSetup();
+    setup.figure.viewRange = ViewSpans{-1, 0.5, 2, 3};
+    form->ApplySetup(setup);
+    form->plotMenu->MnuExplore_Click();
+    ExploreView* open = form->plotMenu->Explorer();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->Range(), (ViewRange{{-1, 0.5}, {2, 3}}));
+    EXPECT_EQ(form->CurrentSetup().figure.viewRange, setup.figure.viewRange);
+    // Home is the main window's range, which the setup leaves out.
+    open->GoHome();
+    EXPECT_FALSE(form->CurrentSetup().figure.viewRange);
+    open->SetRange({{0, 1}, {0, 1}});
+    EXPECT_EQ(form->CurrentSetup().figure.viewRange, (ViewSpans{0, 1, 0, 1}));
+    // A setup without one shows the main window's range.
+    setup.figure.viewRange.reset();
+    form->ApplySetup(setup);
+    EXPECT_FALSE(form->CurrentSetup().figure.viewRange);
     open->close();
 }
 
