@@ -250,6 +250,10 @@ double Apply3Point(const FastOp&, double t, PointFrame& f) {
     return Value3<code>(r, s, t);
 }
 
+void PushConstantStep(const FastOp& op, FastFrame& f) {
+    std::fill_n(f.Level(++f.depth), f.count, op.k);
+}
+
 void PushVariableStep(const FastOp& op, FastFrame& f) {
     std::memcpy(f.Level(++f.depth), f.vars[op.var], static_cast<size_t>(f.count) * sizeof(double));
 }
@@ -304,6 +308,11 @@ double Apply2Point(const FastOp& op, double t, PointFrame& f) {
 double PushVariablePoint(const FastOp& op, double t, PointFrame& f) {
     f.below[f.depth++] = t;
     return f.vars[op.var];
+}
+
+double PushConstantPoint(const FastOp& op, double t, PointFrame& f) {
+    f.below[f.depth++] = t;
+    return op.k;
 }
 
 double WholePoint(const FastOp&, double t, PointFrame& f) {
@@ -375,6 +384,8 @@ Steps StepsFor(FastKind kind, int16_t code, Operands operands) {
     switch (kind) {
         case FastKind::PushVariable:
             return {&PushVariableStep, &PushVariablePoint};
+        case FastKind::PushConstant:
+            return {&PushConstantStep, &PushConstantPoint};
         case FastKind::Whole:
             return {&WholeStep, &WholePoint};
         case FastKind::Apply1:
@@ -403,6 +414,7 @@ PointStep PointStepFor(FastKind kind, int16_t code, Operands operands) {
 void FastProgram::Clear() {
     ops_.clear();
     variables_.clear();
+    givesDouble_ = false;
 }
 
 void FastProgram::RunFrame(FastFrame& frame) const {
@@ -426,6 +438,10 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
             case FastKind::PushVariable:
                 levels.push_back(sameVariable(op.var));
                 same = levels.back() != 0;
+                break;
+            case FastKind::PushConstant:
+                levels.push_back(1);
+                same = true;
                 break;
             case FastKind::Whole:
             case FastKind::Apply1:
@@ -500,7 +516,7 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
 }
 
 bool FastProgram::Run(double& result) const {
-    if (ops_.empty()) return false;
+    if (ops_.empty() || !givesDouble_) return false;
     double values[kMaxVariables];
     for (size_t k = 0; k < variables_.size(); ++k) {
         const DynValue& value = variables_[k]->Value;
