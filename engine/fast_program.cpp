@@ -233,21 +233,34 @@ inline double Value3(double a, double b, double c) {
     }
 }
 
-template <int code>
-void Apply3Step(const FastOp&, FastFrame& f) {
+// StackTop: three levels; VariableVariable: the top level and two variables, as IIF(x > y, x, y)
+// takes them.
+template <int code, Operands form>
+void Apply3Step(const FastOp& op, FastFrame& f) {
     const int d = f.depth;
-    double* r = f.Level(d - 2);
-    const double* s = f.Level(d - 1);
-    const double* t = f.Level(d);
-    for (int i = 0; i < f.count; ++i) r[i] = Value3<code>(r[i], s[i], t[i]);
-    f.depth = d - 2;
+    if constexpr (form == Operands::VariableVariable) {
+        double* r = f.Level(d);
+        const double* s = f.vars[op.var];
+        const double* t = f.vars[op.var2];
+        for (int i = 0; i < f.count; ++i) r[i] = Value3<code>(r[i], s[i], t[i]);
+    } else {
+        double* r = f.Level(d - 2);
+        const double* s = f.Level(d - 1);
+        const double* t = f.Level(d);
+        for (int i = 0; i < f.count; ++i) r[i] = Value3<code>(r[i], s[i], t[i]);
+        f.depth = d - 2;
+    }
 }
 
-template <int code>
-double Apply3Point(const FastOp&, double t, PointFrame& f) {
-    const double s = f.below[--f.depth];
-    const double r = f.below[--f.depth];
-    return Value3<code>(r, s, t);
+template <int code, Operands form>
+double Apply3Point(const FastOp& op, double t, PointFrame& f) {
+    if constexpr (form == Operands::VariableVariable) {
+        return Value3<code>(t, f.vars[op.var], f.vars[op.var2]);
+    } else {
+        const double s = f.below[--f.depth];
+        const double r = f.below[--f.depth];
+        return Value3<code>(r, s, t);
+    }
 }
 
 void PushConstantStep(const FastOp& op, FastFrame& f) {
@@ -336,10 +349,15 @@ constexpr Steps Apply1For() {
     }
 }
 
+// The two operand forms of a three-argument step: levels only, and the top with two variables.
+using Steps3 = std::array<Steps, 2>;
+
 template <int code>
-constexpr Steps Apply3For() {
+constexpr Steps3 Apply3For() {
     if constexpr (HasKernel<code, Shape::Three>()) {
-        return {&Apply3Step<code>, &Apply3Point<code>};
+        constexpr Operands vv = Operands::VariableVariable;
+        return {Steps{&Apply3Step<code, Operands::StackTop>, &Apply3Point<code, Operands::StackTop>},
+                Steps{&Apply3Step<code, vv>, &Apply3Point<code, vv>}};
     } else {
         return {};
     }
@@ -367,7 +385,7 @@ constexpr auto MakeApply1Table(std::index_sequence<codes...>) {
 
 template <size_t... codes>
 constexpr auto MakeApply3Table(std::index_sequence<codes...>) {
-    return std::array<Steps, op::kCount>{Apply3For<static_cast<int>(codes)>()...};
+    return std::array<Steps3, op::kCount>{Apply3For<static_cast<int>(codes)>()...};
 }
 
 template <size_t... codes>
@@ -392,8 +410,12 @@ Steps StepsFor(FastKind kind, int16_t code, Operands operands) {
             return code >= 0 && code < op::kCount ? kApply1Steps[static_cast<size_t>(code)]
                                                   : Steps{};
         case FastKind::Apply3:
-            return code >= 0 && code < op::kCount ? kApply3Steps[static_cast<size_t>(code)]
-                                                  : Steps{};
+            if (code < 0 || code >= op::kCount) return {};
+            if (operands == Operands::StackTop) return kApply3Steps[static_cast<size_t>(code)][0];
+            if (operands == Operands::VariableVariable) {
+                return kApply3Steps[static_cast<size_t>(code)][1];
+            }
+            return {};
         case FastKind::Apply2:
             break;
     }
@@ -448,6 +470,10 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
                 same = levels.back() != 0;
                 break;
             case FastKind::Apply3:
+                if (op.operands == Operands::VariableVariable) {
+                    same = levels.back() != 0 && sameVariable(op.var) && sameVariable(op.var2);
+                    break;
+                }
                 same = levels.back() != 0 && levels[levels.size() - 2] != 0 &&
                        levels[levels.size() - 3] != 0;
                 levels.resize(levels.size() - 2);

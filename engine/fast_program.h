@@ -25,7 +25,7 @@ enum class FastKind : uint8_t {
     PushConstant,  // k on a level of its own, for a step that takes three levels or for the result
     Apply1,        // t := f(t)
     Apply2,        // by its operands
-    Apply3,        // t := f(r, s, t), popping r and s
+    Apply3,        // t := f(r, s, t), popping r and s; or t := f(t, v, v2) (VariableVariable)
     Whole,         // an integer result: no negative zero, and within the 32-bit range
 };
 

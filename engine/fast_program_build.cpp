@@ -282,6 +282,15 @@ std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
             op.operands = Operands::VariableVariable;
             fused.pop_back();
         }
+        // IIF(c, x, y): the two choices read where they are.
+        if (op.kind == FastKind::Apply3 && op.operands == Operands::StackTop &&
+            fused.size() >= 2 && fused.back().kind == FastKind::PushVariable &&
+            fused[fused.size() - 2].kind == FastKind::PushVariable) {
+            op.var2 = fused.back().var;
+            op.var = fused[fused.size() - 2].var;
+            op.operands = Operands::VariableVariable;
+            fused.resize(fused.size() - 2);
+        }
         // x * x + y * y and the like: the product is taken where it is used, not pushed first.
         last = fused.empty() ? nullptr : &fused.back();
         if (last != nullptr && last->kind == FastKind::Apply2 &&
