@@ -81,6 +81,11 @@ class FastProgram {
     // Derives the fast form when the program is double arithmetic on its variables; otherwise the
     // fast form stays empty and Run always declines.
     void Build(const CompiledProgram& program);
+    // The same, with every variable outside `varying` that holds Empty now folded in as that
+    // constant, as the evaluator reads it (0, or "" beside a text): an unset parameter then keeps
+    // the form. It holds only while those variables stay Empty.
+    void BuildHoldingEmpty(const CompiledProgram& program,
+                           const std::vector<const CVariable*>& varying);
     bool Empty() const { return ops_.empty(); }
     // True with the result when every variable holds a finite double and every step stayed finite
     // and inside its domain.
@@ -100,6 +105,8 @@ class FastProgram {
     const std::vector<const CVariable*>& Variables() const { return variables_; }
 
   private:
+    void Build(const CompiledProgram& program, const std::vector<const CVariable*>* varying);
+
     std::vector<FastOp> ops_;
     std::vector<const CVariable*> variables_;
 };

@@ -2,6 +2,7 @@
 // value known now, folded with the same operations the evaluator uses) or a value known only at run
 // time, a double or an integer (Booleans count as the integers -1 and 0). Anything the fast form
 // cannot reproduce exactly, kind included, leaves it empty.
+#include <algorithm>
 #include <optional>
 
 #include "engine/apply.h"
@@ -33,6 +34,8 @@ std::optional<double> NumericConstant(const Item& item) {
         case DynKind::Double:
         case DynKind::Boolean:
             return item.constant.ToDouble();
+        case DynKind::Empty:  // a variable never set: 0 in arithmetic
+            return 0.0;
         default:
             break;
     }
@@ -42,7 +45,8 @@ std::optional<double> NumericConstant(const Item& item) {
 bool IsWhole(const Item& item) {
     if (item.runtime) return item.whole;
     const DynKind kind = item.constant.Kind();
-    return kind == DynKind::Int16 || kind == DynKind::Int32 || kind == DynKind::Boolean;
+    return kind == DynKind::Int16 || kind == DynKind::Int32 || kind == DynKind::Boolean ||
+           kind == DynKind::Empty;
 }
 
 // Whether the result is of an integer kind, by the row's double form.
@@ -65,6 +69,8 @@ bool GivesWhole(DoubleForm form, bool wholeA, bool wholeB) {
 
 class Builder {
   public:
+    // With `varying` given, a variable outside it that holds Empty now is taken as that constant.
+    explicit Builder(const std::vector<const CVariable*>* varying) : varying_(varying) {}
     bool Entry(int16_t opcode, const DynValue& operand);
     // The result must be a double: an integer or a reference is the evaluator's to give.
     bool Finish() const {
@@ -82,6 +88,9 @@ class Builder {
     bool Emit(FastKind kind, int16_t code = 0, Operands operands = Operands::StackTop,
               uint8_t var = 0, double k = 0);
 
+    bool HeldEmpty(const CVariable* variable) const;
+
+    const std::vector<const CVariable*>* varying_;
     std::vector<Item> stack_;
     std::vector<FastOp> ops_;
     std::vector<const CVariable*> variables_;
@@ -125,6 +134,10 @@ bool Builder::Push(const DynValue& operand) {
         return true;
     }
     const CVariable* variable = operand.AsReference().get();
+    if (HeldEmpty(variable)) {
+        stack_.push_back(ConstantItem(DynValue()));
+        return true;
+    }
     size_t index = 0;
     while (index < variables_.size() && variables_[index] != variable) ++index;
     if (index == variables_.size()) {
@@ -133,6 +146,11 @@ bool Builder::Push(const DynValue& operand) {
     }
     stack_.push_back(Item{true, true, false, DynValue()});
     return Emit(FastKind::PushVariable, 0, Operands::StackTop, static_cast<uint8_t>(index));
+}
+
+bool Builder::HeldEmpty(const CVariable* variable) const {
+    if (varying_ == nullptr || variable == nullptr || !variable->Value.IsEmpty()) return false;
+    return std::find(varying_->begin(), varying_->end(), variable) == varying_->end();
 }
 
 bool Builder::Fold(const OperatorRow& row, size_t arity) {
@@ -256,8 +274,18 @@ std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
 }  // namespace
 
 void FastProgram::Build(const CompiledProgram& program) {
+    Build(program, nullptr);
+}
+
+void FastProgram::BuildHoldingEmpty(const CompiledProgram& program,
+                                    const std::vector<const CVariable*>& varying) {
+    Build(program, &varying);
+}
+
+void FastProgram::Build(const CompiledProgram& program,
+                        const std::vector<const CVariable*>* varying) {
     Clear();
-    Builder builder;
+    Builder builder(varying);
     const int32_t count = program.StoredCount();
     for (int32_t i = 1; i <= count; ++i) {
         if (!builder.Entry(program.rpnOp[i], program.rpnArg[i])) return;
