@@ -2,6 +2,7 @@
 // value known now, folded with the same operations the evaluator uses) or a value known only at run
 // time, a double, an integer (Booleans count as the integers -1 and 0) or either. Anything the fast
 // form cannot reproduce exactly, in number and in the kind later steps depend on, leaves it empty.
+#include <cmath>
 #include <optional>
 
 #include "engine/apply.h"
@@ -30,14 +31,18 @@ Item ConstantItem(DynValue value, size_t position) {
     return Item{false, false, ValueKind::Double, std::move(value), position};
 }
 
-// A constant meeting a run-time value converts exactly to a double, as the evaluator converts it.
+// A constant meeting a run-time value converts exactly to a double, as the evaluator converts it;
+// the steps take it to be finite.
 std::optional<double> NumericConstant(const Item& item) {
     switch (item.constant.Kind()) {
         case DynKind::Int16:
         case DynKind::Int32:
         case DynKind::Double:
-        case DynKind::Boolean:
-            return item.constant.ToDouble();
+        case DynKind::Boolean: {
+            const std::optional<double> k = item.constant.ToDouble();
+            if (k && std::isfinite(*k)) return k;
+            break;
+        }
         default:
             break;
     }
@@ -283,8 +288,8 @@ std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
             fused.pop_back();
         }
         // IIF(c, x, y): the two choices read where they are.
-        if (op.kind == FastKind::Apply3 && op.operands == Operands::StackTop &&
-            fused.size() >= 2 && fused.back().kind == FastKind::PushVariable &&
+        if (op.kind == FastKind::Apply3 && op.operands == Operands::StackTop && fused.size() >= 2 &&
+            fused.back().kind == FastKind::PushVariable &&
             fused[fused.size() - 2].kind == FastKind::PushVariable) {
             op.var2 = fused.back().var;
             op.var = fused[fused.size() - 2].var;
