@@ -22,10 +22,11 @@ constexpr double kLargestInt32 = 2147483647.0;
 inline bool Finite(double a) {
     return a - a == 0;
 }
-// The same for several values at once: the sum is NaN as soon as any difference is.
+// r where every value is finite, else NaN: r - (+0) is r, a zero's sign kept, and the sum of the
+// differences is NaN as soon as one is. One subtraction where a select takes four instructions.
 template <typename... Values>
-inline bool AllFinite(Values... values) {
-    return (... + (values - values)) == 0;
+inline double UnlessNotFinite(double r, Values... values) {
+    return r - (... + (values - values));
 }
 
 template <int code>
@@ -33,7 +34,7 @@ inline double Value1(double a) {
     constexpr OperatorRow row = Row(code);
     const double r = row.kernel1(a);
     if constexpr (row.needsFiniteArguments) {
-        return Finite(a) ? r : kNaN;
+        return UnlessNotFinite(r, a);
     } else {
         return r;
     }
@@ -49,9 +50,9 @@ inline double Value2(double a, double b) {
     if constexpr (!row.needsFiniteArguments || (!testA && !testB)) {
         return r;
     } else if constexpr (testA && testB) {
-        return AllFinite(a, b) ? r : kNaN;
+        return UnlessNotFinite(r, a, b);
     } else {
-        return Finite(testA ? a : b) ? r : kNaN;
+        return UnlessNotFinite(r, testA ? a : b);
     }
 }
 
@@ -152,7 +153,7 @@ void RunBinaryInArrays(FastFrame& f, double* out, A a, B b) {
         }
         row.array2(as, bs, results, m);
         if constexpr (row.needsFiniteArguments) {
-            for (int j = 0; j < m; ++j) results[j] = AllFinite(as[j], bs[j]) ? results[j] : kNaN;
+            for (int j = 0; j < m; ++j) results[j] = UnlessNotFinite(results[j], as[j], bs[j]);
         }
         if (m != n) {
             for (int j = 0; j < m; ++j) out[i + at[j]] = rs[j];
@@ -178,7 +179,7 @@ void RunUnaryInArrays(FastFrame& f, double* t) {
         }
         row.array1(as, results, m);
         if constexpr (row.needsFiniteArguments) {
-            for (int j = 0; j < m; ++j) results[j] = Finite(as[j]) ? results[j] : kNaN;
+            for (int j = 0; j < m; ++j) results[j] = UnlessNotFinite(results[j], as[j]);
         }
         if (m != n) {
             for (int j = 0; j < m; ++j) t[i + at[j]] = rs[j];
@@ -245,9 +246,9 @@ inline double Value3(double a, double b, double c) {
     if constexpr (!row.needsFiniteArguments) {
         return r;
     } else if constexpr (fromLevels) {
-        return AllFinite(a, b, c) ? r : kNaN;
+        return UnlessNotFinite(r, a, b, c);
     } else {
-        return Finite(a) ? r : kNaN;
+        return UnlessNotFinite(r, a);
     }
 }
 
