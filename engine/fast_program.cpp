@@ -529,6 +529,12 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
     return sameSteps;
 }
 
+bool FastProgram::MayMarkPoints() const {
+    return std::any_of(ops_.begin(), ops_.end(), [](const FastOp& op) {
+        return op.kind == FastKind::Whole || Row(op.code).guard != Guard::None;
+    });
+}
+
 void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSteps) const {
     frame.depth = 0;
     const int count = frame.count;
