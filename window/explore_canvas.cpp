@@ -62,6 +62,7 @@ void ExploreCanvas::SetShown(std::shared_ptr<const ExploreResult> shown) {
     if (shown == shown_) return;
     shown_ = std::move(shown);
     figure_ = QPixmap();
+    inside_ = QPixmap();
     update();
 }
 
@@ -128,9 +129,45 @@ const QPixmap& ExploreCanvas::Figure() {
     // The figure on show is not copied: its contour lines may hold many points.
     FigureContent empty;
     empty.title = title_;
-    PaintFigure(painter, QRectF(rect()), shown_ ? shown_->content : empty, Options());
+    const FigureContent& content = shown_ ? shown_->content : empty;
+    FigureOptions options = Options();
+    options.paintMapInside = inside_.isNull();
+    PaintFigure(painter, QRectF(rect()), content, options);
+    const FigureLayout layout = LayOutFigure(QRectF(rect()), content, options);
+    if (!inside_.isNull()) {
+        DrawKeptInside(painter, layout);
+    } else if (!content.contours.empty()) {
+        ++strokedFigures_;
+        KeepInside(layout);
+    }
     PaintNotice(painter);
     return figure_;
+}
+
+void ExploreCanvas::KeepInside(const FigureLayout& layout) {
+    const double ratio = figure_.devicePixelRatio();
+    insideRect_ = layout.map.toAlignedRect();
+    const QRect pixels(QPoint(static_cast<int>(std::lround(insideRect_.left() * ratio)),
+                              static_cast<int>(std::lround(insideRect_.top() * ratio))),
+                       insideRect_.size() * ratio);
+    inside_ = figure_.copy(pixels);
+    inside_.setDevicePixelRatio(ratio);
+    insideLayout_ = layout;
+}
+
+// Where the kept pixels go under the axes of now: their corners' x and y as they were drawn.
+void ExploreCanvas::DrawKeptInside(QPainter& painter, const FigureLayout& layout) const {
+    const QRectF from(insideRect_);
+    const QPointF topLeft(DeviceX(layout, ValueX(insideLayout_, from.left())),
+                          DeviceY(layout, ValueY(insideLayout_, from.top())));
+    const QPointF bottomRight(DeviceX(layout, ValueX(insideLayout_, from.right())),
+                              DeviceY(layout, ValueY(insideLayout_, from.bottom())));
+    painter.save();
+    painter.setClipRect(layout.map);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (QRectF(topLeft, bottomRight) != from) painter.fillRect(layout.map, EmptyMapColor());
+    painter.drawPixmap(QRectF(topLeft, bottomRight), inside_, QRectF(inside_.rect()));
+    painter.restore();
 }
 
 void ExploreCanvas::paintEvent(QPaintEvent*) {
