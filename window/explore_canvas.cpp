@@ -35,8 +35,9 @@ constexpr int kNoticePadding = 6;
 ExploreCanvas::ExploreCanvas(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    // Low enough that the view, with its rows of controls, still fits a 420 x 320 window.
-    setMinimumSize(320, 160);
+    // Low enough that the view, with its rows of controls and a parameter row, still fits a
+    // 420 x 320 window.
+    setMinimumSize(320, 144);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
