@@ -44,7 +44,7 @@ ExploreCanvas::ExploreCanvas(QWidget* parent) : QWidget(parent) {
 void ExploreCanvas::SetRange(const ViewRange& range) {
     if (range != range_) {
         range_ = range;
-        figure_ = QPixmap();
+        figureStale_ = true;
         update();
     }
     RefreshPointer();
@@ -62,7 +62,7 @@ void ExploreCanvas::RefreshPointer() {
 void ExploreCanvas::SetShown(std::shared_ptr<const ExploreResult> shown) {
     if (shown == shown_) return;
     shown_ = std::move(shown);
-    figure_ = QPixmap();
+    figureStale_ = true;
     inside_ = QPixmap();
     update();
 }
@@ -70,14 +70,14 @@ void ExploreCanvas::SetShown(std::shared_ptr<const ExploreResult> shown) {
 void ExploreCanvas::SetTitle(const QString& title) {
     if (title == title_) return;
     title_ = title;
-    figure_ = QPixmap();
+    figureStale_ = true;
     update();
 }
 
 void ExploreCanvas::SetNotice(const QStringList& lines) {
     if (lines == notice_) return;
     notice_ = lines;
-    figure_ = QPixmap();
+    figureStale_ = true;
     update();
 }
 
@@ -119,9 +119,14 @@ QPointF ExploreCanvas::ValueAt(QPointF position) const {
 const QPixmap& ExploreCanvas::Figure() {
     const double ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
-    if (figure_.size() == pixels && figure_.devicePixelRatio() == ratio) return figure_;
-    figure_ = QPixmap(pixels);
-    figure_.setDevicePixelRatio(ratio);
+    const bool sameSize = figure_.size() == pixels && figure_.devicePixelRatio() == ratio;
+    if (sameSize && !figureStale_) return figure_;
+    // Painted over whole: a new figure reuses the pixels of the last.
+    if (!sameSize) {
+        figure_ = QPixmap(pixels);
+        figure_.setDevicePixelRatio(ratio);
+    }
+    figureStale_ = false;
     QPainter painter(&figure_);
     // As a painter on the widget itself starts.
     painter.setFont(font());
@@ -356,7 +361,7 @@ void ExploreCanvas::keyPressEvent(QKeyEvent* event) {
 
 void ExploreCanvas::changeEvent(QEvent* event) {
     // The notice is in the widget's font.
-    if (event->type() == QEvent::FontChange) figure_ = QPixmap();
+    if (event->type() == QEvent::FontChange) figureStale_ = true;
     QWidget::changeEvent(event);
 }
 

@@ -94,9 +94,10 @@ class ExploreCanvas : public QWidget {
     QRect band_;
     ViewRange rangeAtDragStart_;
     std::optional<QPointF> pointer_;  // where the pointer is over the widget, while it is
-    QPixmap figure_;                  // null while out of date
-    QPixmap inside_;                  // of shown_, while it has contour lines; null otherwise
-    FigureLayout insideLayout_;       // where inside_ was painted
-    QRect insideRect_;                // the pixels of the widget it holds
+    QPixmap figure_;
+    bool figureStale_ = true;    // figure_ no longer shows what is to be shown
+    QPixmap inside_;             // of shown_, while it has contour lines; null otherwise
+    FigureLayout insideLayout_;  // where inside_ was painted
+    QRect insideRect_;           // the pixels of the widget it holds
     int strokedFigures_ = 0;
 };
