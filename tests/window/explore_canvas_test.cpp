@@ -79,7 +79,8 @@ TEST_F(ExploreCanvasTest, ContourLinesAreStrokedOnceForEachFigure) {
     constexpr double kHeldBelow = -1000;
     auto hold = std::make_shared<std::atomic<bool>>(true);
     view = std::make_unique<ExploreView>(
-        *form, [hold](CExpression& engine, const GridSettings& s, const SamplingControl& control) {
+        form.get(), form->ExplorerLink(),
+        [hold](CExpression& engine, const GridSettings& s, const SamplingControl& control) {
             while (s.xMin < kHeldBelow && hold->load()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
