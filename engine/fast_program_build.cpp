@@ -174,7 +174,7 @@ bool Builder::Push(const DynValue& operand) {
     }
     const CVariable* variable = operand.AsReference().get();
     if (HeldEmpty(variable)) {
-        stack_.push_back(ConstantItem(DynValue()));
+        stack_.push_back(ConstantItem(DynValue(), ops_.size()));
         return true;
     }
     size_t index = 0;
