@@ -83,6 +83,7 @@ ExploreView::ExploreView(QWidget* mainWindow, ExploreLink link, ExploreEvaluator
     Canvas->SetRange(MainRange());
     ConnectForm();
     SetFigure(main_.figure);
+    SetParameters(main_.parameters);
     OnExpressionEdited();
 }
 
