@@ -88,8 +88,10 @@ double DrawnLength(const Scene& scene, const AxisEdge& edge);
 
 AxisTicks TicksAlong(const Scene& scene, const AxisEdge& edge) {
     const double length = DrawnLength(scene, edge);
+    // Three at least: two ticks thinned from a finer step are labelled in the coarser step's
+    // decimals (-0.5 and 0.5 read "-1" and "1").
     const int most =
-        std::clamp(static_cast<int>(length / (scene.em * kTickSpacing)), 2, kMostTicks);
+        std::clamp(static_cast<int>(length / (scene.em * kTickSpacing)), 3, kMostTicks);
     return NiceTicks(SpanOf(scene.box, edge.axis), most);
 }
 
@@ -324,6 +326,15 @@ SurfaceContent MakeSurfaceContent(GridResult mesh, const FigureColors& colors,
     content.figure.hasHoles = false;
     content.mesh = std::move(mesh);
     return content;
+}
+
+SurfaceView SurfaceViewOf(const SurfaceAngles& angles) {
+    return {angles.azimuth, angles.elevation, angles.zoom};
+}
+
+SurfaceAngles SurfaceAnglesOf(const SurfaceView& view) {
+    const SurfaceView tidy = Tidied(view);
+    return {tidy.azimuth, tidy.elevation, tidy.zoom};
 }
 
 SurfaceBox SurfaceBoxOf(const SurfaceContent& content) {

@@ -16,7 +16,7 @@ struct SurfaceView {
 
 inline constexpr double kSurfaceBoxHeight = 0.75;
 inline constexpr double kSurfaceEyeDistance = 6;
-inline constexpr double kLeastSurfaceZoom = 0.2, kMostSurfaceZoom = 5;
+inline constexpr double kLeastSurfaceZoom = 0.1, kMostSurfaceZoom = 10;
 
 // The spans of the box's three axes.
 struct SurfaceBox {

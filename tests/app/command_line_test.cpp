@@ -228,9 +228,9 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
          "--expression needs a value, and '--x=1:2:3' is an option; write --expression=--x=1:2:3 "
          "if it is the value"},
         {{"--render", "-", "--csv", "-"},
-         "only one of --render, --csv, --figure and --save-setup can write to -"},
+         "only one of --render, --csv, --figure, --surface and --save-setup can write to -"},
         {{"--figure=-", "--csv", "-"},
-         "only one of --render, --csv, --figure and --save-setup can write to -"},
+         "only one of --render, --csv, --figure, --surface and --save-setup can write to -"},
         {{"--figure", "plot.xyz"},
          "--figure: no figure writer for the extension of 'plot.xyz'; the extensions written are "
          "svg, pdf, " +
@@ -250,14 +250,14 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         {{"--hole-color", "#FF00"}, "--hole-color: expected a colour #RRGGBB, got '#FF00'"},
         {{"--hole-color", "#GG0000"}, "--hole-color: expected a colour #RRGGBB, got '#GG0000'"},
         {{"--render="}, "--render: expected a file name"},
-        {{"--size", "640x480"}, "--size needs --render or --figure"},
+        {{"--size", "640x480"}, "--size needs --render, --figure or --surface"},
         {{"--figure="}, "--figure: expected a file name"},
-        {{"--title", "f"}, "--title needs --figure"},
+        {{"--title", "f"}, "--title needs --figure or --surface"},
         {{"--explore", "--figure", "f.pdf"},
-         "--explore opens a window, so it cannot go with --render, --csv, --figure or "
+         "--explore opens a window, so it cannot go with --render, --csv, --figure, --surface or "
          "--save-setup"},
         {{"--csv", "g.csv", "--explore"},
-         "--explore opens a window, so it cannot go with --render, --csv, --figure or "
+         "--explore opens a window, so it cannot go with --render, --csv, --figure, --surface or "
          "--save-setup"},
         {{"--explore=yes"}, "--explore takes no value"},
         {{"--render", "a.png", "--size", "0x10"},
@@ -280,12 +280,12 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         {{"--csv", "g.csv", "--param", "a=0:1:2", "--param", "b=0:1:2"},
          "--param: only one parameter can run over frames; 'a' already does"},
         {{"--param", "a=2"},
-         "--param needs --render, --csv, --figure, --explore or --save-setup: the main window "
-         "plots every name that is neither x nor y as 0"},
+         "--param needs --render, --csv, --figure, --surface, --explore or --save-setup: the "
+         "main window plots every name that is neither x nor y as 0"},
         {{"--save-setup", "s.zephyl", "--param", "a=0:1:3"},
-         "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv or --figure"},
+         "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv, --figure or --surface"},
         {{"--explore", "--param", "a=0:1:3"},
-         "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv or --figure"},
+         "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv, --figure or --surface"},
         {{"--figure", "-", "--param", "a=0:1:3"},
          "--param a=FIRST:LAST:FRAMES writes a file per frame, not to -"},
         {{"--setup="}, "--setup: expected a file name"},
@@ -295,10 +295,10 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         {{"--setup", "/dev/zero"},
          "--setup: '/dev/zero': larger than 1 MiB, which no setup comes near"},
         {{"--save-setup", "s.zephyl", "--explore"},
-         "--explore opens a window, so it cannot go with --render, --csv, --figure or "
+         "--explore opens a window, so it cannot go with --render, --csv, --figure, --surface or "
          "--save-setup"},
         {{"--save-setup", "-", "--csv", "-"},
-         "only one of --render, --csv, --figure and --save-setup can write to -"},
+         "only one of --render, --csv, --figure, --surface and --save-setup can write to -"},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine parsed = Parse(c.arguments);
@@ -468,9 +468,9 @@ TEST(CommandLine, ColourRangeModesAndRefusals) {
                   0u)
             << *parsed.error;
     }
-    EXPECT_EQ(Parse({"--zrange", "robust"}).error, "--zrange needs --render or --figure");
+    EXPECT_EQ(Parse({"--zrange", "robust"}).error, "--zrange needs --render, --figure or --surface");
     EXPECT_EQ(Parse({"--csv", "g.csv", "--zrange", "robust"}).error,
-              "--zrange needs --render or --figure");
+              "--zrange needs --render, --figure or --surface");
     EXPECT_EQ(Parse({"--figure", "f.png", "--log", "--zrange=0:10"}).error,
               "--zrange: with --log, MIN and MAX are z values and must be above 0");
     EXPECT_FALSE(Parse({"--figure", "f.png", "--log", "--zrange=0.1:10"}).error);
