@@ -283,9 +283,11 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
          "--param needs --render, --csv, --figure, --surface, --explore or --save-setup: the "
          "main window plots every name that is neither x nor y as 0"},
         {{"--save-setup", "s.zephyl", "--param", "a=0:1:3"},
-         "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv, --figure or --surface"},
+         "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv, --figure or "
+         "--surface"},
         {{"--explore", "--param", "a=0:1:3"},
-         "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv, --figure or --surface"},
+         "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv, --figure or "
+         "--surface"},
         {{"--figure", "-", "--param", "a=0:1:3"},
          "--param a=FIRST:LAST:FRAMES writes a file per frame, not to -"},
         {{"--setup="}, "--setup: expected a file name"},
@@ -468,13 +470,49 @@ TEST(CommandLine, ColourRangeModesAndRefusals) {
                   0u)
             << *parsed.error;
     }
-    EXPECT_EQ(Parse({"--zrange", "robust"}).error, "--zrange needs --render, --figure or --surface");
+    EXPECT_EQ(Parse({"--zrange", "robust"}).error,
+              "--zrange needs --render, --figure or --surface");
     EXPECT_EQ(Parse({"--csv", "g.csv", "--zrange", "robust"}).error,
               "--zrange needs --render, --figure or --surface");
     EXPECT_EQ(Parse({"--figure", "f.png", "--log", "--zrange=0:10"}).error,
               "--zrange: with --log, MIN and MAX are z values and must be above 0");
     EXPECT_FALSE(Parse({"--figure", "f.png", "--log", "--zrange=0.1:10"}).error);
     EXPECT_FALSE(Parse({"--figure", "f.png", "--log", "--zrange=symmetric"}).error);
+}
+
+TEST(CommandLine, SurfaceTakesAFigureFileAndViewItsAngles) {
+    const CommandLineOptions o = Options({"--surface", "s.svg", "--view", "30:45"});
+    EXPECT_EQ(o.surfaceFile, "s.svg");
+    EXPECT_TRUE(o.WithoutWindow());
+    ASSERT_TRUE(o.view);
+    EXPECT_EQ(*o.view, (SurfaceAngles{30, 45, 1}));
+    struct Good {
+        std::string_view value;
+        SurfaceAngles angles;
+    };
+    for (const Good& g : {Good{"-60:30", {-60, 30, 1}}, Good{"400:-90", {400, -90, 1}},
+                          Good{"0:90:2.5", {0, 90, 2.5}}, Good{"1e1:0.5:0.1", {10, 0.5, 0.1}}}) {
+        const std::string argument = "--view=" + std::string(g.value);
+        const ParsedCommandLine parsed = Parse({"--surface", "s.pdf", argument});
+        ASSERT_FALSE(parsed.error) << *parsed.error;
+        EXPECT_EQ(parsed.options.view, g.angles) << g.value;
+    }
+    for (std::string_view bad :
+         {"30", "30:91", "30:-90.5", "a:b", "30:45:0", "30:45:11", "1e999:0", "30:45:1:1", ""}) {
+        const std::string argument = "--view=" + std::string(bad);
+        const ParsedCommandLine parsed = Parse({"--surface", "s.png", argument});
+        ASSERT_TRUE(parsed.error) << bad;
+        EXPECT_EQ(parsed.error->rfind("--view: expected AZ:EL or AZ:EL:ZOOM", 0), 0u)
+            << *parsed.error;
+    }
+    EXPECT_EQ(Parse({"--view", "30:45"}).error, "--view needs --surface");
+    EXPECT_EQ(Parse({"--figure", "f.png", "--view", "30:45"}).error, "--view needs --surface");
+    EXPECT_EQ(Parse({"--surface", "s.txt"}).error->rfind("--surface: no figure writer", 0), 0u);
+    EXPECT_EQ(Parse({"--surface", "-", "--csv", "-"}).error,
+              "only one of --render, --csv, --figure, --surface and --save-setup can write to -");
+    EXPECT_FALSE(Parse({"--surface", "s.png", "--size", "300x200", "--title", "t", "--zrange",
+                        "robust", "--param", "a=1"})
+                     .error);
 }
 
 }  // namespace
