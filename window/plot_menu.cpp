@@ -17,6 +17,7 @@
 #include "window/file_export.h"
 #include "window/frm_zephyl.h"
 #include "window/language_reference.h"
+#include "window/surface_export.h"
 #include "window/toolkit/message_box.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
@@ -47,6 +48,9 @@ PlotMenu::PlotMenu(FrmZephyl& form) : QObject(&form), form_(form), figureSize_(k
     AddSeparator();
     MnuCopyFigure = AddItem(QStringLiteral("Copy Figure"), &PlotMenu::MnuCopyFigure_Click);
     MnuSaveFigureAs = AddItem(QStringLiteral("Save Figure As…"), &PlotMenu::MnuSaveFigureAs_Click);
+    MnuCopySurface = AddItem(QStringLiteral("Copy Surface"), &PlotMenu::MnuCopySurface_Click);
+    MnuSaveSurfaceAs =
+        AddItem(QStringLiteral("Save Surface As…"), &PlotMenu::MnuSaveSurfaceAs_Click);
     AddSeparator();
     MnuExplore = AddItem(QStringLiteral("Explore…"), &PlotMenu::MnuExplore_Click);
     MnuExplore->setEnabled(true);
@@ -90,8 +94,8 @@ QAction* PlotMenu::AddItem(const QString& text, void (PlotMenu::*handler)()) {
 }
 
 void PlotMenu::PlotDrawn() {
-    for (QAction* action :
-         {MnuCopyPlot, MnuSavePlotAs, MnuExportGridValues, MnuCopyFigure, MnuSaveFigureAs}) {
+    for (QAction* action : {MnuCopyPlot, MnuSavePlotAs, MnuExportGridValues, MnuCopyFigure,
+                            MnuSaveFigureAs, MnuCopySurface, MnuSaveSurfaceAs}) {
         action->setEnabled(true);
     }
     plotGrid_ = form_.LastGridShared();
@@ -99,7 +103,9 @@ void PlotMenu::PlotDrawn() {
     plotColors_.levelCount = ChooseLevelCount(form_.TxtLevels->Text()).count;
     plotColors_.holeColor = form_.PicHoleColor->BackColor();
     plotTitle_ = form_.TxtExpression->text();
+    plotText_ = form_.TxtExpression->Text();
     plotFigure_.reset();
+    plotSurface_.reset();
 }
 
 std::shared_ptr<const FigureContent> PlotMenu::PlotFigure() {
@@ -147,6 +153,46 @@ void PlotMenu::MnuSaveFigureAs_Click() {
     if (!size) return;
     figureSize_ = *size;
     Conclude(path, SaveFigureFile(*figure, *size, path, form_.LastSetup()));
+}
+
+std::shared_ptr<const SurfaceContent> PlotMenu::PlotSurface() {
+    const auto figure = PlotFigure();
+    if (!plotSurface_ && figure) {
+        if (auto surface = SurfaceOfPlot(plotText_, form_.runParameters, *plotGrid_, *figure)) {
+            plotSurface_ = std::make_shared<const SurfaceContent>(std::move(*surface));
+        }
+    }
+    return plotSurface_;
+}
+
+SurfaceOptions PlotMenu::PlotSurfaceOptions() const {
+    SurfaceOptions options;
+    const std::optional<Setup>& setup = form_.LastSetup();
+    options.view = SurfaceViewOf(setup ? setup->surface : SurfaceAngles{});
+    return options;
+}
+
+void PlotMenu::MnuCopySurface_Click() {
+    if (const auto surface = PlotSurface()) {
+        QGuiApplication::clipboard()->setMimeData(
+            FigureMimeData(SurfaceFigureWriters(*surface, PlotSurfaceOptions()), figureSize_)
+                .release());
+    }
+}
+
+void PlotMenu::MnuSaveSurfaceAs_Click() {
+    const auto surface = PlotSurface();
+    if (!surface) return;
+    const QString path = ChooseTarget(QStringLiteral("Save Surface As"), FigureFilter(),
+                                      QStringLiteral("surface.png"));
+    if (path.isEmpty()) return;
+    const std::optional<QSize> size = ChooseFigureSize(&form_, figureSize_);
+    if (!size) return;
+    figureSize_ = *size;
+    const SurfaceOptions options = PlotSurfaceOptions();
+    Conclude(path,
+             SaveFigureFile(SurfaceFigureWriters(*surface, options), *size, OutputFile::Named(path),
+                            WithSurfaceAngles(form_.LastSetup(), options.view)));
 }
 
 ExploreView* PlotMenu::Explorer() const {
