@@ -26,7 +26,8 @@ const QColor kGridLine = QColor(0xD8, 0xD8, 0xD8);
 // Lit faces: this much of their colour always, the rest by how squarely the light meets them.
 constexpr double kAmbient = 0.4;
 // Lengths in font heights.
-constexpr double kTickSpacing = 3.5;
+// Ticks at least this far apart: along x and y room for a label's width, up z for its height.
+constexpr double kTickSpacing = 3.5, kVerticalTickSpacing = 2;
 constexpr double kTick = 0.35, kGap = 0.3;
 constexpr int kMostTicks = 8;
 constexpr double kShortestAxis = 3;
@@ -88,10 +89,11 @@ double DrawnLength(const Scene& scene, const AxisEdge& edge);
 
 AxisTicks TicksAlong(const Scene& scene, const AxisEdge& edge) {
     const double length = DrawnLength(scene, edge);
+    const double spacing = edge.axis == 2 ? kVerticalTickSpacing : kTickSpacing;
     // Three at least: two ticks thinned from a finer step are labelled in the coarser step's
     // decimals (-0.5 and 0.5 read "-1" and "1").
     const int most =
-        std::clamp(static_cast<int>(length / (scene.em * kTickSpacing)), 3, kMostTicks);
+        std::clamp(static_cast<int>(length / (scene.em * spacing)), 3, kMostTicks);
     return NiceTicks(SpanOf(scene.box, edge.axis), most);
 }
 
