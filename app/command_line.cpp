@@ -137,9 +137,10 @@ std::optional<std::string> ProblemOfCombination(const CommandLineOptions& o) {
     if (o.size && !o.renderFile && !figures) return "--size needs --render, --figure or --surface";
     if (o.title && !figures) return "--title needs --figure or --surface";
     if (o.view && !o.surfaceFile) return "--view needs --surface";
-    if ((o.contours || o.contourLabels) && !o.figureFile && !o.explore) {
+    // Also for --save-setup: the setup holds them for the figures and the exploring view.
+    if ((o.contours || o.contourLabels) && !o.figureFile && !o.explore && !o.saveSetupFile) {
         return std::string(o.contours ? "--contours" : "--contour-labels") +
-               " needs --figure or --explore";
+               " needs --figure, --explore or --save-setup";
     }
     if (o.explore && o.WithoutWindow()) {
         return "--explore opens a window, so it cannot go with --render, --csv, --figure, "
@@ -151,8 +152,8 @@ std::optional<std::string> ProblemOfCombination(const CommandLineOptions& o) {
     if (toStandardOutput > 1) {
         return "only one of --render, --csv, --figure, --surface and --save-setup can write to -";
     }
-    if (o.zrange && !o.renderFile && !figures) {
-        return "--zrange needs --render, --figure or --surface";
+    if (o.zrange && !o.renderFile && !figures && !o.explore && !o.saveSetupFile) {
+        return "--zrange needs --render, --figure, --surface, --explore or --save-setup";
     }
     if (o.zrange && o.logScale && o.zrange->mode == ColorRangeMode::Fixed && !(o.zrange->low > 0)) {
         return "--zrange: with --log, MIN and MAX are z values and must be above 0";

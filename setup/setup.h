@@ -32,11 +32,19 @@ inline constexpr double kMaxElevation = 90;
 inline constexpr double kMinSurfaceZoom = 0.1;
 inline constexpr double kMaxSurfaceZoom = 10;
 
+// The x and y values a view shows, each low below high.
+struct ViewSpans {
+    double xLow = 0, xHigh = 1, yLow = 0, yHigh = 1;
+
+    bool operator==(const ViewSpans&) const = default;
+};
+
 // What the figures and the exploring view draw beyond the main window's plot, which ignores them.
 struct FigureSettings {
     std::optional<ContourChoice> contours;  // none: no contour lines
     bool contourLabels = false;             // of the contour lines, when there are some
     ColorRange colorRange;                  // what the levels run over; Auto: the grid's range
+    std::optional<ViewSpans> viewRange;     // of the exploring view; none: the grid's range
 
     bool operator==(const FigureSettings&) const = default;
 };

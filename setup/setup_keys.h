@@ -31,6 +31,7 @@ inline constexpr std::string_view kRangeMaximum = "maximum";
 // The modes of ColorRangeMode in its order, as --zrange names them.
 inline constexpr std::array<std::string_view, 4> kRangeModes = {"auto", "fixed", "robust",
                                                                 "symmetric"};
+inline constexpr std::string_view kViewRange = "viewRange";  // its spans are "x" and "y"
 inline constexpr std::string_view kSurface = "surface";
 inline constexpr std::string_view kAzimuth = "azimuth";
 inline constexpr std::string_view kElevation = "elevation";

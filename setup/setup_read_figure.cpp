@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "plot/parameters.h"
 #include "setup/setup_keys.h"
@@ -83,9 +84,32 @@ void ReadColorRange(JsonFields& file, FigureSettings& figure, bool logScale,
     range.NoteUnknownKeys(notes);
 }
 
+// [low, high], two numbers, low below high by a difference a double holds.
+std::pair<double, double> ReadSpan(JsonFields& range, std::string_view key) {
+    const Json& span = range.Value(key);
+    if (!span.is_array() || span.size() != 2 || !span[0].is_number() || !span[1].is_number()) {
+        range.Refuse(key, Shown(span) + " is not a span [low, high] of two numbers");
+    }
+    const double low = span[0].get<double>(), high = span[1].get<double>();
+    if (!(low < high) || !std::isfinite(high - low)) {
+        range.Refuse(key, Shown(span) + " does not run from low to high");
+    }
+    return {low, high};
+}
+
+void ReadViewRange(JsonFields& file, FigureSettings& figure, std::vector<std::string>& notes) {
+    if (!file.Has(keys::kViewRange)) return;
+    JsonFields range = file.Object(keys::kViewRange);
+    const auto [xLow, xHigh] = ReadSpan(range, "x");
+    const auto [yLow, yHigh] = ReadSpan(range, "y");
+    figure.viewRange = ViewSpans{xLow, xHigh, yLow, yHigh};
+    range.NoteUnknownKeys(notes);
+}
+
 }  // namespace
 
 void ReadFigureSettings(JsonFields& file, Setup& setup, std::vector<std::string>& notes) {
     ReadContours(file, setup.figure, notes);
     ReadColorRange(file, setup.figure, setup.logScale, notes);
+    ReadViewRange(file, setup.figure, notes);
 }

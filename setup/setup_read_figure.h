@@ -1,6 +1,6 @@
 #pragma once
-// Reading the optional keys of what the figures and the exploring view draw: contour lines and
-// the colour range.
+// Reading the optional keys of what the figures and the exploring view draw: contour lines, the
+// colour range and the view's range.
 #include "setup/json_fields.h"
 #include "setup/setup.h"
 

@@ -91,6 +91,10 @@ void WriteOptionalKeys(const Setup& setup, OrderedJson& file) {
     if (setup.figure.colorRange.mode != ColorRangeMode::Auto) {
         file[std::string(keys::kColorRange)] = ColorRangeObject(setup.figure.colorRange);
     }
+    if (const auto& view = setup.figure.viewRange) {
+        file[std::string(keys::kViewRange)] = {{"x", {view->xLow, view->xHigh}},
+                                               {"y", {view->yLow, view->yHigh}}};
+    }
     if (setup.surface != SurfaceAngles{}) {
         file[std::string(keys::kSurface)] = SurfaceObject(setup.surface);
     }

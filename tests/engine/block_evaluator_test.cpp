@@ -14,6 +14,7 @@
 
 #include "engine/expression.h"
 #include "engine/math_kernels.h"
+#include "engine/operators.h"
 #include "tests/engine/dyn_describe.h"
 #include "tests/engine/forced_vector_kind.h"
 #include "tests/engine/random_expressions.h"
@@ -59,10 +60,12 @@ void CheckBlock(const std::string& text, bool raise, double x, const std::vector
             case BlockOutcome::Value:
                 ++tally.values;
                 ASSERT_EQ(code, 0) << where;
-                ASSERT_EQ(result.Kind(), DynKind::Double) << where << ": " << Describe(result);
+                // The number the result stands for: a double, an integer, a truth value or a
+                // variable's reference.
+                ASSERT_TRUE(result.ToDouble().has_value()) << where << ": " << Describe(result);
                 EXPECT_EQ(std::bit_cast<uint64_t>(values[k]),
-                          std::bit_cast<uint64_t>(result.AsDouble()))
-                    << where;
+                          std::bit_cast<uint64_t>(*result.ToDouble()))
+                    << where << ": " << Describe(result);
                 break;
             case BlockOutcome::Hole:
                 ++tally.holes;
@@ -278,8 +281,56 @@ TEST(BlockEvaluator, StepsWithoutYGiveEveryPointWhatValueGives) {
     EXPECT_GT(tally.exact, 0);
 }
 
+// A lone value, the comparisons, the whole-number operators and choices between an integer and a
+// double all run in blocks: every point is decided, each value the number that Value's result
+// (a double, an integer, a truth value or a variable's reference) stands for.
+TEST(BlockEvaluator, EveryKindOfNumberIsDecidedInBlocks) {
+    const char* const texts[] = {"x",
+                                 "y",
+                                 "1",
+                                 "PI",
+                                 "-(0)",
+                                 "2 * 3 < 4",
+                                 "x > y",
+                                 "x <= y * 2",
+                                 "(x > y) * 2 + (x = y)",
+                                 "-(x <> y)",
+                                 "x MOD 3",
+                                 "y MOD 2",
+                                 "-7 MOD y",
+                                 "y \\ 2",
+                                 "x \\ y",
+                                 "100000 \\ y + 0.5",
+                                 "x AND y",
+                                 "NOT y",
+                                 "NOT (x < y)",
+                                 "(x < y) AND (y < 2)",
+                                 "y OR 5",
+                                 "x XOR y",
+                                 "MIN(x, 1)",
+                                 "MAX(y, 0)",
+                                 "MIN(x, y)",
+                                 "MIN(-0.0, y) * 1",
+                                 "IIF(x > y, x, 0)",
+                                 "IIF(y, 1, 2)",
+                                 "IIF(y < 0, -0.0, 0)",
+                                 "IIF(y, y MOD 2, SGN(x))",
+                                 "ABS(MIN(y, 1)) - 0.5",
+                                 "SIN(MAX(x, 2)) + (y MOD 3) * 0.5"};
+    const std::vector<double> ys = {-3.5, -2.5, -1.5, -0.5, -0.0,         0.0,           0.25,
+                                    0.5,  1,    1.5,  2.5,  2147483647.5, -2147483648.5, 3e9};
+    for (const char* text : texts) {
+        for (double x : {-2.5, -0.0, 0.0, 1.5, 7.0}) {
+            Tally tally;
+            CheckBlock(text, true, x, ys, tally);
+            EXPECT_EQ(tally.exact, 0) << text << " at " << x;
+            CheckBlock(text, false, x, ys, tally);
+        }
+    }
+}
+
 TEST(BlockEvaluator, UnusableWhereTheDoubleFormCannotRun) {
-    const char* const texts[] = {"LEN(x)", "x", "x & y", "a + x"};
+    const char* const texts[] = {"LEN(x)", "'x'", "x & y", "-MIN(x, 1)"};
     for (const char* text : texts) {
         CExpression engine;
         engine.SetExpression(text);
@@ -289,6 +340,8 @@ TEST(BlockEvaluator, UnusableWhereTheDoubleFormCannotRun) {
     engine.SetExpression("a + x");
     engine.Variable(DynValue("a"), false)->Value = DynValue(2.0);
     EXPECT_TRUE(CBlockEvaluator(engine, "x", "y").Usable());  // a is read as it stands
+    engine.Variable(DynValue("a"), false)->Value = DynValue(int16_t{2});
+    EXPECT_FALSE(CBlockEvaluator(engine, "x", "y").Usable());  // an integer is the evaluator's
     engine.Value({DynValue(0.0), DynValue("none")});
     engine.SetExpression("1 / 0 + x");
     engine.Value({});
@@ -365,6 +418,93 @@ TEST(BlockEvaluator, APointAGuardHasMadeAHoleRunsNoLaterKernel) {
     EXPECT_EQ(sinePoints, 155);
     EXPECT_EQ(tally.holes, 101);
     ForceVectorKind(before);
+}
+
+// How a row is written with the given arguments: "a ^ b", "-a", "NOT a", "MID(a, b, c)".
+std::string Written(const OperatorRow& row, const std::vector<std::string>& arguments) {
+    const std::string symbol(row.symbol);
+    if (row.code == op::Negate) return "-(" + arguments[0] + ")";
+    if (row.code == op::Not) return "NOT (" + arguments[0] + ")";
+    if (row.code >= op::kFirstBinary && row.code <= op::kLastOperator) {
+        return "(" + arguments[0] + ") " + symbol + " (" + arguments[1] + ")";
+    }
+    std::string call = symbol + "(";
+    for (size_t k = 0; k < arguments.size(); ++k) call += (k > 0 ? ", " : "") + arguments[k];
+    return call + ")";
+}
+
+// Every way of putting B (never set) and terms of x and y into a row's arguments: B in one place
+// or in all, beside a double, an integer or a truth value.
+std::vector<std::string> WithUnsetB(const OperatorRow& row) {
+    const std::vector<std::string> others = {"x", "y * 0.5", "INT(x)", "(x > y)"};
+    std::vector<std::string> texts;
+    // A row of any number of arguments (MIN, MAX) with two.
+    const size_t n = row.argCount < 0 ? 2 : static_cast<size_t>(row.argCount);
+    for (size_t place = 0; place <= n; ++place) {
+        for (const std::string& other : others) {
+            std::vector<std::string> arguments(n, other);
+            for (size_t k = 0; k < n; ++k) {
+                if (place == n || k == place) arguments[k] = "B";
+            }
+            texts.push_back(Written(row, arguments) + " + y");
+            texts.push_back(Written(row, arguments) + " * 1.5");
+        }
+    }
+    return texts;
+}
+
+// A parameter the user has not set holds Empty, which reads as 0 (or "" beside a text): the block
+// path takes it as that constant, and must then give Value's bits for every operator wherever B
+// stands.
+TEST(BlockEvaluator, AnUnsetVariableGivesWhatValueGivesInEveryRow) {
+    std::vector<double> ys;
+    for (int k = 0; k < 40; ++k) ys.push_back(k * 0.37 - 7);
+    ys[19] = 0.0;
+    ys[20] = -0.0;
+    Tally tally;
+    int decided = 0;
+    for (int code = 0; code < op::kCount; ++code) {
+        const OperatorRow& row = Row(code);
+        if (row.symbol.empty() || row.argCount == 0 || row.shape == Shape::Push) continue;
+        for (const std::string& text : WithUnsetB(row)) {
+            CExpression engine;
+            engine.SetExpression(text);
+            if (engine.ErrorCode() != 0) continue;  // a text function's argument count, say
+            decided += CBlockEvaluator(engine, "x", "y").Usable() ? 1 : 0;
+            for (double x : {-2.0, -0.0, 0.0, 1.0, 2.5}) {
+                for (const bool raise : {true, false}) CheckBlock(text, raise, x, ys, tally);
+            }
+        }
+    }
+    EXPECT_GT(decided, 150);
+    EXPECT_GT(tally.values, 50000) << tally.values << " " << tally.holes << " " << tally.exact;
+    EXPECT_GT(tally.holes, 500);
+}
+
+// Random expressions with B among their leaves, B never set.
+TEST(BlockEvaluator, RandomExpressionsWithAnUnsetVariableGiveWhatValueGives) {
+    ExpressionMaker maker(79, {"B", "B"}, true);
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> start(-4, 4), step(0.001, 0.3);
+    Tally tally;
+    for (int n = 0; n < 400; ++n) {
+        const std::string text = maker.Make(4);
+        std::vector<double> ys(1 + (n * 53) % kBlock);
+        const double y0 = start(random), dy = step(random);
+        for (size_t k = 0; k < ys.size(); ++k) ys[k] = static_cast<double>(k) * dy + y0;
+        CheckBlock(text, n % 2 == 0, start(random), ys, tally);
+    }
+    EXPECT_GT(tally.values, 3000) << tally.holes << " " << tally.exact;
+}
+
+// The exploring view's functions with their parameters left unset keep the block path.
+TEST(BlockEvaluator, AnUnsetParameterKeepsTheBlockPath) {
+    for (const char* text : {"b * x + y", "SIN(a * (x^2 + y^2)) / (x^2 + y^2) + b * x", "x ^ b + y",
+                             "(b < x) * y", "b / (x + 1) + LN(y)"}) {
+        CExpression engine;
+        engine.SetExpression(text);
+        EXPECT_TRUE(CBlockEvaluator(engine, "x", "y").Usable()) << text;
+    }
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(SetupFigure, EachKindOfLevelsAndRangeIsWrittenAndReadBack) {
     };
     for (const Case& c : cases) {
         auto setup = ExampleSetup();
-        setup.figure = {c.contours, c.labels, c.range};
+        setup.figure = {c.contours, c.labels, c.range, std::nullopt};
         const std::string text = WriteSetup(setup);
         EXPECT_EQ(text, ExampleWithMembers(c.members));
         const SetupReading reading = ReadSetup(text);
@@ -112,6 +112,37 @@ TEST(SetupFigure, RefusalsNameTheKeyAndTheReason) {
     for (int k = 1; k <= 100; ++k) many += ", " + std::to_string(k);
     EXPECT_EQ(ReadSetup(ExampleWithMembers(many + "]}")).problem,
               "contours.levels: a list of 101, more than 100 levels");
+}
+
+TEST(SetupFigure, TheViewRangeIsWrittenAfterTheColorRangeAndReadBack) {
+    auto setup = ExampleSetup();
+    setup.figure.viewRange = ViewSpans{-0.5, 1e-3, 2, 2.25};
+    const std::string text = WriteSetup(setup);
+    EXPECT_EQ(text, ExampleWithMembers("\"viewRange\": {\n    \"x\": [\n      -0.5,\n      0.001\n"
+                                       "    ],\n    \"y\": [\n      2.0,\n      2.25\n    ]\n  }"));
+    const SetupReading reading = ReadSetup(text);
+    ASSERT_TRUE(reading.setup) << reading.problem;
+    EXPECT_EQ(*reading.setup, setup);
+    const struct {
+        const char* members;
+        const char* message;
+    } refusals[] = {
+        {R"("viewRange": [0, 1])", "viewRange: [0,1] is not an object {...}"},
+        {R"("viewRange": {"x": [0, 1]})", "viewRange.y: missing"},
+        {R"("viewRange": {"x": [0, 1, 2], "y": [0, 1]})",
+         "viewRange.x: [0,1,2] is not a span [low, high] of two numbers"},
+        {R"("viewRange": {"x": [0, "1"], "y": [0, 1]})",
+         "viewRange.x: [0,\"1\"] is not a span [low, high] of two numbers"},
+        {R"("viewRange": {"x": [0, 1], "y": [1, 1]})",
+         "viewRange.y: [1,1] does not run from low to high"},
+        {R"("viewRange": {"x": [2, 1], "y": [0, 1]})",
+         "viewRange.x: [2,1] does not run from low to high"},
+        {R"("viewRange": {"x": [-1.7e308, 1.7e308], "y": [0, 1]})",
+         "viewRange.x: [-1.7e+308,1.7e+308] does not run from low to high"},
+    };
+    for (const auto& c : refusals) {
+        EXPECT_EQ(ReadSetup(ExampleWithMembers(c.members)).problem, c.message) << c.members;
+    }
 }
 
 TEST(SetupFigure, UnknownKeysInsideAreNotedAndLeftOut) {
