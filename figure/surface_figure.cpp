@@ -14,6 +14,7 @@
 #include "figure/axis_note.h"
 #include "figure/figure_layout.h"
 #include "figure/figure_painter.h"
+#include "figure/surface_contours.h"
 #include "figure/surface_mesh.h"
 #include "figure/view_range.h"
 
@@ -92,8 +93,7 @@ AxisTicks TicksAlong(const Scene& scene, const AxisEdge& edge) {
     const double spacing = edge.axis == 2 ? kVerticalTickSpacing : kTickSpacing;
     // Three at least: two ticks thinned from a finer step are labelled in the coarser step's
     // decimals (-0.5 and 0.5 read "-1" and "1").
-    const int most =
-        std::clamp(static_cast<int>(length / (scene.em * spacing)), 3, kMostTicks);
+    const int most = std::clamp(static_cast<int>(length / (scene.em * spacing)), 3, kMostTicks);
     return NiceTicks(SpanOf(scene.box, edge.axis), most);
 }
 
@@ -251,7 +251,24 @@ UnitPoint LightOf(const SurfaceView& view) {
     return {std::cos(theta) * std::cos(phi), std::cos(theta) * std::sin(phi), std::sin(theta)};
 }
 
-void DrawFaces(QPainter& p, const Scene& scene, const SurfaceOptions& options) {
+// The full mesh's cells that a drawn face covers: from line `from` to line `to` of each direction.
+struct CoveredCells {
+    int fromX, toX, fromY, toY;
+};
+
+void DrawContoursOver(QPainter& p, const Scene& scene, const SurfaceContourPieces& contours,
+                      const CoveredCells& c) {
+    const size_t rows = static_cast<size_t>(scene.content.mesh.settings.yLines - 1);
+    for (int i = c.fromX; i < c.toX; ++i) {
+        for (int j = c.fromY; j < c.toY; ++j) {
+            DrawCellContours(p, scene.projection, contours, static_cast<size_t>(i) * rows + j,
+                             scene.lineWidth);
+        }
+    }
+}
+
+void DrawFaces(QPainter& p, const Scene& scene, const SurfaceOptions& options,
+               const SurfaceContourPieces& contours) {
     const GridResult& mesh = scene.content.mesh;
     const GridSettings& s = mesh.settings;
     const QImage& colours = scene.content.figure.map;
@@ -298,6 +315,11 @@ void DrawFaces(QPainter& p, const Scene& scene, const SurfaceOptions& options) {
             p.setBrush(fill);
             if (options.sealSeams) p.setPen(QPen(fill, scene.lineWidth / 2));
             p.drawPolygon(face);
+            if (!contours.pieces.empty()) {
+                DrawContoursOver(p, scene, contours,
+                                 {lines.x[a], lines.x[a + 1], lines.y[b], lines.y[b + 1]});
+                p.setPen(Qt::NoPen);
+            }
         }
     }
 }
@@ -374,10 +396,19 @@ void PaintSurface(QPainter& painter, const QRectF& area, const SurfaceContent& c
     QPen ink(kInk, l.lineWidth);
     ink.setCapStyle(Qt::FlatCap);
     painter.setPen(ink);
+    const SurfaceContourPieces contours = content.figure.contours.empty()
+                                              ? SurfaceContourPieces{}
+                                              : ContourPiecesOf(content, scene.box);
+    if (options.contoursOnFloor) {
+        DrawFloorContours(painter, scene.projection, content, contours, FarSide(scene.eye.z),
+                          l.lineWidth);
+    }
+    painter.setPen(ink);
     for (const AxisEdge& edge : edges) DrawAxis(painter, scene, edge, AxisPart::Lines);
     // Edge to edge, smoothed faces would let the white show through as seams.
     painter.setRenderHint(QPainter::Antialiasing, options.sealSeams);
-    DrawFaces(painter, scene, options);
+    const SurfaceContourPieces none;
+    DrawFaces(painter, scene, options, options.contoursOnSurface ? contours : none);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(ink);
     painter.setBrush(Qt::NoBrush);
