@@ -6,29 +6,11 @@
 #include "figure/surface_contours.h"
 #include "figure/surface_output.h"
 #include "tests/figure/figure_grids.h"
+#include "tests/figure/surface_meshes.h"
 
 namespace {
 
 constexpr QSize kSize{640, 480};
-
-// lines x lines points over 0..lines-1, each value given by value(i, j).
-template <typename F>
-GridResult Mesh(int lines, F value) {
-    GridResult g;
-    g.settings = Grid(static_cast<int16_t>(lines), static_cast<int16_t>(lines), 0, 1, 0, 1);
-    g.zMin = 1e300;
-    g.zMax = -1e300;
-    for (int i = 0; i < lines; ++i) {
-        for (int j = 0; j < lines; ++j) {
-            const double z = value(i, j);
-            g.gridValues.push_back(z);
-            g.isHole.push_back(0);
-            g.zMin = std::min(g.zMin, z);
-            g.zMax = std::max(g.zMax, z);
-        }
-    }
-    return g;
-}
 
 SurfaceOptions View(double azimuth, double elevation, bool contours) {
     SurfaceOptions o;
@@ -40,7 +22,7 @@ SurfaceOptions View(double azimuth, double elevation, bool contours) {
 
 TEST(SurfaceContours, EveryPieceLiesInTheCellItIsDrawnWith) {
     SurfaceContent content =
-        MakeSurfaceContent(Mesh(9, [](int i, int j) { return std::hypot(i - 4.0, j - 4.0); }),
+        MakeSurfaceContent(MeshOf(9, [](int i, int j) { return std::hypot(i - 4.0, j - 4.0); }),
                            DistinctColors(50), QStringLiteral("rings"));
     AddSurfaceContours(content, {1.5, 2.5, 3.5});
     const SurfaceBox box = SurfaceBoxOf(content);
@@ -67,13 +49,13 @@ TEST(SurfaceContours, EveryPieceLiesInTheCellItIsDrawnWith) {
 // seen from the front, the line changes nothing; seen from above, it shows. (No other face
 // crosses the line's level.)
 TEST(SurfaceContours, ALineBehindANearerFaceIsHidden) {
-    SurfaceContent content = MakeSurfaceContent(Mesh(8,
-                                                     [](int i, int j) {
-                                                         if (j == 1 || j == 2) return 10.0;
-                                                         const bool pit =
-                                                             j == 5 && (i == 3 || i == 4);
-                                                         return pit ? 2.0 : 3.5;
-                                                     }),
+    SurfaceContent content = MakeSurfaceContent(MeshOf(8,
+                                                       [](int i, int j) {
+                                                           if (j == 1 || j == 2) return 10.0;
+                                                           const bool pit =
+                                                               j == 5 && (i == 3 || i == 4);
+                                                           return pit ? 2.0 : 3.5;
+                                                       }),
                                                 DistinctColors(50), QStringLiteral("wall"));
     AddSurfaceContours(content, {3});
     ASSERT_FALSE(content.figure.contours.empty());
@@ -89,7 +71,7 @@ TEST(SurfaceContours, ALineBehindANearerFaceIsHidden) {
 
 TEST(SurfaceContours, FloorLinesAreDrawnUnderTheSurface) {
     SurfaceContent content =
-        MakeSurfaceContent(Mesh(9, [](int i, int j) { return std::hypot(i - 4.0, j - 4.0); }),
+        MakeSurfaceContent(MeshOf(9, [](int i, int j) { return std::hypot(i - 4.0, j - 4.0); }),
                            DistinctColors(50), QStringLiteral("rings"));
     AddSurfaceContours(content, {2.5});
     SurfaceOptions floor = View(-60, 30, false);
