@@ -14,6 +14,7 @@
 #include "figure/axis_note.h"
 #include "figure/figure_layout.h"
 #include "figure/figure_painter.h"
+#include "figure/log_ticks.h"
 #include "figure/surface_contours.h"
 #include "figure/surface_mesh.h"
 #include "figure/view_range.h"
@@ -94,7 +95,9 @@ AxisTicks TicksAlong(const Scene& scene, const AxisEdge& edge) {
     // Three at least: two ticks thinned from a finer step are labelled in the coarser step's
     // decimals (-0.5 and 0.5 read "-1" and "1").
     const int most = std::clamp(static_cast<int>(length / (scene.em * spacing)), 3, kMostTicks);
-    return NiceTicks(SpanOf(scene.box, edge.axis), most);
+    // Under Log Scale the heights are logarithms: the axis says the z values, as the bar does.
+    const bool logarithms = edge.axis == 2 && scene.content.figure.logScale;
+    return (logarithms ? LogTicks : NiceTicks)(SpanOf(scene.box, edge.axis), most);
 }
 
 // The three axes: x and y along the floor's front edges, z up the side edge further left.
@@ -108,7 +111,8 @@ std::array<AxisEdge, 3> AxisEdges(const Scene& scene) {
     const UnitPoint cornerA{farX, nearY, 0}, cornerB{nearX, farY, 0};
     const bool aLeft = scene.projection.Project(cornerA).x <= scene.projection.Project(cornerB).x;
     const UnitPoint c = aLeft ? cornerA : cornerB;
-    AxisEdge z{2, c, With(c, 2, 1), {c.x - 0.5, c.y - 0.5, 0}, "z"};
+    AxisEdge z{2, c, With(c, 2, 1), {c.x - 0.5, c.y - 0.5, 0},
+               BarCaption(scene.content.figure.logScale)};
     return {x, y, z};
 }
 
