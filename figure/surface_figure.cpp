@@ -53,6 +53,7 @@ double NearSide(double eye) {
 
 struct Scene {
     const SurfaceContent& content;
+    QRectF plot;  // where the box is fitted
     SurfaceBox box;
     SurfaceProjection projection;
     UnitPoint eye;
@@ -111,8 +112,8 @@ std::array<AxisEdge, 3> AxisEdges(const Scene& scene) {
     const UnitPoint cornerA{farX, nearY, 0}, cornerB{nearX, farY, 0};
     const bool aLeft = scene.projection.Project(cornerA).x <= scene.projection.Project(cornerB).x;
     const UnitPoint c = aLeft ? cornerA : cornerB;
-    AxisEdge z{2, c, With(c, 2, 1), {c.x - 0.5, c.y - 0.5, 0},
-               BarCaption(scene.content.figure.logScale)};
+    AxisEdge z{
+        2, c, With(c, 2, 1), {c.x - 0.5, c.y - 0.5, 0}, BarCaption(scene.content.figure.logScale)};
     return {x, y, z};
 }
 
@@ -144,7 +145,18 @@ double DrawnLength(const Scene& scene, const AxisEdge& edge) {
 // The axis's line and ticks lie on the box, behind the surface; its labels are read over it.
 enum class AxisPart { Lines, Labels };
 
-void DrawAxis(QPainter& p, const Scene& scene, const AxisEdge& edge, AxisPart part) {
+// The label is drawn unless it would overlap one drawn before (two axes' end labels at the corner
+// they share).
+void DrawLabel(QPainter& p, const QRectF& place, const QString& label, std::vector<QRectF>& taken) {
+    for (const QRectF& other : taken) {
+        if (other.intersects(place)) return;
+    }
+    p.drawText(place, Qt::AlignCenter, label);
+    taken.push_back(place);
+}
+
+void DrawAxis(QPainter& p, const Scene& scene, const AxisEdge& edge, AxisPart part,
+              std::vector<QRectF>& taken) {
     // An axis seen end on has no room for its labels (the z axis from straight above).
     if (DrawnLength(scene, edge) < scene.em * kShortestAxis) return;
     const AxisTicks ticks = TicksAlong(scene, edge);
@@ -166,7 +178,7 @@ void DrawAxis(QPainter& p, const Scene& scene, const AxisEdge& edge, AxisPart pa
         if (lines) {
             p.drawLine(at, at + dir * tick);
         } else {
-            p.drawText(Beside(at + dir * (tick + gap), dir, size), Qt::AlignCenter, label);
+            DrawLabel(p, Beside(at + dir * (tick + gap), dir, size), label, taken);
         }
         reach =
             std::max(reach, std::abs(dir.x()) * size.width() + std::abs(dir.y()) * size.height());
@@ -179,6 +191,7 @@ void DrawAxis(QPainter& p, const Scene& scene, const AxisEdge& edge, AxisPart pa
     const QPointF mid = At(scene.projection.Project(middle));
     const QRectF place = Beside(mid + dir * (tick + gap + reach + gap), dir, size);
     p.drawText(place, Qt::AlignLeft | Qt::AlignVCenter, caption);
+    taken.push_back(place);
     if (!note.IsEmpty()) {
         DrawNote(p, place.adjusted(size.width() - noteWidth + scene.em / 3, 0, 0, 0), scene.font,
                  note);
@@ -332,8 +345,13 @@ Scene MakeScene(const QRectF& area, const SurfaceContent& content, const Surface
                 const FigureLayout& layout) {
     const QRectF plot = SurfacePlotArea(area, content, options);
     const SurfaceProjection projection(options.view, ToDeviceRect(plot));
-    return Scene{content,          SurfaceBoxOf(content), projection,
-                 projection.Eye(), layout.font,           QFontMetricsF(layout.font).height(),
+    return Scene{content,
+                 plot,
+                 SurfaceBoxOf(content),
+                 projection,
+                 projection.Eye(),
+                 layout.font,
+                 QFontMetricsF(layout.font).height(),
                  layout.lineWidth};
 }
 
@@ -395,6 +413,8 @@ void PaintSurface(QPainter& painter, const QRectF& area, const SurfaceContent& c
     const std::array<AxisEdge, 3> edges = AxisEdges(scene);
     const std::array<AxisTicks, 3> ticks{TicksAlong(scene, edges[0]), TicksAlong(scene, edges[1]),
                                          TicksAlong(scene, edges[2])};
+    // A box zoomed past its place is cut at it, clear of the title and the bar.
+    painter.setClipRect(scene.plot);
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (int axis = 0; axis < 3; ++axis) DrawPane(painter, scene, axis, ticks);
     QPen ink(kInk, l.lineWidth);
@@ -408,7 +428,8 @@ void PaintSurface(QPainter& painter, const QRectF& area, const SurfaceContent& c
                           l.lineWidth);
     }
     painter.setPen(ink);
-    for (const AxisEdge& edge : edges) DrawAxis(painter, scene, edge, AxisPart::Lines);
+    std::vector<QRectF> labels;
+    for (const AxisEdge& edge : edges) DrawAxis(painter, scene, edge, AxisPart::Lines, labels);
     // Edge to edge, smoothed faces would let the white show through as seams.
     painter.setRenderHint(QPainter::Antialiasing, options.sealSeams);
     const SurfaceContourPieces none;
@@ -417,7 +438,8 @@ void PaintSurface(QPainter& painter, const QRectF& area, const SurfaceContent& c
     painter.setPen(ink);
     painter.setBrush(Qt::NoBrush);
     painter.setFont(l.font);
-    for (const AxisEdge& edge : edges) DrawAxis(painter, scene, edge, AxisPart::Labels);
+    for (const AxisEdge& edge : edges) DrawAxis(painter, scene, edge, AxisPart::Labels, labels);
+    painter.setClipping(false);
     painter.setRenderHint(QPainter::Antialiasing, false);
     PaintTitlesAndBar(painter, l, content.figure);
     painter.restore();
