@@ -258,4 +258,28 @@ TEST(SurfaceSvg, AxesSayTheirValuesAndALogAxisItsZValues) {
     }
 }
 
+// Zoomed in far, the box is cut at its place: the title and the bar are as they were.
+TEST(SurfaceFigure, AZoomedBoxStaysInItsPlace) {
+    const SurfaceContent content =
+        MakeSurfaceContent(Hills(12), DistinctColors(100), QStringLiteral("hills"));
+    SurfaceOptions near = Unlit(-60, 30);
+    near.view.zoom = 10;
+    const QImage zoomed = SurfaceImage(content, kSize, near);
+    const QImage whole = SurfaceImage(content, kSize, Unlit(-60, 30));
+    const QRect place = SurfacePlotArea(kArea, content, near).toAlignedRect();
+    int outside = 0, inside = 0;
+    for (int y = 0; y < kSize.height(); ++y) {
+        for (int x = 0; x < kSize.width(); ++x) {
+            if (place.adjusted(-1, -1, 1, 1).contains(x, y)) {
+                inside += zoomed.pixel(x, y) != whole.pixel(x, y);
+            } else {
+                ++outside;
+                ASSERT_EQ(zoomed.pixel(x, y), whole.pixel(x, y)) << x << " " << y;
+            }
+        }
+    }
+    EXPECT_GT(outside, 10000);
+    EXPECT_GT(inside, 10000);
+}
+
 }  // namespace
