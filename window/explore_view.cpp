@@ -38,6 +38,7 @@ constexpr qint64 kQuietMilliseconds = 250;
 constexpr double kFieldPrecision = 1e-6;
 constexpr double kDescribedPrecision = 1e-4;
 constexpr QSize kInitialSize(820, 660);
+constexpr int kRowSpacing = 4;
 // The readout's x and y are this share of a pixel exact: neighbouring pixels read apart.
 constexpr double kShareOfAPixel = 0.25;
 const ViewRange kFallbackRange{{-1, 1}, {-1, 1}};
@@ -133,6 +134,8 @@ void ExploreView::CreateControls() {
     contours->addWidget(ChkContourLabels);
     contours->addStretch(1);
     auto* column = new QVBoxLayout(this);
+    // Rows a little closer than the style's spacing, so that a small window keeps its map.
+    column->setSpacing(kRowSpacing);
     column->addWidget(Canvas, 1);
     column->addWidget(LblReadout);
     column->addWidget(LblMessage);
