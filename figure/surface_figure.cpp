@@ -268,6 +268,18 @@ UnitPoint LightOf(const SurfaceView& view) {
     return {std::cos(theta) * std::cos(phi), std::cos(theta) * std::sin(phi), std::sin(theta)};
 }
 
+// Turning the same way at every corner (a face seen edge on, of no area, counts as convex).
+bool IsConvex(const QPolygonF& q) {
+    bool left = false, right = false;
+    for (int k = 0; k < 4; ++k) {
+        const QPointF a = q[k], b = q[(k + 1) % 4], c = q[(k + 2) % 4];
+        const double turn = (b.x() - a.x()) * (c.y() - b.y()) - (b.y() - a.y()) * (c.x() - b.x());
+        left = left || turn > 0;
+        right = right || turn < 0;
+    }
+    return !(left && right);
+}
+
 // The full mesh's cells that a drawn face covers: from line `from` to line `to` of each direction.
 struct CoveredCells {
     int fromX, toX, fromY, toY;
@@ -331,7 +343,12 @@ void DrawFaces(QPainter& p, const Scene& scene, const SurfaceOptions& options,
             for (int c = 0; c < 4; ++c) face[c] = shown[k[c]];
             p.setBrush(fill);
             if (options.sealSeams) p.setPen(QPen(fill, scene.lineWidth / 2));
-            p.drawPolygon(face);
+            // The convex shape is much the faster; a face folded over itself is not one.
+            if (IsConvex(face)) {
+                p.drawConvexPolygon(face);
+            } else {
+                p.drawPolygon(face);
+            }
             if (!contours.pieces.empty()) {
                 DrawContoursOver(p, scene, contours,
                                  {lines.x[a], lines.x[a + 1], lines.y[b], lines.y[b + 1]});
