@@ -31,8 +31,8 @@ struct SurfaceOptions {
     double labelColumnWidth = 0;  // as FigureOptions
     // The content's contour lines, if it has any: on the surface, and on the box's floor.
     bool contoursOnSurface = true, contoursOnFloor = true;
-    // Each face outlined in its own colour, for devices that smooth edges (documents): smoothed
-    // faces edge to edge would let the white behind show through as seams.
+    // Smooth edges, each face outlined in its own colour: smoothed faces edge to edge would let
+    // the white behind show through as seams. About three times the painting of sharp edges.
     bool sealSeams = false;
 };
 

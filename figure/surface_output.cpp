@@ -6,7 +6,8 @@
 
 namespace {
 
-SurfaceOptions ForDocuments(SurfaceOptions options) {
+// Files and the clipboard get smooth edges; a view that turns may paint faster without.
+SurfaceOptions Smoothed(SurfaceOptions options) {
     options.sealSeams = true;
     return options;
 }
@@ -17,7 +18,7 @@ QImage SurfaceImage(const SurfaceContent& content, QSize size, const SurfaceOpti
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    PaintSurface(painter, QRectF(QPointF(0, 0), QSizeF(size)), content, options);
+    PaintSurface(painter, QRectF(QPointF(0, 0), QSizeF(size)), content, Smoothed(options));
     return image;
 }
 
@@ -25,7 +26,7 @@ bool WriteSurfaceSvg(const SurfaceContent& content, QSize size, QIODevice* devic
                      const SurfaceOptions& options, std::string_view setupText) {
     return WriteSvgDocument(content.figure.title, size, device, setupText,
                             [&](QPainter& painter, const QRectF& area) {
-                                PaintSurface(painter, area, content, ForDocuments(options));
+                                PaintSurface(painter, area, content, Smoothed(options));
                             });
 }
 
@@ -33,6 +34,6 @@ bool WriteSurfacePdf(const SurfaceContent& content, QSize size, QIODevice* devic
                      const SurfaceOptions& options, std::string_view setupText) {
     return WritePdfDocument(content.figure.title, size, device, setupText,
                             [&](QPainter& painter, const QRectF& area) {
-                                PaintSurface(painter, area, content, ForDocuments(options));
+                                PaintSurface(painter, area, content, Smoothed(options));
                             });
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The surface figure as a raster image, an SVG or a PDF document (sizes as figure_output.h).
+// The surface figure as a raster image, an SVG or a PDF document (sizes as figure_output.h), each
+// with smooth edges (SurfaceOptions::sealSeams).
 #include <QImage>
 #include <QSize>
 #include <string_view>
