@@ -1,7 +1,7 @@
 // A frame of the surface figure, 800 x 600, of "Sin(x) * Cos(y)" on 100 x 100 and 300 x 300 mesh
 // points, against the map figure's update of the same grid (its content made and painted at the
-// same size): the turning view paints one such frame for every move of the mouse. Also the coarse
-// frame painted while turning, and the point under the pointer.
+// same size): the turning view paints one such frame for every move of the mouse. Also the smooth
+// frame of the files, the coarse frame painted while turning, and the point under the pointer.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -67,12 +67,13 @@ void BM_MapFigureUpdate(benchmark::State& state) {
 BENCHMARK(BM_MapFigureUpdate)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
 // One frame of a turn: each a degree further round, lit, the whole mesh or (step above 1) the
-// coarse one.
-void SurfaceFrames(benchmark::State& state, int step) {
+// coarse one; smooth, as the files and the clipboard have it.
+void SurfaceFrames(benchmark::State& state, int step, bool smooth = false) {
     const SurfaceContent& content = Surface(static_cast<int>(state.range(0)));
     QImage image(kDefaultFigureSize, QImage::Format_RGB32);
     SurfaceOptions options;
     options.step = step;
+    options.sealSeams = smooth;
     for (auto _ : state) {
         options.view.azimuth += 1;
         QPainter painter(&image);
@@ -87,6 +88,11 @@ void BM_SurfaceFrame(benchmark::State& state) {
     SurfaceFrames(state, 1);
 }
 BENCHMARK(BM_SurfaceFrame)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+
+void BM_SurfaceSmoothFrame(benchmark::State& state) {
+    SurfaceFrames(state, 1, true);
+}
+BENCHMARK(BM_SurfaceSmoothFrame)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
 void BM_SurfaceTurningFrame(benchmark::State& state) {
     SurfaceFrames(state, TurningStep(Surface(static_cast<int>(state.range(0))).mesh));
