@@ -11,216 +11,21 @@
 #include <utility>
 #include <vector>
 
-#include "figure/axis_note.h"
 #include "figure/figure_layout.h"
 #include "figure/figure_painter.h"
-#include "figure/log_ticks.h"
+#include "figure/surface_box.h"
 #include "figure/surface_contours.h"
 #include "figure/surface_mesh.h"
 #include "figure/view_range.h"
 
 namespace {
 
-const QColor kInk = Qt::black;
-const QColor kPane = QColor(0xF2, 0xF2, 0xF2);
-const QColor kPaneEdge = QColor(0xB0, 0xB0, 0xB0);
-const QColor kGridLine = QColor(0xD8, 0xD8, 0xD8);
 // Lit faces: this much of their colour always, the rest by how squarely the light meets them.
 constexpr double kAmbient = 0.4;
-// Lengths in font heights.
-// Ticks at least this far apart: along x and y room for a label's width, up z for its height.
-constexpr double kTickSpacing = 3.5, kVerticalTickSpacing = 2;
-constexpr double kTick = 0.35, kGap = 0.3;
-constexpr int kMostTicks = 8;
-constexpr double kShortestAxis = 3;
 constexpr double kDegree = std::numbers::pi / 180;
 
 DeviceRect ToDeviceRect(const QRectF& r) {
     return {r.left(), r.top(), r.width(), r.height()};
-}
-
-QPointF At(const ProjectedPoint& p) {
-    return {p.x, p.y};
-}
-
-// The cube's coordinate of the side away from the eye, along one axis.
-double FarSide(double eye) {
-    return eye > 0.5 ? 0 : 1;
-}
-double NearSide(double eye) {
-    return 1 - FarSide(eye);
-}
-
-struct Scene {
-    const SurfaceContent& content;
-    QRectF plot;  // where the box is fitted
-    SurfaceBox box;
-    SurfaceProjection projection;
-    UnitPoint eye;
-    QFont font;
-    double em = 10, lineWidth = 1;
-
-    ProjectedPoint Project(double ux, double uy, double uz) const {
-        return projection.Project({ux, uy, uz});
-    }
-    QPointF Point(double ux, double uy, double uz) const { return At(Project(ux, uy, uz)); }
-};
-
-// A point of the cube by axis: coordinate a along axis `axis`, the others from p.
-UnitPoint With(UnitPoint p, int axis, double a) {
-    (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = a;
-    return p;
-}
-
-const AxisSpan& SpanOf(const SurfaceBox& box, int axis) {
-    return axis == 0 ? box.x : axis == 1 ? box.y : box.z;
-}
-
-double Share(const AxisSpan& span, double value) {
-    return (value - span.low) / (span.high - span.low);
-}
-
-// An axis drawn along one edge of the box: its ends in the cube, where its labels go.
-struct AxisEdge {
-    int axis = 0;
-    UnitPoint from, to;
-    UnitPoint outward;  // away from the box, in the cube's coordinates
-    QString caption;
-};
-
-double DrawnLength(const Scene& scene, const AxisEdge& edge);
-
-AxisTicks TicksAlong(const Scene& scene, const AxisEdge& edge) {
-    const double length = DrawnLength(scene, edge);
-    const double spacing = edge.axis == 2 ? kVerticalTickSpacing : kTickSpacing;
-    // Three at least: two ticks thinned from a finer step are labelled in the coarser step's
-    // decimals (-0.5 and 0.5 read "-1" and "1").
-    const int most = std::clamp(static_cast<int>(length / (scene.em * spacing)), 3, kMostTicks);
-    // Under Log Scale the heights are logarithms: the axis says the z values, as the bar does.
-    const bool logarithms = edge.axis == 2 && scene.content.figure.logScale;
-    return (logarithms ? LogTicks : NiceTicks)(SpanOf(scene.box, edge.axis), most);
-}
-
-// The three axes: x and y along the floor's front edges, z up the side edge further left.
-std::array<AxisEdge, 3> AxisEdges(const Scene& scene) {
-    const UnitPoint& e = scene.eye;
-    const double floorZ = FarSide(e.z), nearX = NearSide(e.x), nearY = NearSide(e.y);
-    const double farX = FarSide(e.x), farY = FarSide(e.y);
-    AxisEdge x{0, {0, nearY, floorZ}, {1, nearY, floorZ}, {0, nearY - 0.5, floorZ - 0.5}, "x"};
-    AxisEdge y{1, {nearX, 0, floorZ}, {nearX, 1, floorZ}, {nearX - 0.5, 0, floorZ - 0.5}, "y"};
-    // Of the two vertical edges where a back pane meets a side one, the one drawn further left.
-    const UnitPoint cornerA{farX, nearY, 0}, cornerB{nearX, farY, 0};
-    const bool aLeft = scene.projection.Project(cornerA).x <= scene.projection.Project(cornerB).x;
-    const UnitPoint c = aLeft ? cornerA : cornerB;
-    AxisEdge z{
-        2, c, With(c, 2, 1), {c.x - 0.5, c.y - 0.5, 0}, BarCaption(scene.content.figure.logScale)};
-    return {x, y, z};
-}
-
-// The screen direction of `outward` at a point, as a unit vector.
-QPointF ScreenDirection(const Scene& scene, const UnitPoint& at, const UnitPoint& outward) {
-    const ProjectedPoint a = scene.projection.Project(at);
-    const ProjectedPoint b = scene.projection.Project(
-        {at.x + outward.x * 0.1, at.y + outward.y * 0.1, at.z + outward.z * 0.1});
-    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
-    if (length < 1e-9) return {0, 1};
-    return {dx / length, dy / length};
-}
-
-// The rectangle of a text of that size whose side toward `anchor` touches it, away along dir.
-QRectF Beside(QPointF anchor, QPointF dir, QSizeF size) {
-    const double reach =
-        std::abs(dir.x()) * size.width() / 2 + std::abs(dir.y()) * size.height() / 2;
-    const QPointF centre = anchor + dir * reach;
-    return {centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(),
-            size.height()};
-}
-
-double DrawnLength(const Scene& scene, const AxisEdge& edge) {
-    const QPointF a = At(scene.projection.Project(edge.from));
-    const QPointF b = At(scene.projection.Project(edge.to));
-    return std::hypot(b.x() - a.x(), b.y() - a.y());
-}
-
-// The axis's line and ticks lie on the box, behind the surface; its labels are read over it.
-enum class AxisPart { Lines, Labels };
-
-// The label is drawn unless it would overlap one drawn before (two axes' end labels at the corner
-// they share).
-void DrawLabel(QPainter& p, const QRectF& place, const QString& label, std::vector<QRectF>& taken) {
-    for (const QRectF& other : taken) {
-        if (other.intersects(place)) return;
-    }
-    p.drawText(place, Qt::AlignCenter, label);
-    taken.push_back(place);
-}
-
-void DrawAxis(QPainter& p, const Scene& scene, const AxisEdge& edge, AxisPart part,
-              std::vector<QRectF>& taken) {
-    // An axis seen end on has no room for its labels (the z axis from straight above).
-    if (DrawnLength(scene, edge) < scene.em * kShortestAxis) return;
-    const AxisTicks ticks = TicksAlong(scene, edge);
-    const AxisSpan& span = SpanOf(scene.box, edge.axis);
-    const QFontMetricsF metrics(scene.font);
-    const UnitPoint middle = With(edge.from, edge.axis, 0.5);
-    const QPointF dir = ScreenDirection(scene, middle, edge.outward);
-    const double tick = scene.em * kTick, gap = scene.em * kGap;
-    const bool lines = part == AxisPart::Lines;
-    if (lines) {
-        p.drawLine(At(scene.projection.Project(edge.from)), At(scene.projection.Project(edge.to)));
-    }
-    double reach = 0;
-    for (size_t k = 0; k < ticks.values.size(); ++k) {
-        const QPointF at =
-            At(scene.projection.Project(With(edge.from, edge.axis, Share(span, ticks.values[k]))));
-        const QString label = QString::fromStdString(ticks.labels[k]);
-        const QSizeF size(metrics.horizontalAdvance(label), metrics.height());
-        if (lines) {
-            p.drawLine(at, at + dir * tick);
-        } else {
-            DrawLabel(p, Beside(at + dir * (tick + gap), dir, size), label, taken);
-        }
-        reach =
-            std::max(reach, std::abs(dir.x()) * size.width() + std::abs(dir.y()) * size.height());
-    }
-    if (lines) return;
-    const AxisNote note = NoteOf(ticks);
-    const QString caption = edge.caption;
-    const double noteWidth = note.IsEmpty() ? 0 : NoteWidth(scene.font, note) + scene.em / 3;
-    const QSizeF size(metrics.horizontalAdvance(caption) + noteWidth, metrics.height());
-    const QPointF mid = At(scene.projection.Project(middle));
-    const QRectF place = Beside(mid + dir * (tick + gap + reach + gap), dir, size);
-    p.drawText(place, Qt::AlignLeft | Qt::AlignVCenter, caption);
-    taken.push_back(place);
-    if (!note.IsEmpty()) {
-        DrawNote(p, place.adjusted(size.width() - noteWidth + scene.em / 3, 0, 0, 0), scene.font,
-                 note);
-    }
-}
-
-// The pane of the box behind the surface across `axis`, with lines at the other axes' ticks.
-void DrawPane(QPainter& p, const Scene& scene, int axis, const std::array<AxisTicks, 3>& ticks) {
-    const double at = FarSide(axis == 0 ? scene.eye.x : axis == 1 ? scene.eye.y : scene.eye.z);
-    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-    const auto corner = [&](double a, double b) {
-        return With(With(With(UnitPoint{}, axis, at), u, a), v, b);
-    };
-    const QPolygonF pane{
-        {At(scene.projection.Project(corner(0, 0))), At(scene.projection.Project(corner(1, 0))),
-         At(scene.projection.Project(corner(1, 1))), At(scene.projection.Project(corner(0, 1)))}};
-    p.setPen(QPen(kPaneEdge, scene.lineWidth));
-    p.setBrush(kPane);
-    p.drawPolygon(pane);
-    p.setPen(QPen(kGridLine, scene.lineWidth));
-    for (const int along : {u, v}) {
-        const AxisSpan& span = SpanOf(scene.box, along);
-        for (double value : ticks[along].values) {
-            const double share = Share(span, value);
-            const UnitPoint a = along == u ? corner(share, 0) : corner(0, share);
-            const UnitPoint b = along == u ? corner(share, 1) : corner(1, share);
-            p.drawLine(At(scene.projection.Project(a)), At(scene.projection.Project(b)));
-        }
-    }
 }
 
 // A cell of the drawn mesh: kept lines a and a + 1 of x, b and b + 1 of y.
@@ -285,7 +90,7 @@ struct CoveredCells {
     int fromX, toX, fromY, toY;
 };
 
-void DrawContoursOver(QPainter& p, const Scene& scene, const SurfaceContourPieces& contours,
+void DrawContoursOver(QPainter& p, const SurfaceScene& scene, const SurfaceContourPieces& contours,
                       const CoveredCells& c) {
     const size_t rows = static_cast<size_t>(scene.content.mesh.settings.yLines - 1);
     for (int i = c.fromX; i < c.toX; ++i) {
@@ -296,7 +101,7 @@ void DrawContoursOver(QPainter& p, const Scene& scene, const SurfaceContourPiece
     }
 }
 
-void DrawFaces(QPainter& p, const Scene& scene, const SurfaceOptions& options,
+void DrawFaces(QPainter& p, const SurfaceScene& scene, const SurfaceOptions& options,
                const SurfaceContourPieces& contours) {
     const GridResult& mesh = scene.content.mesh;
     const GridSettings& s = mesh.settings;
@@ -306,9 +111,9 @@ void DrawFaces(QPainter& p, const Scene& scene, const SurfaceOptions& options,
     const size_t nx = lines.x.size(), ny = lines.y.size();
     std::vector<double> ux(nx), uy(ny);
     for (size_t a = 0; a < nx; ++a)
-        ux[a] = Share(scene.box.x, GridCoordinate(lines.x[a] + 1, s.xSpacing, s.xMin));
+        ux[a] = ShareOf(scene.box.x, GridCoordinate(lines.x[a] + 1, s.xSpacing, s.xMin));
     for (size_t b = 0; b < ny; ++b)
-        uy[b] = Share(scene.box.y, GridCoordinate(lines.y[b] + 1, s.ySpacing, s.yMin));
+        uy[b] = ShareOf(scene.box.y, GridCoordinate(lines.y[b] + 1, s.ySpacing, s.yMin));
     const auto index = [&](size_t a, size_t b) {
         return static_cast<size_t>(lines.x[a]) * static_cast<size_t>(s.yLines) + lines.y[b];
     };
@@ -317,8 +122,8 @@ void DrawFaces(QPainter& p, const Scene& scene, const SurfaceOptions& options,
     for (size_t a = 0; a < nx; ++a) {
         for (size_t b = 0; b < ny; ++b) {
             const double f = mesh.gridValues[index(a, b)];
-            unit[a * ny + b] = {ux[a], uy[b], Share(scene.box.z, f)};
-            shown[a * ny + b] = At(scene.projection.Project(unit[a * ny + b]));
+            unit[a * ny + b] = {ux[a], uy[b], ShareOf(scene.box.z, f)};
+            shown[a * ny + b] = scene.At(unit[a * ny + b]);
         }
     }
     const UnitPoint light = LightOf(options.view);
@@ -358,18 +163,18 @@ void DrawFaces(QPainter& p, const Scene& scene, const SurfaceOptions& options,
     }
 }
 
-Scene MakeScene(const QRectF& area, const SurfaceContent& content, const SurfaceOptions& options,
-                const FigureLayout& layout) {
+SurfaceScene MakeScene(const QRectF& area, const SurfaceContent& content,
+                       const SurfaceOptions& options, const FigureLayout& layout) {
     const QRectF plot = SurfacePlotArea(area, content, options);
     const SurfaceProjection projection(options.view, ToDeviceRect(plot));
-    return Scene{content,
-                 plot,
-                 SurfaceBoxOf(content),
-                 projection,
-                 projection.Eye(),
-                 layout.font,
-                 QFontMetricsF(layout.font).height(),
-                 layout.lineWidth};
+    return SurfaceScene{content,
+                        plot,
+                        SurfaceBoxOf(content),
+                        projection,
+                        projection.Eye(),
+                        layout.font,
+                        QFontMetricsF(layout.font).height(),
+                        layout.lineWidth};
 }
 
 FigureOptions LayoutOptions(const SurfaceOptions& options) {
@@ -423,20 +228,14 @@ SurfaceProjection SurfaceProjectionIn(const QRectF& area, const SurfaceContent& 
 void PaintSurface(QPainter& painter, const QRectF& area, const SurfaceContent& content,
                   const SurfaceOptions& options) {
     const FigureLayout l = LayOutFigure(area, content.figure, LayoutOptions(options));
-    const Scene scene = MakeScene(area, content, options, l);
+    const SurfaceScene scene = MakeScene(area, content, options, l);
     painter.save();
     painter.fillRect(area, Qt::white);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const std::array<AxisEdge, 3> edges = AxisEdges(scene);
-    const std::array<AxisTicks, 3> ticks{TicksAlong(scene, edges[0]), TicksAlong(scene, edges[1]),
-                                         TicksAlong(scene, edges[2])};
     // A box zoomed past its place is cut at it, clear of the title and the bar.
     painter.setClipRect(scene.plot);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    for (int axis = 0; axis < 3; ++axis) DrawPane(painter, scene, axis, ticks);
-    QPen ink(kInk, l.lineWidth);
-    ink.setCapStyle(Qt::FlatCap);
-    painter.setPen(ink);
+    DrawBoxBehind(painter, scene);
     const SurfaceContourPieces contours = content.figure.contours.empty()
                                               ? SurfaceContourPieces{}
                                               : ContourPiecesOf(content, scene.box);
@@ -444,18 +243,12 @@ void PaintSurface(QPainter& painter, const QRectF& area, const SurfaceContent& c
         DrawFloorContours(painter, scene.projection, content, contours, FarSide(scene.eye.z),
                           l.lineWidth);
     }
-    painter.setPen(ink);
-    std::vector<QRectF> labels;
-    for (const AxisEdge& edge : edges) DrawAxis(painter, scene, edge, AxisPart::Lines, labels);
     // Edge to edge, smoothed faces would let the white show through as seams.
     painter.setRenderHint(QPainter::Antialiasing, options.sealSeams);
     const SurfaceContourPieces none;
     DrawFaces(painter, scene, options, options.contoursOnSurface ? contours : none);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(ink);
-    painter.setBrush(Qt::NoBrush);
-    painter.setFont(l.font);
-    for (const AxisEdge& edge : edges) DrawAxis(painter, scene, edge, AxisPart::Labels, labels);
+    DrawAxisLabels(painter, scene);
     painter.setClipping(false);
     painter.setRenderHint(QPainter::Antialiasing, false);
     PaintTitlesAndBar(painter, l, content.figure);
