@@ -187,6 +187,14 @@ void DrawSwatch(QPainter& p, const FigureLayout& l, const FigureContent& content
     p.drawText(l.swatchLabel, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(kNoValueText));
 }
 
+void SetInkPen(QPainter& p, const FigureLayout& l) {
+    QPen pen(kInk, l.lineWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+}
+
 }  // namespace
 
 QColor EmptyMapColor() {
@@ -214,18 +222,19 @@ void PaintFigure(QPainter& painter, const QRectF& area, const FigureContent& con
         DrawMap(painter, l, content, options.enlargeMap);
         DrawContours(painter, l, content);
     }
-    QPen pen(kInk, l.lineWidth);
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
+    SetInkPen(painter, l);
     DrawFrame(painter, l.map, l.lineWidth);
+    PaintTitlesAndBar(painter, l, content);
+    DrawXAxis(painter, l);
+    DrawYAxis(painter, l);
+    painter.restore();
+}
+
+void PaintTitlesAndBar(QPainter& painter, const FigureLayout& l, const FigureContent& content) {
+    SetInkPen(painter, l);
     DrawTitle(painter, l, content.title);
     painter.setFont(l.font);
     DrawSubtitle(painter, l, content.subtitle);
-    DrawXAxis(painter, l);
-    DrawYAxis(painter, l);
     DrawColorBar(painter, l, content);
     DrawSwatch(painter, l, content);
-    painter.restore();
 }
