@@ -31,7 +31,7 @@ constexpr double kTick = 0.35, kGap = 0.3;
 constexpr int kMostTicks = 8;
 constexpr double kDegree = std::numbers::pi / 180;
 
-PixelRect ToPixelRect(const QRectF& r) {
+SurfaceTarget ToSurfaceTarget(const QRectF& r) {
     return {r.left(), r.top(), r.width(), r.height()};
 }
 
@@ -283,7 +283,7 @@ void DrawFaces(QPainter& p, const Scene& scene, const SurfaceOptions& options) {
 Scene MakeScene(const QRectF& area, const SurfaceContent& content, const SurfaceOptions& options,
                 const FigureLayout& layout) {
     const QRectF plot = SurfacePlotArea(area, content, options);
-    const SurfaceProjection projection(options.view, ToPixelRect(plot));
+    const SurfaceProjection projection(options.view, ToSurfaceTarget(plot));
     return Scene{content,          SurfaceBoxOf(content), projection,
                  projection.Eye(), layout.font,           QFontMetricsF(layout.font).height(),
                  layout.lineWidth};
@@ -325,7 +325,8 @@ QRectF SurfacePlotArea(const QRectF& area, const SurfaceContent& content,
 
 SurfaceProjection SurfaceProjectionIn(const QRectF& area, const SurfaceContent& content,
                                       const SurfaceOptions& options) {
-    return SurfaceProjection(options.view, ToPixelRect(SurfacePlotArea(area, content, options)));
+    return SurfaceProjection(options.view,
+                             ToSurfaceTarget(SurfacePlotArea(area, content, options)));
 }
 
 void PaintSurface(QPainter& painter, const QRectF& area, const SurfaceContent& content,

@@ -69,7 +69,7 @@ SurfaceView Tidied(const SurfaceView& view) {
     return tidy;
 }
 
-SurfaceProjection::SurfaceProjection(const SurfaceView& view, const PixelRect& target) {
+SurfaceProjection::SurfaceProjection(const SurfaceView& view, const SurfaceTarget& target) {
     const SurfaceView v = Tidied(view);
     const double phi = v.azimuth * kDegree, theta = v.elevation * kDegree;
     toward_ = {std::cos(theta) * std::cos(phi), std::cos(theta) * std::sin(phi), std::sin(theta)};

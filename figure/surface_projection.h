@@ -24,7 +24,7 @@ struct SurfaceBox {
 };
 
 // A rectangle of device pixels.
-struct PixelRect {
+struct SurfaceTarget {
     double left = 0, top = 0, width = 0, height = 0;
 };
 
@@ -48,7 +48,7 @@ class SurfaceProjection {
   public:
     // Fitted to target so that the box, whatever the angles, stays inside it at zoom 1, its
     // centre at the target's centre.
-    SurfaceProjection(const SurfaceView& view, const PixelRect& target);
+    SurfaceProjection(const SurfaceView& view, const SurfaceTarget& target);
 
     ProjectedPoint Project(const UnitPoint& p) const;
     // The eye's place, in the unit cube's coordinates (always outside the cube).
