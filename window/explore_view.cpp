@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -24,6 +25,8 @@
 #include "window/explore_color_range.h"
 #include "window/explore_evaluator.h"
 #include "window/explore_parameters.h"
+#include "window/explore_surface.h"
+#include "window/explore_surface_switch.h"
 #include "window/frm_zephyl.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
@@ -45,12 +48,6 @@ constexpr const char* kContourEdgesText = "edges";
 constexpr const char* kContourListText = "listed";
 constexpr const char* kPrecisionLimitText =
     "Zooming in stops here: doubles cannot tell finer pixels apart";
-
-bool SameGrid(const GridSettings& a, const GridSettings& b) {
-    return a.xLines == b.xLines && a.yLines == b.yLines && a.xSpacing == b.xSpacing &&
-           a.ySpacing == b.ySpacing && a.xMin == b.xMin && a.yMin == b.yMin &&
-           a.logScale == b.logScale;
-}
 
 std::string SpanText(const char* name, const AxisSpan& span, double precision) {
     const double tolerance = (span.high - span.low) * precision;
@@ -82,7 +79,12 @@ ExploreView::~ExploreView() {
 }
 
 void ExploreView::CreateControls() {
-    Canvas = new ExploreCanvas(this);
+    pages_ = new QStackedWidget(this);
+    Canvas = new ExploreCanvas(pages_);
+    Surface = new ExploreSurface(pages_);
+    pages_->addWidget(Canvas);
+    pages_->addWidget(Surface);
+    Switch = new ExploreSurfaceSwitch(this);
     LblReadout = new QLabel(this);
     LblReadout->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A readout of many digits must not widen the window; it has a line of its own.
@@ -111,6 +113,7 @@ void ExploreView::CreateControls() {
     ChkContourLabels = new QCheckBox(QStringLiteral("Labels"), this);
     ColorRange = new ExploreColorRange(this);
     auto* row = new QHBoxLayout;
+    row->addWidget(Switch);
     row->addWidget(Progress);
     row->addStretch(1);
     row->addWidget(CmdBack);
@@ -123,15 +126,18 @@ void ExploreView::CreateControls() {
     contours->addWidget(ChkContourLabels);
     contours->addStretch(1);
     auto* column = new QVBoxLayout(this);
-    column->addWidget(Canvas, 1);
+    column->addWidget(pages_, 1);
     column->addWidget(LblReadout);
     column->addWidget(LblMessage);
     column->addWidget(ParameterRows);
     column->addLayout(row);
     column->addLayout(contours);
     column->addWidget(ColorRange);
-    setTabOrder(Canvas, ParameterRows);
-    setTabOrder(ParameterRows, CmdBack);
+    setTabOrder(Canvas, Surface);
+    setTabOrder(Surface, ParameterRows);
+    setTabOrder(ParameterRows, Switch->CmdMap);
+    setTabOrder(Switch->CmdMap, Switch->CmdSurface);
+    setTabOrder(Switch->CmdSurface, CmdBack);
     setTabOrder(CmdBack, CmdHome);
     setTabOrder(CmdHome, CmdUseThisRange);
     setTabOrder(CmdUseThisRange, ChkContours);
@@ -144,6 +150,7 @@ void ExploreView::CreateControls() {
 
 void ExploreView::NameControls() {
     Canvas->setAccessibleName(QStringLiteral("Figure"));
+    Surface->setAccessibleName(QStringLiteral("Surface"));
     LblReadout->setAccessibleName(QStringLiteral("Readout"));
     LblMessage->setAccessibleName(QStringLiteral("Messages"));
     Progress->setAccessibleName(QStringLiteral("Evaluating"));
@@ -167,8 +174,21 @@ void ExploreView::ConnectForm() {
     Canvas->onBack = [this] { GoBack(); };
     Canvas->onHome = [this] { GoHome(); };
     Canvas->onMapResize = [this] { Evaluate(); };
-    Canvas->onPointer = [this](std::optional<QPointF> position) { ShowReadout(position); };
-    ParameterRows->busy = [this] { return evaluator_->Busy(); };
+    Canvas->onPointer = [this](std::optional<QPointF> position) {
+        if (!SurfaceMode()) ShowReadout(position);
+    };
+    Surface->onPointer = [this](const std::optional<SurfacePick>& pick) {
+        if (SurfaceMode()) ShowSurfaceReadout(pick);
+    };
+    Surface->onBack = [this] { GoBack(); };
+    Surface->onViewChanged = [this](const SurfaceView&) { Describe(); };
+    connect(Switch, &ExploreSurfaceSwitch::Changed, this, [this] { OnModeChanged(); });
+    connect(
+        &Surface->Evaluator(), &ExploreEvaluator::Finished, this,
+        [this](const std::shared_ptr<const ExploreResult>& result) { OnSurfaceFinished(result); });
+    connect(&Surface->Evaluator(), &ExploreEvaluator::Progress, this,
+            [this](int percent) { OnProgress(percent); });
+    ParameterRows->busy = [this] { return evaluator_->Busy() || Surface->Evaluator().Busy(); };
     ParameterRows->onChanged = [this](const ParameterSet& values) { SetParameters(values); };
     connect(CmdBack, &QPushButton::clicked, this, [this] { GoBack(); });
     connect(CmdHome, &QPushButton::clicked, this, [this] { GoHome(); });
@@ -307,6 +327,10 @@ void ExploreView::Evaluate() {
     if (IsExplorable(limited) && limited != Range()) Canvas->SetRange(limited);
     ShowMessages();
     if (expression_.empty() || !isVisible()) return;
+    if (SurfaceMode()) {
+        EvaluateSurface();
+        return;
+    }
     const GridSettings grid =
         CentredGrid(Range(), Canvas->MapPoints(), form_.Chklogged->isChecked());
     if (anyRequest_ && SameGrid(grid, requested_) && requestedExpression_ == expression_ &&
@@ -332,19 +356,23 @@ void ExploreView::OnFinished(const std::shared_ptr<const ExploreResult>& result)
         recolored->colorsVersion = colorsVersion_;
         Canvas->SetShown(recolored);
     }
-    if (result->expression != readoutExpression_) {
+    FollowFunction(*result);
+    // The function and the bar the readout's z is told against may be new.
+    RefreshPointer();
+    Describe();
+}
+
+void ExploreView::FollowFunction(const ExploreResult& result) {
+    if (result.expression != readoutExpression_) {
         readoutEngine_ = CExpression();
         readoutExpression_ =
-            CompileText(readoutEngine_, result->expression) ? std::string() : result->expression;
+            CompileText(readoutEngine_, result.expression) ? std::string() : result.expression;
         readoutParameters_ = ParameterSet();
     }
-    if (!readoutExpression_.empty() && result->parameters != readoutParameters_) {
-        ApplyParameters(readoutEngine_, result->parameters);
-        readoutParameters_ = result->parameters;
+    if (!readoutExpression_.empty() && result.parameters != readoutParameters_) {
+        ApplyParameters(readoutEngine_, result.parameters);
+        readoutParameters_ = result.parameters;
     }
-    // The function and the bar the readout's z is told against may be new.
-    Canvas->RefreshPointer();
-    Describe();
 }
 
 void ExploreView::OnProgress(int percent) {
@@ -370,10 +398,11 @@ void ExploreView::OnExpressionEdited() {
         NoteText(text);
         Canvas->SetTitle(ToQString(text));
     }
+    Surface->SetTitle(ToQString(expression_.empty() ? text : expression_));
     Canvas->SetNotice(notice);
     ShowMessages();
     Evaluate();
-    Canvas->RefreshPointer();
+    RefreshPointer();
 }
 
 void ExploreView::NoteText(const std::string& text) {
@@ -408,6 +437,7 @@ void ExploreView::OnColorsChanged() {
     ++colorsVersion_;
     ShowMessages();
     if (const std::shared_ptr<const ExploreResult> shown = Shown()) OnFinished(shown);
+    if (SurfaceMode()) EvaluateSurface();
 }
 
 // The map on show keeps its grid; only its lines are worked out anew, as for new colours.
@@ -454,16 +484,24 @@ void ExploreView::SetContours(const std::optional<ContourChoice>& choice, bool l
 }
 
 ReadoutTolerance ExploreView::ReadoutToleranceAt(std::optional<double> z) const {
-    const QRectF map = Canvas->MapRect();
+    const std::shared_ptr<const SurfaceContent> surface =
+        SurfaceMode() ? Surface->Content() : nullptr;
+    const std::shared_ptr<const ExploreResult> map = SurfaceMode() ? nullptr : Shown();
+    const FigureContent* shown = surface ? &surface->figure : map ? &map->content : nullptr;
     ReadoutTolerance tolerance;
-    tolerance.x = (Range().x.high - Range().x.low) / map.width() * kShareOfAPixel;
-    tolerance.y = (Range().y.high - Range().y.low) / map.height() * kShareOfAPixel;
+    if (surface) {
+        // The surface reads at its mesh points: neighbouring ones read apart.
+        tolerance.x = std::abs(surface->mesh.settings.xSpacing) * kShareOfAPixel;
+        tolerance.y = std::abs(surface->mesh.settings.ySpacing) * kShareOfAPixel;
+    } else {
+        const QRectF area = Canvas->MapRect();
+        tolerance.x = (Range().x.high - Range().x.low) / area.width() * kShareOfAPixel;
+        tolerance.y = (Range().y.high - Range().y.low) / area.height() * kShareOfAPixel;
+    }
     if (z) {
-        const std::shared_ptr<const ExploreResult> shown = Shown();
-        tolerance.z =
-            shown ? LevelTolerance(shown->content.zMin, shown->content.zMax,
-                                   shown->content.colors.levelCount, shown->content.logScale, *z)
-                  : LevelTolerance(0, 0, 0, false, *z);
+        tolerance.z = shown ? LevelTolerance(shown->zMin, shown->zMax, shown->colors.levelCount,
+                                             shown->logScale, *z)
+                            : LevelTolerance(0, 0, 0, false, *z);
     }
     return tolerance;
 }
@@ -483,6 +521,52 @@ void ExploreView::ShowReadout(std::optional<QPointF> position) {
     Describe();
 }
 
+void ExploreView::ShowSurfaceReadout(const std::optional<SurfacePick>& pick) {
+    ShowReadout(pick ? std::optional<QPointF>(QPointF(pick->x, pick->y)) : std::nullopt);
+}
+
+bool ExploreView::SurfaceMode() const {
+    return Switch->Mode() == ExploreMode::Surface;
+}
+
+void ExploreView::OnModeChanged() {
+    const bool surface = SurfaceMode();
+    QWidget* page = surface ? static_cast<QWidget*>(Surface) : Canvas;
+    const bool focused = pages_->currentWidget()->hasFocus();
+    pages_->setCurrentWidget(page);
+    if (focused) page->setFocus(Qt::OtherFocusReason);
+    Evaluate();
+    RefreshPointer();
+}
+
+void ExploreView::EvaluateSurface() {
+    ExploreSurfaceSubject subject;
+    subject.expression = expression_;
+    subject.range = Range();
+    subject.logScale = form_.Chklogged->isChecked();
+    subject.colors = colors_;
+    subject.colorsVersion = colorsVersion_;
+    subject.contours = contours_;
+    subject.parameters = parameters_;
+    if (!Surface->Evaluator().Busy()) running_.start();
+    Surface->SetSubject(subject);
+}
+
+void ExploreView::OnSurfaceFinished(const std::shared_ptr<const ExploreResult>& result) {
+    Progress->hide();
+    FollowFunction(*result);
+    RefreshPointer();
+    Describe();
+}
+
+void ExploreView::RefreshPointer() {
+    if (SurfaceMode()) {
+        Surface->RefreshPointer();
+    } else {
+        Canvas->RefreshPointer();
+    }
+}
+
 void ExploreView::Describe() {
     std::string description = SpanText("x", Range().x, kDescribedPrecision) + ", " +
                               SpanText("y", Range().y, kDescribedPrecision);
@@ -490,6 +574,10 @@ void ExploreView::Describe() {
     for (const QString& line : Canvas->Notice()) description += "; " + ToStdString(line);
     if (!readout_.empty()) description += "; " + readout_;
     Canvas->setAccessibleDescription(ToQString(description));
+    const SurfaceView& angles = Surface->View();
+    Surface->setAccessibleDescription(
+        ToQString(description + "; seen from azimuth " + ShortNumberText(angles.azimuth, 0.5) +
+                  " degrees, elevation " + ShortNumberText(angles.elevation, 0.5) + " degrees"));
 }
 
 std::optional<double> ExploreView::ShownValueAt(QPoint canvasPixel) const {

@@ -1,0 +1,268 @@
+// The exploring view's surface driven as a user does: the "Map | Surface" switch by click and by
+// key, a drag that turns the surface, the wheel, Home, the readout under the pointer, and the map
+// left as it was.
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "explore_fixture.h"
+#include "figure/axis_ticks.h"
+#include "figure/surface_mesh.h"
+#include "figure/view_readout.h"
+#include "window/explore_canvas.h"
+#include "window/explore_surface.h"
+#include "window/explore_surface_switch.h"
+#include "window/explore_surface_turn.h"
+
+namespace {
+
+class ExploreSurfaceTest : public ExploreViewTest {
+  protected:
+    ExploreSurface* Surface() const { return view->Surface; }
+    // The view opened on the text, switched to its surface, once the surface's mesh is on show.
+    void OpenSurface(const std::string& expression) {
+        form->TxtExpression->SetText(expression);
+        OpenView();
+        QTest::mouseClick(view->Switch->CmdSurface, Qt::LeftButton);
+        WaitForSurface();
+    }
+    void WaitForSurface() {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return Surface()->Content() != nullptr && !Surface()->Evaluator().Busy(); },
+            kWaitMs));
+    }
+    QPoint At(double fx, double fy) const {
+        return QPoint(static_cast<int>(Surface()->width() * fx),
+                      static_cast<int>(Surface()->height() * fy));
+    }
+    // Sent straight to the surface: the offscreen platform stacks both windows at one place.
+    void Hover(QPoint at) {
+        const QPointF local(at);
+        QMouseEvent move(QEvent::MouseMove, local, Surface()->mapToGlobal(local), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Surface(), &move);
+    }
+    void Wheel(QPoint at, int delta) {
+        const QPointF local(at);
+        QWheelEvent event(local, Surface()->mapToGlobal(local), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Surface(), &event);
+    }
+    void Drag(QPoint from, QPoint to) {
+        QTest::mousePress(Surface(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(Surface(), (from + to) / 2);
+        QTest::mouseMove(Surface(), to);
+        QTest::mouseRelease(Surface(), Qt::LeftButton, {}, to);
+    }
+    // What a widget shows, without the focus frame and with the pointer gone: the picture alone.
+    QImage Bare(QWidget* widget) const {
+        view->CmdBack->setFocus();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(widget, &leave);
+        return widget->grab().toImage();
+    }
+    QImage Picture() const { return Bare(Surface()); }
+    std::string ReadoutShown() const { return view->LblReadout->text().toStdString(); }
+};
+
+void ExpectView(const SurfaceView& view, const SurfaceView& expected) {
+    EXPECT_DOUBLE_EQ(view.azimuth, expected.azimuth);
+    EXPECT_DOUBLE_EQ(view.elevation, expected.elevation);
+    EXPECT_DOUBLE_EQ(view.zoom, expected.zoom);
+}
+
+TEST_F(ExploreSurfaceTest, SwitchShowsTheSurfaceOfTheViewsFunctionAndRangeAndBack) {
+    form->TxtExpression->SetText("x*y");
+    OpenView();
+    EXPECT_TRUE(view->Switch->CmdMap->isChecked());
+    EXPECT_TRUE(view->Canvas->isVisible());
+    EXPECT_FALSE(Surface()->isVisible());
+    EXPECT_EQ(Surface()->Evaluator().Latest(), 0u) << "no mesh is sampled for the map alone";
+    QTest::mouseClick(view->Switch->CmdSurface, Qt::LeftButton);
+    EXPECT_TRUE(view->Switch->CmdSurface->isChecked());
+    EXPECT_FALSE(view->Switch->CmdMap->isChecked());
+    EXPECT_TRUE(Surface()->isVisible());
+    EXPECT_FALSE(view->Canvas->isVisible());
+    WaitForSurface();
+    // The mesh: its own resolution over the view's range, ends included.
+    const GridSettings& mesh = Surface()->Content()->mesh.settings;
+    EXPECT_EQ(mesh.xLines, kDefaultSurfaceLines);
+    EXPECT_EQ(mesh.yLines, kDefaultSurfaceLines);
+    EXPECT_DOUBLE_EQ(mesh.xMin, view->Range().x.low);
+    EXPECT_DOUBLE_EQ(mesh.yMin, view->Range().y.low);
+    EXPECT_NEAR(mesh.xMin + (mesh.xLines - 1) * mesh.xSpacing, view->Range().x.high, 1e-12);
+    EXPECT_EQ(Surface()->Content()->figure.title, QStringLiteral("x*y"));
+    // The view's Home button and its range reach the surface.
+    const ViewRange home = view->Range();
+    view->SetRange({{0, 1}, {0, 2}});
+    WaitForSurface();
+    EXPECT_DOUBLE_EQ(Surface()->Content()->mesh.settings.xMin, 0);
+    EXPECT_NEAR(Surface()->Content()->mesh.settings.ySpacing, 2.0 / (kDefaultSurfaceLines - 1),
+                1e-15);
+    QTest::mouseClick(view->CmdHome, Qt::LeftButton);
+    WaitForSurface();
+    EXPECT_DOUBLE_EQ(Surface()->Content()->mesh.settings.xMin, home.x.low);
+    QTest::mouseClick(view->Switch->CmdMap, Qt::LeftButton);
+    EXPECT_TRUE(view->Canvas->isVisible());
+    EXPECT_FALSE(Surface()->isVisible());
+}
+
+TEST_F(ExploreSurfaceTest, KeysSwitchFromAnywhereInTheViewAndTheTooltipsNameThem) {
+    form->TxtExpression->SetText("x+y");
+    OpenView();
+    view->activateWindow();
+    view->Canvas->setFocus();
+    QTest::keyClick(view->Canvas, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_TRUE(Surface()->isVisible());
+    EXPECT_TRUE(Surface()->hasFocus()) << "the focus goes with the picture";
+    QTest::keyClick(Surface(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_TRUE(view->Canvas->isVisible());
+    EXPECT_TRUE(view->Canvas->hasFocus());
+    EXPECT_TRUE(view->Switch->CmdMap->toolTip().contains(QStringLiteral("Ctrl+1")));
+    EXPECT_TRUE(view->Switch->CmdSurface->toolTip().contains(QStringLiteral("Ctrl+2")));
+}
+
+TEST_F(ExploreSurfaceTest, DragTurnsTheSurfaceAndHomeTurnsItBack) {
+    OpenSurface("sin(x)*cos(y)");
+    ExpectView(Surface()->View(), DefaultSurfaceView());
+    const QImage before = Picture();
+    const QPoint from = At(0.5, 0.5), to = from + QPoint(60, 30);
+    Drag(from, to);
+    ExpectView(Surface()->View(), TurnedByDrag(DefaultSurfaceView(), 60, 30));
+    EXPECT_NE(Picture(), before) << "the picture turns with the angles";
+    // Home sets back the angles, not the range.
+    const ViewRange range = view->Range();
+    QTest::keyClick(Surface(), Qt::Key_Home);
+    ExpectView(Surface()->View(), DefaultSurfaceView());
+    EXPECT_EQ(view->Range(), range);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Surface()->Turning(); }, kWaitMs));
+    EXPECT_EQ(Picture(), before);
+}
+
+TEST_F(ExploreSurfaceTest, ATurnDrawsTheCoarseMeshUntilThePointerRests) {
+    OpenSurface("sin(x)*cos(y)");
+    EXPECT_FALSE(Surface()->Turning());
+    const QImage rested = Picture();
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, At(0.5, 0.5));
+    QTest::mouseMove(Surface(), At(0.5, 0.5) + QPoint(20, 0));
+    QTest::mouseMove(Surface(), At(0.5, 0.5));
+    EXPECT_TRUE(Surface()->Turning());
+    // Back at the angles it started from, but of fewer faces while it turns.
+    ExpectView(Surface()->View(), DefaultSurfaceView());
+    EXPECT_NE(Picture(), rested);
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, At(0.5, 0.5));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Surface()->Turning(); }, kWaitMs));
+    EXPECT_EQ(Picture(), rested);
+}
+
+TEST_F(ExploreSurfaceTest, WheelAndKeysZoomAndTurn) {
+    OpenSurface("x*y");
+    const QImage before = Picture();
+    Wheel(At(0.5, 0.5), 120);
+    EXPECT_DOUBLE_EQ(Surface()->View().zoom, kSurfaceWheelZoom);
+    Wheel(At(0.5, 0.5), -240);
+    EXPECT_DOUBLE_EQ(Surface()->View().zoom, 1 / kSurfaceWheelZoom);
+    QTest::keyClick(Surface(), Qt::Key_Plus);
+    EXPECT_DOUBLE_EQ(Surface()->View().zoom, 1);
+    QTest::keyClick(Surface(), Qt::Key_Left);
+    QTest::keyClick(Surface(), Qt::Key_Down);
+    ExpectView(Surface()->View(), TurnedBy(DefaultSurfaceView(), kKeyTurnDegrees, kKeyTurnDegrees));
+    EXPECT_NE(Picture(), before);
+    // The map's range keys are not the surface's: the range stays.
+    const ViewRange range = view->Range();
+    QTest::keyClick(Surface(), Qt::Key_Right);
+    EXPECT_EQ(view->Range(), range);
+}
+
+TEST_F(ExploreSurfaceTest, ReadoutShowsTheMeshPointUnderThePointerOrNothingOffTheSurface) {
+    // A function whose value at each point is known.
+    OpenSurface("x + 10*y");
+    for (const auto& [fx, fy] : {std::pair{0.5, 0.5}, std::pair{0.45, 0.6}, std::pair{0.55, 0.4}}) {
+        SCOPED_TRACE(testing::Message() << fx << ", " << fy);
+        const QPoint at = At(fx, fy);
+        Hover(at);
+        const std::optional<SurfacePick> pick = Surface()->PickAt(at);
+        ASSERT_TRUE(pick.has_value()) << "the middle of the widget is on the surface";
+        const GridSettings& mesh = Surface()->Content()->mesh.settings;
+        EXPECT_DOUBLE_EQ(pick->x, GridCoordinate(pick->i + 1, mesh.xSpacing, mesh.xMin));
+        const double f = pick->x + 10 * pick->y;
+        const FigureContent& c = Surface()->Content()->figure;
+        const ReadoutTolerance tolerance{
+            mesh.xSpacing / 4, mesh.ySpacing / 4,
+            LevelTolerance(c.zMin, c.zMax, c.colors.levelCount, c.logScale, f)};
+        EXPECT_EQ(ReadoutShown(), ViewReadoutText(pick->x, pick->y, f, tolerance));
+    }
+    // A corner of the widget lies beside the box.
+    Hover(QPoint(2, 2));
+    EXPECT_EQ(ReadoutShown(), "");
+    // Zoomed in, the same place shows another point: the readout follows the picture.
+    Hover(At(0.5, 0.5));
+    const std::string middle = ReadoutShown();
+    ASSERT_FALSE(middle.empty());
+    QTest::keyClick(Surface(), Qt::Key_Left);
+    EXPECT_NE(ReadoutShown(), middle);
+}
+
+TEST_F(ExploreSurfaceTest, MapIsLeftAsItWas) {
+    form->TxtExpression->SetText("x*y");
+    OpenView();
+    const std::shared_ptr<const ExploreResult> map = view->Shown();
+    const QImage picture = Bare(view->Canvas);
+    const ViewRange range = view->Range();
+    QTest::mouseClick(view->Switch->CmdSurface, Qt::LeftButton);
+    WaitForSurface();
+    Drag(At(0.5, 0.5), At(0.6, 0.4));
+    Wheel(At(0.5, 0.5), 120);
+    QTest::mouseClick(view->Switch->CmdMap, Qt::LeftButton);
+    WaitForView();
+    EXPECT_EQ(view->Shown(), map) << "the same grid: nothing sampled afresh";
+    EXPECT_EQ(view->Range(), range);
+    EXPECT_EQ(Bare(view->Canvas), picture);
+    // A function typed while the surface is on show is on the map when it comes back.
+    QTest::keyClick(view->Canvas, Qt::Key_2, Qt::ControlModifier);
+    form->TxtExpression->SetText("x-y");
+    WaitForSurface();
+    EXPECT_EQ(Surface()->Content()->figure.title, QStringLiteral("x-y"));
+    EXPECT_EQ(view->Shown(), map) << "the hidden map waits";
+    QTest::keyClick(Surface(), Qt::Key_1, Qt::ControlModifier);
+    WaitForView();
+    EXPECT_EQ(view->Shown()->content.title, QStringLiteral("x-y"));
+}
+
+TEST_F(ExploreSurfaceTest, NewColoursRecolourTheSurfaceWithoutSamplingAgain) {
+    OpenSurface("x*y");
+    const uint64_t requests = Surface()->Evaluator().Latest();
+    const QImage before = Picture();
+    form->CmbColorSchemes->SetListIndex(1);
+    EXPECT_EQ(Surface()->Evaluator().Latest(), requests);
+    EXPECT_NE(Picture(), before);
+}
+
+TEST_F(ExploreSurfaceTest, OnlyTheNewestFunctionIsShown) {
+    OpenSurface("x");
+    for (const char* text : {"x+1", "x+2", "x+3", "y*7"}) form->TxtExpression->SetText(text);
+    WaitForSurface();
+    EXPECT_EQ(Surface()->Content()->figure.title, QStringLiteral("y*7"));
+    EXPECT_EQ(Surface()->Shown()->expression, "y*7");
+}
+
+TEST_F(ExploreSurfaceTest, Screenshot) {
+    form->TxtExpression->SetText("sin(x)*cos(y)");
+    form->Text1[0]->SetText("-3");
+    form->Text1[1]->SetText("3");
+    form->Text1[4]->SetText("-3");
+    form->Text1[5]->SetText("3");
+    OpenView();
+    QTest::mouseClick(view->Switch->CmdSurface, Qt::LeftButton);
+    WaitForSurface();
+    Hover(At(0.5, 0.55));
+    const QString path =
+        QDir(QStringLiteral(ZEPHYL_SCREENSHOT_DIR)).filePath(QStringLiteral("explore_surface.png"));
+    EXPECT_TRUE(view->grab().save(path));
+}
+
+}  // namespace
