@@ -58,6 +58,8 @@ class ExploreSurface : public QWidget {
 
     // How long after the last turn or zoom the full mesh is drawn again.
     static constexpr int kSettleMilliseconds = 150;
+    // Draws the full mesh now, as that time's end does.
+    void Settle();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -73,7 +75,6 @@ class ExploreSurface : public QWidget {
     void ShowResult(const std::shared_ptr<const ExploreResult>& result);
     // A turn or zoom: drawn coarse until the timer runs out.
     void Turn(const SurfaceView& view);
-    void Settle();
     SurfaceOptions Options() const;
     // The figure, painted anew only after what it shows has changed: a hover paints only the mark.
     const QPixmap& Figure();

@@ -113,7 +113,6 @@ void ExploreView::CreateControls() {
     ChkContourLabels = new QCheckBox(QStringLiteral("Labels"), this);
     ColorRange = new ExploreColorRange(this);
     auto* row = new QHBoxLayout;
-    row->addWidget(Switch);
     row->addWidget(Progress);
     row->addStretch(1);
     row->addWidget(CmdBack);
@@ -125,6 +124,7 @@ void ExploreView::CreateControls() {
     contours->addWidget(SpnContours);
     contours->addWidget(ChkContourLabels);
     contours->addStretch(1);
+    contours->addWidget(Switch);
     auto* column = new QVBoxLayout(this);
     column->addWidget(pages_, 1);
     column->addWidget(LblReadout);
@@ -135,15 +135,15 @@ void ExploreView::CreateControls() {
     column->addWidget(ColorRange);
     setTabOrder(Canvas, Surface);
     setTabOrder(Surface, ParameterRows);
-    setTabOrder(ParameterRows, Switch->CmdMap);
-    setTabOrder(Switch->CmdMap, Switch->CmdSurface);
-    setTabOrder(Switch->CmdSurface, CmdBack);
+    setTabOrder(ParameterRows, CmdBack);
     setTabOrder(CmdBack, CmdHome);
     setTabOrder(CmdHome, CmdUseThisRange);
     setTabOrder(CmdUseThisRange, ChkContours);
     setTabOrder(ChkContours, SpnContours);
     setTabOrder(SpnContours, ChkContourLabels);
-    setTabOrder(ChkContourLabels, ColorRange->CmbColorRange);
+    setTabOrder(ChkContourLabels, Switch->CmdMap);
+    setTabOrder(Switch->CmdMap, Switch->CmdSurface);
+    setTabOrder(Switch->CmdSurface, ColorRange->CmbColorRange);
     setTabOrder(ColorRange->CmbColorRange, ColorRange->TxtRangeMin);
     setTabOrder(ColorRange->TxtRangeMin, ColorRange->TxtRangeMax);
 }

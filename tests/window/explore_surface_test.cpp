@@ -260,9 +260,16 @@ TEST_F(ExploreSurfaceTest, Screenshot) {
     QTest::mouseClick(view->Switch->CmdSurface, Qt::LeftButton);
     WaitForSurface();
     Hover(At(0.5, 0.55));
-    const QString path =
-        QDir(QStringLiteral(ZEPHYL_SCREENSHOT_DIR)).filePath(QStringLiteral("explore_surface.png"));
-    EXPECT_TRUE(view->grab().save(path));
+    const auto save = [this](const char* name) {
+        const QString path = QDir(QStringLiteral(ZEPHYL_SCREENSHOT_DIR)).filePath(name);
+        EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
+    };
+    save("explore_surface.png");
+    // Turned to be seen from below the floor, in the middle of the drag: the coarser mesh.
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, At(0.5, 0.5));
+    QTest::mouseMove(Surface(), At(0.5, 0.5) + QPoint(-100, -150));
+    save("explore_surface_turning.png");
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, At(0.5, 0.5) + QPoint(-100, -150));
 }
 
 }  // namespace
