@@ -9,6 +9,7 @@
 #include "figure/figure_painter.h"
 #include "figure/surface_mesh.h"
 #include "window/explore_surface_turn.h"
+#include "window/kept_picture.h"
 
 namespace {
 
@@ -119,25 +120,17 @@ void ExploreSurface::Settle() {
 }
 
 const QPixmap& ExploreSurface::Figure() {
-    const double ratio = devicePixelRatioF();
-    const QSize pixels = size() * ratio;
-    if (figure_.size() == pixels && figure_.devicePixelRatio() == ratio) return figure_;
-    figure_ = QPixmap(pixels);
-    figure_.setDevicePixelRatio(ratio);
-    QPainter painter(&figure_);
-    painter.setFont(font());
-    painter.setPen(palette().color(foregroundRole()));
-    painter.setBackground(palette().brush(backgroundRole()));
-    if (content_) {
-        PaintSurface(painter, QRectF(rect()), *content_, Options());
-    } else {
+    return KeptPicture(figure_, *this, [this](QPainter& painter) {
+        if (content_) {
+            PaintSurface(painter, QRectF(rect()), *content_, Options());
+            return;
+        }
         // Before the first mesh: the title over white, as the map's figure starts.
         painter.fillRect(rect(), Qt::white);
         painter.setPen(Qt::black);
         painter.drawText(QRectF(rect()), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                          ShownTitle(title_));
-    }
-    return figure_;
+    });
 }
 
 void ExploreSurface::PaintMark(QPainter& painter) const {
