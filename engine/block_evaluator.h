@@ -9,7 +9,7 @@ class CExpression;
 
 // What evaluating one point of a block found.
 enum class BlockOutcome : uint8_t {
-    Value,  // the point's result, a double, is in values
+    Value,  // the number of the point's result is in values
     Hole,   // Value would report the point failed (ErrorCode 5)
     Exact,  // undecided here: the point is to be evaluated on its own by Value
 };
@@ -30,10 +30,12 @@ class CBlockEvaluator {
     // False when no point can be decided here, so that every outcome would be Exact.
     bool Usable() const;
 
-    // The points (x, ys[k]) for k < count, count at most kMaxPoints. Each value and hole is the one
-    // Value gives for that point, bit for bit; values[k] is written for every point, but means
-    // something only for a Value. Binds nothing into the engine's variables. True when every
-    // outcome is Value.
+    // The points (x, ys[k]) for k < count, count at most kMaxPoints. Each hole is a point where
+    // Value fails, and each value the number Value's result stands for, bit for bit: the double it
+    // gives, or as a double the integer or truth value it gives, or the value of the variable whose
+    // reference it gives (the expression "x" gives x itself). values[k] is written for every point,
+    // but means something only for a Value. Binds nothing into the engine's variables. True when
+    // every outcome is Value.
     bool Evaluate(double x, const double* ys, int count, double* values, BlockOutcome* outcomes);
 
   private:

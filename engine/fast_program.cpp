@@ -233,21 +233,38 @@ inline double Value3(double a, double b, double c) {
     }
 }
 
-template <int code>
-void Apply3Step(const FastOp&, FastFrame& f) {
+// StackTop: three levels; VariableVariable: the top level and two variables, as IIF(x > y, x, y)
+// takes them.
+template <int code, Operands form>
+void Apply3Step(const FastOp& op, FastFrame& f) {
     const int d = f.depth;
-    double* r = f.Level(d - 2);
-    const double* s = f.Level(d - 1);
-    const double* t = f.Level(d);
-    for (int i = 0; i < f.count; ++i) r[i] = Value3<code>(r[i], s[i], t[i]);
-    f.depth = d - 2;
+    if constexpr (form == Operands::VariableVariable) {
+        double* r = f.Level(d);
+        const double* s = f.vars[op.var];
+        const double* t = f.vars[op.var2];
+        for (int i = 0; i < f.count; ++i) r[i] = Value3<code>(r[i], s[i], t[i]);
+    } else {
+        double* r = f.Level(d - 2);
+        const double* s = f.Level(d - 1);
+        const double* t = f.Level(d);
+        for (int i = 0; i < f.count; ++i) r[i] = Value3<code>(r[i], s[i], t[i]);
+        f.depth = d - 2;
+    }
 }
 
-template <int code>
-double Apply3Point(const FastOp&, double t, PointFrame& f) {
-    const double s = f.below[--f.depth];
-    const double r = f.below[--f.depth];
-    return Value3<code>(r, s, t);
+template <int code, Operands form>
+double Apply3Point(const FastOp& op, double t, PointFrame& f) {
+    if constexpr (form == Operands::VariableVariable) {
+        return Value3<code>(t, f.vars[op.var], f.vars[op.var2]);
+    } else {
+        const double s = f.below[--f.depth];
+        const double r = f.below[--f.depth];
+        return Value3<code>(r, s, t);
+    }
+}
+
+void PushConstantStep(const FastOp& op, FastFrame& f) {
+    std::fill_n(f.Level(++f.depth), f.count, op.k);
 }
 
 void PushVariableStep(const FastOp& op, FastFrame& f) {
@@ -306,6 +323,11 @@ double PushVariablePoint(const FastOp& op, double t, PointFrame& f) {
     return f.vars[op.var];
 }
 
+double PushConstantPoint(const FastOp& op, double t, PointFrame& f) {
+    f.below[f.depth++] = t;
+    return op.k;
+}
+
 double WholePoint(const FastOp&, double t, PointFrame& f) {
     t = t + 0.0;
     f.sure &= !(Finite(t) && std::fabs(t) > kLargestInt32);
@@ -327,10 +349,15 @@ constexpr Steps Apply1For() {
     }
 }
 
+// The two operand forms of a three-argument step: levels only, and the top with two variables.
+using Steps3 = std::array<Steps, 2>;
+
 template <int code>
-constexpr Steps Apply3For() {
+constexpr Steps3 Apply3For() {
     if constexpr (HasKernel<code, Shape::Three>()) {
-        return {&Apply3Step<code>, &Apply3Point<code>};
+        constexpr Operands vv = Operands::VariableVariable;
+        return {Steps{&Apply3Step<code, Operands::StackTop>, &Apply3Point<code, Operands::StackTop>},
+                Steps{&Apply3Step<code, vv>, &Apply3Point<code, vv>}};
     } else {
         return {};
     }
@@ -358,7 +385,7 @@ constexpr auto MakeApply1Table(std::index_sequence<codes...>) {
 
 template <size_t... codes>
 constexpr auto MakeApply3Table(std::index_sequence<codes...>) {
-    return std::array<Steps, op::kCount>{Apply3For<static_cast<int>(codes)>()...};
+    return std::array<Steps3, op::kCount>{Apply3For<static_cast<int>(codes)>()...};
 }
 
 template <size_t... codes>
@@ -375,14 +402,20 @@ Steps StepsFor(FastKind kind, int16_t code, Operands operands) {
     switch (kind) {
         case FastKind::PushVariable:
             return {&PushVariableStep, &PushVariablePoint};
+        case FastKind::PushConstant:
+            return {&PushConstantStep, &PushConstantPoint};
         case FastKind::Whole:
             return {&WholeStep, &WholePoint};
         case FastKind::Apply1:
             return code >= 0 && code < op::kCount ? kApply1Steps[static_cast<size_t>(code)]
                                                   : Steps{};
         case FastKind::Apply3:
-            return code >= 0 && code < op::kCount ? kApply3Steps[static_cast<size_t>(code)]
-                                                  : Steps{};
+            if (code < 0 || code >= op::kCount) return {};
+            if (operands == Operands::StackTop) return kApply3Steps[static_cast<size_t>(code)][0];
+            if (operands == Operands::VariableVariable) {
+                return kApply3Steps[static_cast<size_t>(code)][1];
+            }
+            return {};
         case FastKind::Apply2:
             break;
     }
@@ -403,6 +436,7 @@ PointStep PointStepFor(FastKind kind, int16_t code, Operands operands) {
 void FastProgram::Clear() {
     ops_.clear();
     variables_.clear();
+    givesDouble_ = false;
 }
 
 void FastProgram::RunFrame(FastFrame& frame) const {
@@ -427,11 +461,19 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
                 levels.push_back(sameVariable(op.var));
                 same = levels.back() != 0;
                 break;
+            case FastKind::PushConstant:
+                levels.push_back(1);
+                same = true;
+                break;
             case FastKind::Whole:
             case FastKind::Apply1:
                 same = levels.back() != 0;
                 break;
             case FastKind::Apply3:
+                if (op.operands == Operands::VariableVariable) {
+                    same = levels.back() != 0 && sameVariable(op.var) && sameVariable(op.var2);
+                    break;
+                }
                 same = levels.back() != 0 && levels[levels.size() - 2] != 0 &&
                        levels[levels.size() - 3] != 0;
                 levels.resize(levels.size() - 2);
@@ -500,7 +542,7 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
 }
 
 bool FastProgram::Run(double& result) const {
-    if (ops_.empty()) return false;
+    if (ops_.empty() || !givesDouble_) return false;
     double values[kMaxVariables];
     for (size_t k = 0; k < variables_.size(); ++k) {
         const DynValue& value = variables_[k]->Value;

@@ -22,10 +22,11 @@ using PointStep = double (*)(const FastOp& op, double t, PointFrame& frame);
 
 enum class FastKind : uint8_t {
     PushVariable,
-    Apply1,  // t := f(t)
-    Apply2,  // by its operands
-    Apply3,  // t := f(r, s, t), popping r and s
-    Whole,   // an integer result: no negative zero, and within the 32-bit range
+    PushConstant,  // k on a level of its own, for a step that takes three levels or for the result
+    Apply1,        // t := f(t)
+    Apply2,        // by its operands
+    Apply3,        // t := f(r, s, t), popping r and s; or t := f(t, v, v2) (VariableVariable)
+    Whole,         // an integer result: no negative zero, and within the 32-bit range
 };
 
 // Where a two-argument step takes its arguments. s is the value below the top t, v a variable, k
@@ -78,12 +79,16 @@ class FastProgram {
     static constexpr int kLevels = kEvalSlots + 2;
 
     void Clear();
-    // Derives the fast form when the program is double arithmetic on its variables; otherwise the
-    // fast form stays empty and Run always declines.
+    // Derives the fast form when the program is numeric on its variables; otherwise the fast form
+    // stays empty and Run always declines.
     void Build(const CompiledProgram& program);
     bool Empty() const { return ops_.empty(); }
-    // True with the result when every variable holds a finite double and every step stayed finite
-    // and inside its domain.
+    // Whether the general evaluator's result is a double wherever the form gives a number; else it
+    // is an integer, a Boolean or a variable's reference that stands for that number, which only
+    // a caller that needs the number may take from the form.
+    bool GivesDouble() const { return givesDouble_; }
+    // True with the result when the form gives a double, every variable holds a finite double and
+    // every step stayed finite and inside its domain.
     bool Run(double& result) const;
     // Runs every step over the frame's points; the results are in level 1.
     void RunFrame(FastFrame& frame) const;
@@ -102,6 +107,7 @@ class FastProgram {
   private:
     std::vector<FastOp> ops_;
     std::vector<const CVariable*> variables_;
+    bool givesDouble_ = false;
 };
 
 // One point: the values below the top, and whether every step so far stayed inside its domain and

@@ -1,7 +1,7 @@
 // Derives the fast form by walking the program with a stack of what each value is: a constant (its
 // value known now, folded with the same operations the evaluator uses) or a value known only at run
-// time, a double or an integer (Booleans count as the integers -1 and 0). Anything the fast form
-// cannot reproduce exactly, kind included, leaves it empty.
+// time, a double, an integer (Booleans count as the integers -1 and 0) or either. Anything the fast
+// form cannot reproduce exactly, in number and in the kind later steps depend on, leaves it empty.
 #include <optional>
 
 #include "engine/apply.h"
@@ -11,18 +11,23 @@
 
 namespace {
 
+// What the double form knows of a value's kind: a double at every point, an integer (Booleans
+// among them) at every point, or either, point by point, as MIN, MAX and IIF choose.
+enum class ValueKind : uint8_t { Double, Whole, Mixed };
+
 struct Item {
     bool runtime = false;
-    bool variable = false;  // a pushed variable is a reference until an operation reads it
-    bool whole = false;     // of an integer kind, not a double
+    bool variable = false;  // may be a variable's reference, as Value would give it
+    ValueKind kind = ValueKind::Double;
     DynValue constant;
+    size_t position = 0;  // of a constant: the step before which it would be pushed
 };
 
-Item RuntimeItem(bool whole) {
-    return Item{true, false, whole, DynValue()};
+Item RuntimeItem(ValueKind kind, bool variable = false) {
+    return Item{true, variable, kind, DynValue(), 0};
 }
-Item ConstantItem(DynValue value) {
-    return Item{false, false, false, std::move(value)};
+Item ConstantItem(DynValue value, size_t position) {
+    return Item{false, false, ValueKind::Double, std::move(value), position};
 }
 
 // A constant meeting a run-time value converts exactly to a double, as the evaluator converts it.
@@ -39,37 +44,60 @@ std::optional<double> NumericConstant(const Item& item) {
     return std::nullopt;
 }
 
-bool IsWhole(const Item& item) {
-    if (item.runtime) return item.whole;
+ValueKind KindOf(const Item& item) {
+    if (item.runtime) return item.kind;
     const DynKind kind = item.constant.Kind();
-    return kind == DynKind::Int16 || kind == DynKind::Int32 || kind == DynKind::Boolean;
+    const bool whole = kind == DynKind::Int16 || kind == DynKind::Int32 || kind == DynKind::Boolean;
+    return whole ? ValueKind::Whole : ValueKind::Double;
 }
 
-// Whether the result is of an integer kind, by the row's double form.
-bool GivesWhole(DoubleForm form, bool wholeA, bool wholeB) {
-    switch (form) {
+// The kind of the result by the row's double form; none where the double form cannot follow it.
+std::optional<ValueKind> ResultKind(const OperatorRow& row, ValueKind a, ValueKind b) {
+    switch (row.form) {
         case DoubleForm::Boolean:
         case DoubleForm::Integer:
-            return true;
-        case DoubleForm::KeepsKind:
-            return wholeA;
-        case DoubleForm::Arithmetic:
-        case DoubleForm::Chosen:
-            return wholeA && wholeB;
+            return ValueKind::Whole;
         case DoubleForm::Double:
+            return ValueKind::Double;
+        case DoubleForm::KeepsKind:
+            // The integer 0 negates to 0, the double 0 to -0: a value of either kind is not
+            // negated.
+            if (a == ValueKind::Mixed && row.code == op::Negate) return std::nullopt;
+            return a;
+        case DoubleForm::Arithmetic:
+            if (a == ValueKind::Double || b == ValueKind::Double) return ValueKind::Double;
+            if (a == ValueKind::Whole && b == ValueKind::Whole) return ValueKind::Whole;
+            return std::nullopt;  // integer arithmetic at some points, double at others
+        case DoubleForm::Chosen:
+            return a == b ? a : ValueKind::Mixed;
         case DoubleForm::None:
             break;
     }
-    return false;
+    return std::nullopt;
+}
+
+std::optional<FastOp> MakeOp(FastKind kind, int16_t code = 0,
+                             Operands operands = Operands::StackTop, uint8_t var = 0,
+                             double k = 0) {
+    FastOp op;
+    op.kind = kind;
+    op.code = code;
+    op.operands = operands;
+    op.var = var;
+    op.k = k;
+    op.run = StepFor(kind, code, operands);
+    op.runPoint = PointStepFor(kind, code, operands);
+    if (op.run == nullptr || op.runPoint == nullptr) return std::nullopt;
+    return op;
 }
 
 class Builder {
   public:
     bool Entry(int16_t opcode, const DynValue& operand);
-    // The result must be a double: an integer or a reference is the evaluator's to give.
-    bool Finish() const {
-        return stack_.size() == 1 && stack_[0].runtime && !stack_[0].variable && !stack_[0].whole;
-    }
+    // One value left, a number; a constant one is pushed as the program's one step.
+    bool Finish() { return stack_.size() == 1 && (stack_[0].runtime || Materialize(0)); }
+    // Value may take the result from the double form: a double, never an integer or a reference.
+    bool GivesDouble() const { return stack_[0].kind == ValueKind::Double && !stack_[0].variable; }
     std::vector<FastOp> TakeOps() { return std::move(ops_); }
     std::vector<const CVariable*> TakeVariables() { return std::move(variables_); }
 
@@ -81,6 +109,7 @@ class Builder {
     bool Fold(const OperatorRow& row, size_t arity);
     bool Emit(FastKind kind, int16_t code = 0, Operands operands = Operands::StackTop,
               uint8_t var = 0, double k = 0);
+    bool Materialize(size_t index);
 
     std::vector<Item> stack_;
     std::vector<FastOp> ops_;
@@ -88,16 +117,26 @@ class Builder {
 };
 
 bool Builder::Emit(FastKind kind, int16_t code, Operands operands, uint8_t var, double k) {
-    FastOp op;
-    op.kind = kind;
-    op.code = code;
-    op.operands = operands;
-    op.var = var;
-    op.k = k;
-    op.run = StepFor(kind, code, operands);
-    op.runPoint = PointStepFor(kind, code, operands);
-    if (op.run == nullptr || op.runPoint == nullptr) return false;
-    ops_.push_back(op);
+    const std::optional<FastOp> op = MakeOp(kind, code, operands, var, k);
+    if (!op) return false;
+    ops_.push_back(*op);
+    return true;
+}
+
+// Puts a constant of the stack on its own level: a push where the evaluator pushed it, so that
+// the steps between work on the levels above it as they do in the evaluator.
+bool Builder::Materialize(size_t index) {
+    Item& item = stack_[index];
+    const std::optional<double> k = NumericConstant(item);
+    if (!k) return false;
+    const std::optional<FastOp> push = MakeOp(FastKind::PushConstant, 0, Operands::StackTop, 0, *k);
+    if (!push) return false;
+    const size_t at = item.position;
+    ops_.insert(ops_.begin() + static_cast<ptrdiff_t>(at), *push);
+    for (size_t j = index + 1; j < stack_.size(); ++j) {
+        if (!stack_[j].runtime && stack_[j].position >= at) ++stack_[j].position;
+    }
+    item = RuntimeItem(KindOf(item));
     return true;
 }
 
@@ -121,7 +160,7 @@ bool Builder::Entry(int16_t opcode, const DynValue& operand) {
 
 bool Builder::Push(const DynValue& operand) {
     if (!operand.IsReference()) {
-        stack_.push_back(ConstantItem(operand));
+        stack_.push_back(ConstantItem(operand, ops_.size()));
         return true;
     }
     const CVariable* variable = operand.AsReference().get();
@@ -131,7 +170,7 @@ bool Builder::Push(const DynValue& operand) {
         if (index == FastProgram::kMaxVariables) return false;
         variables_.push_back(variable);
     }
-    stack_.push_back(Item{true, true, false, DynValue()});
+    stack_.push_back(RuntimeItem(ValueKind::Double, true));
     return Emit(FastKind::PushVariable, 0, Operands::StackTop, static_cast<uint8_t>(index));
 }
 
@@ -149,18 +188,20 @@ bool Builder::Fold(const OperatorRow& row, size_t arity) {
     DynValue out;
     if (status == DynStatus::Ok) status = ApplyRow(row, a, b, last, out);
     if (status != DynStatus::Ok) return false;  // the evaluator reports this failure at run time
+    const size_t position = stack_[base].position;
     stack_.resize(base);
-    stack_.push_back(ConstantItem(std::move(out)));
+    stack_.push_back(ConstantItem(std::move(out), position));
     return true;
 }
 
 bool Builder::Unary(const OperatorRow& row) {
     if (stack_.empty()) return false;
     if (!stack_.back().runtime) return Fold(row, 1);
-    if (row.kernel1 == nullptr || !Emit(FastKind::Apply1, row.code)) return false;
-    const bool whole = GivesWhole(row.form, stack_.back().whole, false);
+    const std::optional<ValueKind> kind = ResultKind(row, stack_.back().kind, stack_.back().kind);
+    if (!kind || row.kernel1 == nullptr || !Emit(FastKind::Apply1, row.code)) return false;
+    const bool whole = *kind == ValueKind::Whole;
     if (whole && row.code == op::Negate && !Emit(FastKind::Whole)) return false;
-    stack_.back() = RuntimeItem(whole);
+    stack_.back() = RuntimeItem(*kind);
     return true;
 }
 
@@ -169,10 +210,8 @@ bool Builder::Binary(const OperatorRow& row) {
     const Item& a = stack_[stack_.size() - 2];
     const Item& b = stack_.back();
     if (!a.runtime && !b.runtime) return Fold(row, 2);
-    if (row.kernel2 == nullptr) return false;
-    // Between an integer and a double the kind of the result changes from point to point.
-    if (row.form == DoubleForm::Chosen && IsWhole(a) != IsWhole(b)) return false;
-    const bool whole = GivesWhole(row.form, IsWhole(a), IsWhole(b));
+    const std::optional<ValueKind> kind = ResultKind(row, KindOf(a), KindOf(b));
+    if (!kind || row.kernel2 == nullptr) return false;
     bool emitted = false;
     if (a.runtime && b.runtime) {
         emitted = Emit(FastKind::Apply2, row.code, Operands::StackTop);
@@ -189,26 +228,33 @@ bool Builder::Binary(const OperatorRow& row) {
         }
     }
     if (!emitted) return false;
+    const bool whole = *kind == ValueKind::Whole;
     if (whole && row.form == DoubleForm::Arithmetic && !Emit(FastKind::Whole)) return false;
+    // MIN and MAX pass on the argument they choose, a variable's reference too.
+    const bool variable = row.form == DoubleForm::Chosen && (a.variable || b.variable);
     stack_.pop_back();
-    stack_.back() = RuntimeItem(whole);
+    stack_.back() = RuntimeItem(*kind, variable);
     return true;
 }
 
-// Three values worked out at run time only: a constant among them has no level to stand on.
+// Three values on levels of their own: a constant among them is pushed where it stands.
 bool Builder::Ternary(const OperatorRow& row) {
     if (stack_.size() < 3) return false;
     const size_t base = stack_.size() - 3;
-    const Item& a = stack_[base];
+    if (!stack_[base].runtime && !stack_[base + 1].runtime && !stack_[base + 2].runtime) {
+        return Fold(row, 3);
+    }
     const Item& b = stack_[base + 1];
     const Item& c = stack_[base + 2];
-    if (!a.runtime && !b.runtime && !c.runtime) return Fold(row, 3);
-    if (row.kernel3 == nullptr || !a.runtime || !b.runtime || !c.runtime) return false;
-    if (row.form == DoubleForm::Chosen && b.whole != c.whole) return false;
-    const bool whole = GivesWhole(row.form, b.whole, c.whole);
+    const std::optional<ValueKind> kind = ResultKind(row, KindOf(b), KindOf(c));
+    if (!kind || row.kernel3 == nullptr) return false;
+    const bool variable = row.form == DoubleForm::Chosen && (b.variable || c.variable);
+    for (size_t i = base; i < stack_.size(); ++i) {
+        if (!stack_[i].runtime && !Materialize(i)) return false;
+    }
     if (!Emit(FastKind::Apply3, row.code)) return false;
     stack_.resize(base);
-    stack_.push_back(RuntimeItem(whole));
+    stack_.push_back(RuntimeItem(*kind, variable));
     return true;
 }
 
@@ -235,6 +281,15 @@ std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
             op.var = last->var;
             op.operands = Operands::VariableVariable;
             fused.pop_back();
+        }
+        // IIF(c, x, y): the two choices read where they are.
+        if (op.kind == FastKind::Apply3 && op.operands == Operands::StackTop &&
+            fused.size() >= 2 && fused.back().kind == FastKind::PushVariable &&
+            fused[fused.size() - 2].kind == FastKind::PushVariable) {
+            op.var2 = fused.back().var;
+            op.var = fused[fused.size() - 2].var;
+            op.operands = Operands::VariableVariable;
+            fused.resize(fused.size() - 2);
         }
         // x * x + y * y and the like: the product is taken where it is used, not pushed first.
         last = fused.empty() ? nullptr : &fused.back();
@@ -263,6 +318,7 @@ void FastProgram::Build(const CompiledProgram& program) {
         if (!builder.Entry(program.rpnOp[i], program.rpnArg[i])) return;
     }
     if (!builder.Finish()) return;
+    givesDouble_ = builder.GivesDouble();
     ops_ = Fuse(builder.TakeOps());
     variables_ = builder.TakeVariables();
 }

@@ -5,6 +5,7 @@
 #include <sleef.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace kernel {
 
@@ -168,6 +169,61 @@ inline double CosD(double a) {
 }
 inline double TanD(double a) {
     return LibTan(DegreesToRadians(a));
+}
+
+// The whole-number operators on doubles: each operand rounded as RoundToInt32 rounds it (halves to
+// even), and NaN wherever the general evaluator fails (an operand beyond the 32-bit range, a zero
+// divisor, a quotient too large). Plain double arithmetic, so that the loops over them vectorise.
+inline constexpr double kNoInteger = __builtin_nan("");
+
+// Adding 2^52 leaves no bits for a fraction, so the sum is rounded in the default mode.
+inline double RoundedToInt32(double a) {
+    constexpr double kShift = 4503599627370496.0;
+    const double m = std::fabs(a);
+    const double r = m < kShift ? std::copysign((m + kShift) - kShift, a) : a;
+    return r >= -2147483648.0 && r <= 2147483647.0 ? r : kNoInteger;
+}
+
+// Toward zero, for a value known to lie in the 32-bit range.
+inline double TruncatedInRange(double q) {
+    return static_cast<double>(static_cast<int32_t>(q));
+}
+
+// q when it lies in the 32-bit range, else 0: a conversion only ever sees a number it can hold.
+inline double InRangeOrZero(double q) {
+    return q >= -2147483648.0 && q < 2147483648.0 ? q : 0.0;
+}
+
+inline double WholeQuotient(double a, double b) {
+    const double i = RoundedToInt32(a), j = RoundedToInt32(b);
+    const double q = i / j;  // NaN for a NaN operand and for 0 / 0
+    const bool fits = j != 0 && q >= -2147483648.0 && q < 2147483648.0;
+    return fits ? TruncatedInRange(InRangeOrZero(q)) + 0.0 : kNoInteger;
+}
+
+// i - trunc(i / j) * j is exact: the quotient of two 32-bit integers never rounds across a whole
+// number. Dividing by -1 leaves no remainder even where the quotient does not fit.
+inline double WholeRemainder(double a, double b) {
+    const double i = RoundedToInt32(a), j = RoundedToInt32(b);
+    const double t = TruncatedInRange(InRangeOrZero(i / j));
+    const double r = j == -1 ? 0.0 : (i - t * j) + 0.0;  // + 0.0: an integer zero has no sign
+    return j != 0 && i == i && j == j ? r : kNoInteger;
+}
+
+enum class Bitwise { And, Or, Xor };
+
+template <Bitwise op>
+inline double BitwiseOf(double a, double b) {
+    const double i = RoundedToInt32(a), j = RoundedToInt32(b);
+    const auto p = static_cast<int32_t>(InRangeOrZero(i));
+    const auto q = static_cast<int32_t>(InRangeOrZero(j));
+    const int32_t r = op == Bitwise::And ? (p & q) : op == Bitwise::Or ? (p | q) : (p ^ q);
+    return i == i && j == j ? static_cast<double>(r) : kNoInteger;
+}
+
+inline double BitwiseNot(double a) {
+    const double i = RoundedToInt32(a);
+    return i == i ? static_cast<double>(~static_cast<int32_t>(InRangeOrZero(i))) : kNoInteger;
 }
 
 inline double Add(double a, double b) {

@@ -25,9 +25,9 @@ enum class Guard : uint8_t {
 };
 
 // What the operation gives on doubles, so that the double paths can follow the kind of a value: a
-// double, a Boolean, a 16-bit integer, the kind of its argument, or the kind of +, - and * (an
-// integer from two integers), or the kind of the argument it chooses (taken only where both are
-// of one kind). None: the double paths do not take the operation.
+// double, a Boolean, an integer, the kind of its argument, or the kind of +, - and * (an integer
+// from two integers), or the kind of the argument it chooses. None: the double paths do not take
+// the operation.
 enum class DoubleForm : uint8_t { None, Double, Boolean, Integer, KeepsKind, Arithmetic, Chosen };
 
 using Operation1 = DynStatus (*)(const DynValue& a, DynValue& out);
@@ -274,7 +274,7 @@ inline constexpr std::array<OperatorRow, op::kCount> kOperators = [] {
         Marker(op::Open, "(", 255, 1),
         Unary(op::Negate, "-", 18, Negate, F::KeepsKind, k::Negate)
             .Described("negation; before a number it is part of the number", "-2^2"),
-        Unary(op::Not, "NOT", 8, LogicalNot)
+        Unary(op::Not, "NOT", 8, LogicalNot, F::Integer, k::BitwiseNot)
             .Described("logical not of a truth value; on whole numbers bitwise", "NOT 0"),
         Marker(op::End, std::string_view("\0", 1), 0, -1),  // the one character of code 0
         Marker(op::Separator, ",", 0, -1),
@@ -291,7 +291,7 @@ inline constexpr std::array<OperatorRow, op::kCount> kOperators = [] {
             .Guarded(kDivisor, kDivisionByZero)
             .FiniteArguments()
             .Described("division, always giving a double", "7 / 2"),
-        Binary(op::IntDivide, "\\", 16, IntDivide)
+        Binary(op::IntDivide, "\\", 16, IntDivide, F::Integer, k::WholeQuotient)
             .Described("whole-number division: both rounded to whole numbers, the quotient cut "
                        "toward zero",
                        "7.5 \\ 2"),
@@ -306,13 +306,13 @@ inline constexpr std::array<OperatorRow, op::kCount> kOperators = [] {
         Comparison<Relation::Less>(op::Less, "<").Described("a is below b"),
         Comparison<Relation::GreaterEqual>(op::GreaterEqual, ">=").Described("a is at least b"),
         Comparison<Relation::Greater>(op::Greater, ">").Described("a is above b"),
-        Binary(op::Mod, "MOD", 15, Modulo)
+        Binary(op::Mod, "MOD", 15, Modulo, F::Integer, k::WholeRemainder)
             .Described("remainder of the whole-number division, with the sign of a", "-7 MOD 2"),
-        Binary(op::And, "AND", 7, LogicalAnd)
+        Binary(op::And, "AND", 7, LogicalAnd, F::Integer, k::BitwiseOf<k::Bitwise::And>)
             .Described("logical and of truth values; on whole numbers bitwise", "5 AND 3"),
-        Binary(op::Or, "OR", 6, LogicalOr)
+        Binary(op::Or, "OR", 6, LogicalOr, F::Integer, k::BitwiseOf<k::Bitwise::Or>)
             .Described("logical or; on whole numbers bitwise", "5 OR 3"),
-        Binary(op::Xor, "XOR", 6, LogicalXor)
+        Binary(op::Xor, "XOR", 6, LogicalXor, F::Integer, k::BitwiseOf<k::Bitwise::Xor>)
             .Described("exclusive or; on whole numbers bitwise", "5 XOR 3"),
         Binary(op::Concat, "&", 4, Concatenate)
             .Described("the text of a followed by the text of b", "'AB' & 1"),

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -66,9 +67,11 @@ void CheckBlockPath(const CExpression& engine, double x, double y) {
         if (vx) vx->Value = DynValue(x);
         if (vy) vy->Value = DynValue(ys[k]);
         const DynValue result = single.Value({});
+        // The number the result stands for: a double, an integer, a truth value or a reference.
+        const std::optional<double> number = result.ToDouble();
         if (outcomes[k] == BlockOutcome::Value &&
-            (single.ErrorCode() != 0 || result.Kind() != DynKind::Double ||
-             std::bit_cast<uint64_t>(values[k]) != std::bit_cast<uint64_t>(result.AsDouble()))) {
+            (single.ErrorCode() != 0 || !number ||
+             std::bit_cast<uint64_t>(values[k]) != std::bit_cast<uint64_t>(*number))) {
             __builtin_trap();
         }
         if (outcomes[k] == BlockOutcome::Hole && single.ErrorCode() == 0) __builtin_trap();

@@ -127,13 +127,14 @@ std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size, 
     return SaveFigureFile(content, size, OutputFile::Named(path), setup);
 }
 
-std::unique_ptr<QMimeData> FigureMimeData(const FigureContent& content, QSize size) {
+std::unique_ptr<QMimeData> FigureMimeData(const FigureContent& content, QSize size,
+                                          const std::optional<Setup>& setup) {
     auto data = std::make_unique<QMimeData>();
     data->setImageData(FigureImage(content, size));
     QByteArray svg;
     QBuffer buffer(&svg);
     buffer.open(QIODevice::WriteOnly);
-    if (WriteFigureSvg(content, size, &buffer)) {
+    if (WriteFigureSvg(content, size, &buffer, SetupTextOf(setup))) {
         data->setData(QString::fromLatin1(kSvgMimeType), svg);
     }
     return data;

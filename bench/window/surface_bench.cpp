@@ -36,7 +36,7 @@ void Send(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButtons butto
 void BM_SurfaceTurnStep(benchmark::State& state) {
     FrmZephyl form;
     form.TxtExpression->SetText(kExpression);
-    ExploreView view(form);
+    ExploreView view(&form, form.ExplorerLink());
     view.resize(kViewSize);
     view.show();
     view.Switch->SetMode(ExploreMode::Surface);
@@ -71,7 +71,7 @@ BENCHMARK(BM_SurfaceTurnStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Us
 // of the surface's.
 void BM_MapUpdateOfTheSameGrid(benchmark::State& state) {
     FrmZephyl form;
-    ExploreView view(form);
+    ExploreView view(&form, form.ExplorerLink());
     view.resize(kViewSize);
     view.show();
     QApplication::processEvents();

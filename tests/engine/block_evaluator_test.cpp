@@ -59,10 +59,12 @@ void CheckBlock(const std::string& text, bool raise, double x, const std::vector
             case BlockOutcome::Value:
                 ++tally.values;
                 ASSERT_EQ(code, 0) << where;
-                ASSERT_EQ(result.Kind(), DynKind::Double) << where << ": " << Describe(result);
+                // The number the result stands for: a double, an integer, a truth value or a
+                // variable's reference.
+                ASSERT_TRUE(result.ToDouble().has_value()) << where << ": " << Describe(result);
                 EXPECT_EQ(std::bit_cast<uint64_t>(values[k]),
-                          std::bit_cast<uint64_t>(result.AsDouble()))
-                    << where;
+                          std::bit_cast<uint64_t>(*result.ToDouble()))
+                    << where << ": " << Describe(result);
                 break;
             case BlockOutcome::Hole:
                 ++tally.holes;
@@ -278,8 +280,56 @@ TEST(BlockEvaluator, StepsWithoutYGiveEveryPointWhatValueGives) {
     EXPECT_GT(tally.exact, 0);
 }
 
+// A lone value, the comparisons, the whole-number operators and choices between an integer and a
+// double all run in blocks: every point is decided, each value the number that Value's result
+// (a double, an integer, a truth value or a variable's reference) stands for.
+TEST(BlockEvaluator, EveryKindOfNumberIsDecidedInBlocks) {
+    const char* const texts[] = {"x",
+                                 "y",
+                                 "1",
+                                 "PI",
+                                 "-(0)",
+                                 "2 * 3 < 4",
+                                 "x > y",
+                                 "x <= y * 2",
+                                 "(x > y) * 2 + (x = y)",
+                                 "-(x <> y)",
+                                 "x MOD 3",
+                                 "y MOD 2",
+                                 "-7 MOD y",
+                                 "y \\ 2",
+                                 "x \\ y",
+                                 "100000 \\ y + 0.5",
+                                 "x AND y",
+                                 "NOT y",
+                                 "NOT (x < y)",
+                                 "(x < y) AND (y < 2)",
+                                 "y OR 5",
+                                 "x XOR y",
+                                 "MIN(x, 1)",
+                                 "MAX(y, 0)",
+                                 "MIN(x, y)",
+                                 "MIN(-0.0, y) * 1",
+                                 "IIF(x > y, x, 0)",
+                                 "IIF(y, 1, 2)",
+                                 "IIF(y < 0, -0.0, 0)",
+                                 "IIF(y, y MOD 2, SGN(x))",
+                                 "ABS(MIN(y, 1)) - 0.5",
+                                 "SIN(MAX(x, 2)) + (y MOD 3) * 0.5"};
+    const std::vector<double> ys = {-3.5, -2.5, -1.5, -0.5, -0.0,         0.0,           0.25,
+                                    0.5,  1,    1.5,  2.5,  2147483647.5, -2147483648.5, 3e9};
+    for (const char* text : texts) {
+        for (double x : {-2.5, -0.0, 0.0, 1.5, 7.0}) {
+            Tally tally;
+            CheckBlock(text, true, x, ys, tally);
+            EXPECT_EQ(tally.exact, 0) << text << " at " << x;
+            CheckBlock(text, false, x, ys, tally);
+        }
+    }
+}
+
 TEST(BlockEvaluator, UnusableWhereTheDoubleFormCannotRun) {
-    const char* const texts[] = {"LEN(x)", "x", "x & y", "a + x"};
+    const char* const texts[] = {"LEN(x)", "'x'", "x & y", "a + x", "-MIN(x, 1)"};
     for (const char* text : texts) {
         CExpression engine;
         engine.SetExpression(text);

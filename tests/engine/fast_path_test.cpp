@@ -1,6 +1,7 @@
 // The double fast path must give exactly what the general evaluator gives: the same bits, the same
 // error code and text, in both failure modes. IIF(1, e, 0) computes e in the general evaluator,
-// because the fast path never takes IIF.
+// because it chooses between e and an integer, of kinds that may differ, which the fast path leaves
+// to it.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -127,14 +128,46 @@ TEST(FastPath, CoversDoubleArithmeticOnly) {
                              "X - (X < 1) * Y", "-(X < Y) / 2", "MIN(X, Y) + MAX(X, 0.5)"}) {
         EXPECT_FALSE(FastFormOf(text).Ops().empty()) << text;
     }
-    // Results that are references, Booleans or integers, text, and programs without variables;
-    // MIN, MAX and IIF between an integer and a double, whose kind changes from point to point,
-    // and IIF of a constant.
-    for (const char* text : {"X", "MIN(X, 1)", "MAX(X < 1, Y)", "IIF(X, 1, 2)", "IIF(X > Y, X, 1)",
-                             "IIF(X, X < Y, Y)", "X < Y", "SGN(X)", "X \\ 2", "X MOD 2", "X & 'a'",
-                             "X AND Y", "1 + 2", "(X < 1) * 2", "-(X < Y)", "LEN(X)", "'a' + X"}) {
+    for (const char* text : {"Sin(x^2 + Y^2) / (x^2 + Y^2)", "X MOD 2 + 0.5", "PI",
+                             "IIF(X, X, Y) * 1", "(NOT X) - 0.5"}) {
+        EXPECT_TRUE(FastFormOf(text).GivesDouble()) << text;
+    }
+    // Results that are references, Booleans or integers, or whose kind changes from point to
+    // point (MIN, MAX and IIF between an integer and a double): the block path takes their number,
+    // but Value gives the general evaluator's kind.
+    for (const char* text :
+         {"X", "MIN(X, 1)", "MAX(X < 1, Y)", "IIF(X, 1, 2)", "IIF(X > Y, X, 1)", "IIF(X, X < Y, Y)",
+          "X < Y", "SGN(X)", "X \\ 2", "X MOD 2", "X AND Y", "NOT X", "1 + 2", "(X < 1) * 2",
+          "-(X < Y)", "MIN(X, Y)", "IIF(X, X, Y)"}) {
+        const FastProgram fast = FastFormOf(text);
+        EXPECT_FALSE(fast.Ops().empty()) << text;
+        EXPECT_FALSE(fast.GivesDouble()) << text;
+    }
+    // Text, and steps whose kind of arithmetic would change from point to point.
+    for (const char* text : {"X & 'a'", "LEN(X)", "'a' + X", "'a'", "-MIN(X, 1)",
+                             "MIN(X, 1) + (X < 2)", "IIF(X, 1, X) * (X < 1)"}) {
         EXPECT_TRUE(FastFormOf(text).Ops().empty()) << text;
     }
+}
+
+// Where the result is no double, Value gives the general evaluator's: the kind, and a variable's
+// reference where MIN, MAX or IIF choose a variable.
+TEST(FastPath, ResultsOfOtherKindsComeFromTheGeneralEvaluator) {
+    const std::vector<double> inputs = SampleInputs();
+    for (const char* text : {"X", "MIN(X, Y)", "IIF(X, X, Y)", "MAX(X, 1)", "X < Y", "X MOD 3",
+                             "NOT Y", "X AND 6", "IIF(X > Y, 1, 2)", "1", "-(X < Y)"}) {
+        CExpression fast, general;
+        fast.SetExpression(text);
+        general.SetExpression("IIF(1, " + std::string(text) + ", 0)");
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            const double x = inputs[i], y = inputs[(i * 5 + 1) % inputs.size()];
+            EXPECT_EQ(Evaluate(fast, x, y), Evaluate(general, x, y))
+                << text << " at " << x << ", " << y;
+        }
+    }
+    CExpression engine;
+    engine.SetExpression("MIN(X, Y)");
+    EXPECT_TRUE(engine.Value({1.0, 2.0}).IsReference());
 }
 
 TEST(FastPath, SquaresAndVariableOperandsAreJoined) {

@@ -50,6 +50,8 @@ const std::vector<double> kArguments = {
     1e10,
     2147483647.0,
     -2147483648.0,
+    2147483647.5,   // rounds beyond the 32-bit range
+    -2147483648.5,  // rounds to its even neighbour, within it
     1.5707963267948966,
     3.14159265358979,
 };

@@ -13,8 +13,9 @@
 
 namespace {
 
-// Every point builds a string of a megabyte: a run of many minutes unless it is stopped.
-constexpr const char* kSlowExpression = "len(space(2^20))";
+// Every point builds a string of a megabyte: a run of many minutes unless it is stopped. The string
+// depends on x, so that it is not worked out once for the whole grid.
+constexpr const char* kSlowExpression = "len(space(2^20 + 0*x))";
 
 // Keeps the window's captions, and runs an action at once when a caption first begins with the
 // given text.
