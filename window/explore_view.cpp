@@ -29,6 +29,7 @@
 #include "window/explore_parameters.h"
 #include "window/explore_surface.h"
 #include "window/explore_surface_switch.h"
+#include "window/explore_surface_turn.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
 #include "window/toolkit/text_box.h"
@@ -79,6 +80,7 @@ ExploreView::ExploreView(QWidget* mainWindow, ExploreLink link, ExploreEvaluator
     Canvas->SetRange(MainRange());
     ConnectForm();
     SetFigure(main_.figure);
+    SetAngles(main_.surface);
     OnExpressionEdited();
 }
 
@@ -512,6 +514,14 @@ void ExploreView::SetFigure(const FigureSettings& figure) {
     const auto& spans = figure.viewRange;
     SetRange(spans ? ViewRange{{spans->xLow, spans->xHigh}, {spans->yLow, spans->yHigh}}
                    : MainRange());
+}
+
+SurfaceAngles ExploreView::Angles() const {
+    return AnglesOf(Surface->View());
+}
+
+void ExploreView::SetAngles(const SurfaceAngles& angles) {
+    Surface->SetView(ViewOf(angles));
 }
 
 ReadoutTolerance ExploreView::ReadoutToleranceAt(std::optional<double> z) const {

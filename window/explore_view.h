@@ -82,6 +82,9 @@ class ExploreView : public QWidget {
     // the range, the main window's where there is none.
     FigureSettings Figure() const;
     void SetFigure(const FigureSettings& figure);
+    // The angles the surface is seen from, as a setup holds them.
+    SurfaceAngles Angles() const;
+    void SetAngles(const SurfaceAngles& angles);
 
     // The values of the expression's parameters, for the view alone: the main window keeps
     // plotting every name that is neither x nor y as Empty.

@@ -35,7 +35,13 @@ Setup FrmZephyl::CurrentSetup() const {
         static_cast<MixMode>(SelectedIndex(*CmbMix, static_cast<int>(MixingModeNames().size())));
     for (int k = 0; k < kAnchorCount; ++k) setup.anchors[k] = pic1[k]->BackColor();
     setup.figure = FigureChoices();
+    setup.surface = SurfaceChoice();
     return setup;
+}
+
+SurfaceAngles FrmZephyl::SurfaceChoice() const {
+    const ExploreView* view = plotMenu != nullptr ? plotMenu->Explorer() : nullptr;
+    return view != nullptr ? view->Angles() : surfaceChoice_;
 }
 
 FigureSettings FrmZephyl::FigureChoices() const {
@@ -69,6 +75,9 @@ void FrmZephyl::ApplySetup(const Setup& setup) {
     PicHoleColor->SetBackColor(setup.holeColor);
     Q_EMIT ColorsChanged();
     SetFigureChoices(setup.figure);
+    surfaceChoice_ = setup.surface;
+    ExploreView* view = plotMenu != nullptr ? plotMenu->Explorer() : nullptr;
+    if (view != nullptr) view->SetAngles(setup.surface);
 }
 
 // Each direction as a user types it: minimum, maximum and # of lines (the spacing follows), then

@@ -109,6 +109,8 @@ class FrmZephyl : public QWidget {
     // of CurrentSetup, so that they are saved and carried with the plot's files.
     FigureSettings FigureChoices() const;
     void SetFigureChoices(const FigureSettings& figure);
+    // The exploring view's surface angles while it is open; else the last setup's.
+    SurfaceAngles SurfaceChoice() const;
     // What the exploring view is given of the window.
     ExploreLink ExplorerLink();
     // The grid of the last Calculate that drew a plot; null before the first.
@@ -213,4 +215,5 @@ class FrmZephyl : public QWidget {
     QString idleCaption_;  // as specified, without the file's name
     std::optional<Setup> lastSetup_;
     FigureSettings figureChoices_;
+    SurfaceAngles surfaceChoice_;
 };

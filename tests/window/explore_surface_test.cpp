@@ -17,6 +17,9 @@
 #include "window/explore_surface.h"
 #include "window/explore_surface_switch.h"
 #include "window/explore_surface_turn.h"
+#include "window/explore_view.h"
+#include "window/frm_zephyl.h"
+#include "window/plot_menu.h"
 
 namespace {
 
@@ -248,6 +251,29 @@ TEST_F(ExploreSurfaceTest, OnlyTheNewestFunctionIsShown) {
     WaitForSurface();
     EXPECT_EQ(Surface()->Content()->figure.title, QStringLiteral("y*7"));
     EXPECT_EQ(Surface()->Shown()->expression, "y*7");
+}
+
+TEST_F(ExploreSurfaceTest, AnglesArePartOfTheWindowsSetup) {
+    // A setup applied before the view opens: the surface opens at its angles.
+    ::Setup setup = form->CurrentSetup();
+    EXPECT_EQ(setup.surface, SurfaceAngles{});
+    setup.surface = {30, 60, 2};
+    form->ApplySetup(setup);
+    EXPECT_EQ(form->CurrentSetup().surface, setup.surface);
+    form->plotMenu->MnuExplore_Click();
+    ExploreView* open = form->plotMenu->Explorer();
+    ASSERT_NE(open, nullptr);
+    ExpectView(open->Surface->View(), {30, 60, 2});
+    // A turn is in the setup at once.
+    QTest::keyClick(open->Surface, Qt::Key_Left);
+    EXPECT_EQ(form->CurrentSetup().surface, (SurfaceAngles{40, 60, 2}));
+    // A setup applied while the view is open turns its surface.
+    setup.surface = {-120, -10, 0.5};
+    form->ApplySetup(setup);
+    ExpectView(open->Surface->View(), {-120, -10, 0.5});
+    QTest::keyClick(open->Surface, Qt::Key_Home);
+    EXPECT_EQ(form->CurrentSetup().surface, SurfaceAngles{});
+    open->close();
 }
 
 TEST_F(ExploreSurfaceTest, Screenshot) {
