@@ -84,10 +84,13 @@ ExploreView::ExploreView(QWidget* mainWindow, ExploreLink link, ExploreEvaluator
     OnExpressionEdited();
 }
 
-// The rows go after this object's members: nothing they report may reach them.
+// The rows and the surface go after this object's members: nothing they report may reach them.
 ExploreView::~ExploreView() {
     ParameterRows->onChanged = nullptr;
     ParameterRows->busy = nullptr;
+    Surface->onPointer = nullptr;
+    Surface->onViewChanged = nullptr;
+    Surface->onBack = nullptr;
 }
 
 void ExploreView::CreateControls() {
