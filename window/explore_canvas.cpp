@@ -11,7 +11,6 @@
 
 #include "figure/figure_painter.h"
 #include "window/explore_evaluator.h"
-#include "window/kept_picture.h"
 
 namespace {
 
@@ -116,13 +115,22 @@ QPointF ExploreCanvas::ValueAt(QPointF position) const {
 }
 
 const QPixmap& ExploreCanvas::Figure() {
-    return KeptPicture(figure_, *this, [this](QPainter& painter) {
-        // The figure on show is not copied: its contour lines may hold many points.
-        FigureContent empty;
-        empty.title = title_;
-        PaintFigure(painter, QRectF(rect()), shown_ ? shown_->content : empty, Options());
-        PaintNotice(painter);
-    });
+    const double ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (figure_.size() == pixels && figure_.devicePixelRatio() == ratio) return figure_;
+    figure_ = QPixmap(pixels);
+    figure_.setDevicePixelRatio(ratio);
+    QPainter painter(&figure_);
+    // As a painter on the widget itself starts.
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setBackground(palette().brush(backgroundRole()));
+    // The figure on show is not copied: its contour lines may hold many points.
+    FigureContent empty;
+    empty.title = title_;
+    PaintFigure(painter, QRectF(rect()), shown_ ? shown_->content : empty, Options());
+    PaintNotice(painter);
+    return figure_;
 }
 
 void ExploreCanvas::paintEvent(QPaintEvent*) {
