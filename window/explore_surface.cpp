@@ -18,6 +18,8 @@ constexpr double kKeyZoomNotches = 1;
 // The figure's text stays readable in a small window, as on the map: about 9 points.
 constexpr int kSmallestTextPixels = 12;
 constexpr double kMarkRadius = 4;
+// As the map's: an out-of-date picture is seen through this much white.
+const QColor kOutOfDateVeil(255, 255, 255, 150);
 
 }  // namespace
 
@@ -59,6 +61,13 @@ void ExploreSurface::SetTitle(const QString& title) {
         figure_ = QPixmap();
         update();
     }
+}
+
+void ExploreSurface::SetOutOfDate(bool outOfDate) {
+    if (outOfDate == outOfDate_) return;
+    outOfDate_ = outOfDate;
+    figure_ = QPixmap();
+    update();
 }
 
 void ExploreSurface::SetView(const SurfaceView& view) {
@@ -123,6 +132,7 @@ const QPixmap& ExploreSurface::Figure() {
     return KeptPicture(figure_, *this, [this](QPainter& painter) {
         if (content_) {
             PaintSurface(painter, QRectF(rect()), *content_, Options());
+            if (outOfDate_) painter.fillRect(rect(), kOutOfDateVeil);
             return;
         }
         // Before the first mesh: the title over white, as the map's figure starts.

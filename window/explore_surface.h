@@ -36,6 +36,9 @@ class ExploreSurface : public QWidget {
     void SetSubject(const ExploreSurfaceSubject& subject);
     // The surface's title while it has no mesh yet.
     void SetTitle(const QString& title);
+    // The text typed now is refused: the surface on show is dimmed as out of date.
+    void SetOutOfDate(bool outOfDate);
+    bool OutOfDate() const { return outOfDate_; }
 
     const SurfaceView& View() const { return view_; }
     void SetView(const SurfaceView& view);
@@ -89,6 +92,7 @@ class ExploreSurface : public QWidget {
     std::shared_ptr<const ExploreResult> shown_;
     std::shared_ptr<const SurfaceContent> content_;
     QString title_;
+    bool outOfDate_ = false;
     SurfaceView view_;
     SurfaceView viewAtDragStart_;
     std::optional<QPoint> dragStart_;

@@ -438,7 +438,9 @@ void ExploreView::SetParameters(const ParameterSet& parameters) {
 }
 
 void ExploreView::ShowMessages() {
-    QStringList lines;
+    // The canvas shows a refusal over the map; the surface has the message line for it.
+    QStringList lines = SurfaceMode() ? Canvas->Notice() : QStringList();
+    Surface->SetOutOfDate(!Canvas->Notice().isEmpty());
     // A refused text's hints, or the notes on the text on show.
     for (const std::string& note : fault_ ? fault_->hints : textNotes_) lines << ToQString(note);
     if (AtPrecisionLimit(Range(), Canvas->MapPixels())) lines << ToQString(kPrecisionLimitText);

@@ -3,6 +3,7 @@
 // left as it was.
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -251,6 +252,25 @@ TEST_F(ExploreSurfaceTest, OnlyTheNewestFunctionIsShown) {
     WaitForSurface();
     EXPECT_EQ(Surface()->Content()->figure.title, QStringLiteral("y*7"));
     EXPECT_EQ(Surface()->Shown()->expression, "y*7");
+}
+
+TEST_F(ExploreSurfaceTest, ARefusedTextDimsTheSurfaceAndTheMessageLineSaysWhy) {
+    OpenSurface("x*y");
+    const QImage good = Picture();
+    form->TxtExpression->SetText("x*");
+    EXPECT_TRUE(Surface()->OutOfDate());
+    EXPECT_NE(Picture(), good);
+    ASSERT_FALSE(view->Canvas->Notice().isEmpty());
+    EXPECT_TRUE(view->LblMessage->text().startsWith(view->Canvas->Notice().join(QLatin1Char('\n'))))
+        << view->LblMessage->text().toStdString();
+    EXPECT_EQ(Surface()->Content()->figure.title, QStringLiteral("x*y")) << "the last good one";
+    // On the map the notice stands over the map, not on the message line.
+    QTest::keyClick(Surface(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_FALSE(view->LblMessage->text().contains(view->Canvas->Notice().front()));
+    QTest::keyClick(view->Canvas, Qt::Key_2, Qt::ControlModifier);
+    form->TxtExpression->SetText("x*y");
+    EXPECT_FALSE(Surface()->OutOfDate());
+    EXPECT_EQ(Picture(), good);
 }
 
 TEST_F(ExploreSurfaceTest, AnglesArePartOfTheWindowsSetup) {
