@@ -24,14 +24,16 @@ const QColor kPane = QColor(0xF2, 0xF2, 0xF2);
 const QColor kPaneEdge = QColor(0xB0, 0xB0, 0xB0);
 const QColor kGridLine = QColor(0xD8, 0xD8, 0xD8);
 // Lit faces: this much of their colour always, the rest by how squarely the light meets them.
-constexpr double kAmbient = 0.55;
+constexpr double kAmbient = 0.4;
 // Lengths in font heights.
-constexpr double kTickSpacing = 3.5;
+// Ticks at least this far apart: along x and y room for a label's width, up z for its height.
+constexpr double kTickSpacing = 3.5, kVerticalTickSpacing = 2;
 constexpr double kTick = 0.35, kGap = 0.3;
 constexpr int kMostTicks = 8;
+constexpr double kShortestAxis = 3;
 constexpr double kDegree = std::numbers::pi / 180;
 
-SurfaceTarget ToSurfaceTarget(const QRectF& r) {
+DeviceRect ToDeviceRect(const QRectF& r) {
     return {r.left(), r.top(), r.width(), r.height()};
 }
 
@@ -83,12 +85,15 @@ struct AxisEdge {
     QString caption;
 };
 
+double DrawnLength(const Scene& scene, const AxisEdge& edge);
+
 AxisTicks TicksAlong(const Scene& scene, const AxisEdge& edge) {
-    const QPointF a = At(scene.projection.Project(edge.from));
-    const QPointF b = At(scene.projection.Project(edge.to));
-    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    const double length = DrawnLength(scene, edge);
+    const double spacing = edge.axis == 2 ? kVerticalTickSpacing : kTickSpacing;
+    // Three at least: two ticks thinned from a finer step are labelled in the coarser step's
+    // decimals (-0.5 and 0.5 read "-1" and "1").
     const int most =
-        std::clamp(static_cast<int>(length / (scene.em * kTickSpacing)), 2, kMostTicks);
+        std::clamp(static_cast<int>(length / (scene.em * spacing)), 3, kMostTicks);
     return NiceTicks(SpanOf(scene.box, edge.axis), most);
 }
 
@@ -126,26 +131,43 @@ QRectF Beside(QPointF anchor, QPointF dir, QSizeF size) {
             size.height()};
 }
 
-void DrawAxis(QPainter& p, const Scene& scene, const AxisEdge& edge) {
+double DrawnLength(const Scene& scene, const AxisEdge& edge) {
+    const QPointF a = At(scene.projection.Project(edge.from));
+    const QPointF b = At(scene.projection.Project(edge.to));
+    return std::hypot(b.x() - a.x(), b.y() - a.y());
+}
+
+// The axis's line and ticks lie on the box, behind the surface; its labels are read over it.
+enum class AxisPart { Lines, Labels };
+
+void DrawAxis(QPainter& p, const Scene& scene, const AxisEdge& edge, AxisPart part) {
+    // An axis seen end on has no room for its labels (the z axis from straight above).
+    if (DrawnLength(scene, edge) < scene.em * kShortestAxis) return;
     const AxisTicks ticks = TicksAlong(scene, edge);
     const AxisSpan& span = SpanOf(scene.box, edge.axis);
     const QFontMetricsF metrics(scene.font);
     const UnitPoint middle = With(edge.from, edge.axis, 0.5);
     const QPointF dir = ScreenDirection(scene, middle, edge.outward);
     const double tick = scene.em * kTick, gap = scene.em * kGap;
-    p.drawLine(At(scene.projection.Project(edge.from)), At(scene.projection.Project(edge.to)));
+    const bool lines = part == AxisPart::Lines;
+    if (lines) {
+        p.drawLine(At(scene.projection.Project(edge.from)), At(scene.projection.Project(edge.to)));
+    }
     double reach = 0;
     for (size_t k = 0; k < ticks.values.size(); ++k) {
         const QPointF at =
             At(scene.projection.Project(With(edge.from, edge.axis, Share(span, ticks.values[k]))));
-        p.drawLine(at, at + dir * tick);
         const QString label = QString::fromStdString(ticks.labels[k]);
         const QSizeF size(metrics.horizontalAdvance(label), metrics.height());
-        const QRectF place = Beside(at + dir * (tick + gap), dir, size);
-        p.drawText(place, Qt::AlignCenter, label);
+        if (lines) {
+            p.drawLine(at, at + dir * tick);
+        } else {
+            p.drawText(Beside(at + dir * (tick + gap), dir, size), Qt::AlignCenter, label);
+        }
         reach =
             std::max(reach, std::abs(dir.x()) * size.width() + std::abs(dir.y()) * size.height());
     }
+    if (lines) return;
     const AxisNote note = NoteOf(ticks);
     const QString caption = edge.caption;
     const double noteWidth = note.IsEmpty() ? 0 : NoteWidth(scene.font, note) + scene.em / 3;
@@ -283,7 +305,7 @@ void DrawFaces(QPainter& p, const Scene& scene, const SurfaceOptions& options) {
 Scene MakeScene(const QRectF& area, const SurfaceContent& content, const SurfaceOptions& options,
                 const FigureLayout& layout) {
     const QRectF plot = SurfacePlotArea(area, content, options);
-    const SurfaceProjection projection(options.view, ToSurfaceTarget(plot));
+    const SurfaceProjection projection(options.view, ToDeviceRect(plot));
     return Scene{content,          SurfaceBoxOf(content), projection,
                  projection.Eye(), layout.font,           QFontMetricsF(layout.font).height(),
                  layout.lineWidth};
@@ -308,6 +330,15 @@ SurfaceContent MakeSurfaceContent(GridResult mesh, const FigureColors& colors,
     return content;
 }
 
+SurfaceView SurfaceViewOf(const SurfaceAngles& angles) {
+    return {angles.azimuth, angles.elevation, angles.zoom};
+}
+
+SurfaceAngles SurfaceAnglesOf(const SurfaceView& view) {
+    const SurfaceView tidy = Tidied(view);
+    return {tidy.azimuth, tidy.elevation, tidy.zoom};
+}
+
 SurfaceBox SurfaceBoxOf(const SurfaceContent& content) {
     const ViewRange range = PointRange(content.mesh.settings);
     const GridResult& mesh = content.mesh;
@@ -325,8 +356,7 @@ QRectF SurfacePlotArea(const QRectF& area, const SurfaceContent& content,
 
 SurfaceProjection SurfaceProjectionIn(const QRectF& area, const SurfaceContent& content,
                                       const SurfaceOptions& options) {
-    return SurfaceProjection(options.view,
-                             ToSurfaceTarget(SurfacePlotArea(area, content, options)));
+    return SurfaceProjection(options.view, ToDeviceRect(SurfacePlotArea(area, content, options)));
 }
 
 void PaintSurface(QPainter& painter, const QRectF& area, const SurfaceContent& content,
@@ -341,16 +371,18 @@ void PaintSurface(QPainter& painter, const QRectF& area, const SurfaceContent& c
                                          TicksAlong(scene, edges[2])};
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (int axis = 0; axis < 3; ++axis) DrawPane(painter, scene, axis, ticks);
+    QPen ink(kInk, l.lineWidth);
+    ink.setCapStyle(Qt::FlatCap);
+    painter.setPen(ink);
+    for (const AxisEdge& edge : edges) DrawAxis(painter, scene, edge, AxisPart::Lines);
     // Edge to edge, smoothed faces would let the white show through as seams.
     painter.setRenderHint(QPainter::Antialiasing, options.sealSeams);
     DrawFaces(painter, scene, options);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    QPen ink(kInk, l.lineWidth);
-    ink.setCapStyle(Qt::FlatCap);
     painter.setPen(ink);
     painter.setBrush(Qt::NoBrush);
     painter.setFont(l.font);
-    for (const AxisEdge& edge : edges) DrawAxis(painter, scene, edge);
+    for (const AxisEdge& edge : edges) DrawAxis(painter, scene, edge, AxisPart::Labels);
     painter.setRenderHint(QPainter::Antialiasing, false);
     PaintTitlesAndBar(painter, l, content.figure);
     painter.restore();

@@ -9,6 +9,7 @@
 
 #include "figure/figure_content.h"
 #include "figure/surface_projection.h"
+#include "setup/setup.h"
 
 struct SurfaceContent {
     GridResult mesh;  // SampleSurfaceMesh's points, x and y spacing above 0
@@ -32,6 +33,10 @@ struct SurfaceOptions {
     // faces edge to edge would let the white behind show through as seams.
     bool sealSeams = false;
 };
+
+// The angles a setup keeps, and back.
+SurfaceView SurfaceViewOf(const SurfaceAngles& angles);
+SurfaceAngles SurfaceAnglesOf(const SurfaceView& view);
 
 // The box the mesh is drawn in: its x and y range and its z range (widened when flat).
 SurfaceBox SurfaceBoxOf(const SurfaceContent& content);

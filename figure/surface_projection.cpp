@@ -69,7 +69,7 @@ SurfaceView Tidied(const SurfaceView& view) {
     return tidy;
 }
 
-SurfaceProjection::SurfaceProjection(const SurfaceView& view, const SurfaceTarget& target) {
+SurfaceProjection::SurfaceProjection(const SurfaceView& view, const DeviceRect& target) {
     const SurfaceView v = Tidied(view);
     const double phi = v.azimuth * kDegree, theta = v.elevation * kDegree;
     toward_ = {std::cos(theta) * std::cos(phi), std::cos(theta) * std::sin(phi), std::sin(theta)};
@@ -77,11 +77,15 @@ SurfaceProjection::SurfaceProjection(const SurfaceView& view, const SurfaceTarge
     up_ = {-std::sin(theta) * std::cos(phi), -std::sin(theta) * std::sin(phi), std::cos(theta)};
     centreX_ = target.left + target.width / 2;
     centreY_ = target.top + target.height / 2;
-    // The sphere around the box, seen from the eye, fits the target whatever the angles.
-    const double radius = std::sqrt(0.5 + kSurfaceBoxHeight * kSurfaceBoxHeight / 4);
-    const double d = kSurfaceEyeDistance;
-    const double seen = radius * d / std::sqrt(d * d - radius * radius);
-    scale_ = v.zoom * std::max(0.0, std::min(target.width, target.height)) / 2 / seen;
+    // Whatever the angles, the box stays inside the target: across, its corners are at most half
+    // the floor's diagonal from its centre line; up and down, at most the radius of its sphere. A
+    // near corner is enlarged by the perspective at most as much as the sphere's nearest point.
+    const double across = std::sqrt(0.5),
+                 radius = std::sqrt(0.5 + kSurfaceBoxHeight * kSurfaceBoxHeight / 4);
+    const double nearest = kSurfaceEyeDistance / (kSurfaceEyeDistance - radius);
+    const double fit =
+        std::min(target.width / (2 * across), target.height / (2 * radius)) / nearest;
+    scale_ = v.zoom * std::max(0.0, fit);
 }
 
 ProjectedPoint SurfaceProjection::Project(const UnitPoint& p) const {
@@ -138,7 +142,11 @@ std::optional<SurfacePick> PickSurface(const SurfaceProjection& projection, cons
         picked.begin(), picked.end(), [&](const MeshCorner& a, const MeshCorner& b) {
             return Distance(a.at, pixelX, pixelY) < Distance(b.at, pixelX, pixelY);
         });
-    return SurfacePick{best.i, best.j, GridCoordinate(best.i + 1, s.xSpacing, s.xMin),
+    return SurfacePick{best.i,
+                       best.j,
+                       GridCoordinate(best.i + 1, s.xSpacing, s.xMin),
                        GridCoordinate(best.j + 1, s.ySpacing, s.yMin),
-                       mesh.gridValues[index(best.i, best.j)]};
+                       mesh.gridValues[index(best.i, best.j)],
+                       picked[0].i,
+                       picked[0].j};
 }

@@ -15,16 +15,16 @@ struct SurfaceView {
 };
 
 inline constexpr double kSurfaceBoxHeight = 0.75;
-inline constexpr double kSurfaceEyeDistance = 4;
-inline constexpr double kLeastSurfaceZoom = 0.2, kMostSurfaceZoom = 5;
+inline constexpr double kSurfaceEyeDistance = 6;
+inline constexpr double kLeastSurfaceZoom = 0.1, kMostSurfaceZoom = 10;
 
 // The spans of the box's three axes.
 struct SurfaceBox {
     AxisSpan x, y, z;
 };
 
-// A rectangle of device pixels.
-struct SurfaceTarget {
+// A rectangle of device pixels (corner and size).
+struct DeviceRect {
     double left = 0, top = 0, width = 0, height = 0;
 };
 
@@ -48,7 +48,7 @@ class SurfaceProjection {
   public:
     // Fitted to target so that the box, whatever the angles, stays inside it at zoom 1, its
     // centre at the target's centre.
-    SurfaceProjection(const SurfaceView& view, const SurfaceTarget& target);
+    SurfaceProjection(const SurfaceView& view, const DeviceRect& target);
 
     ProjectedPoint Project(const UnitPoint& p) const;
     // The eye's place, in the unit cube's coordinates (always outside the cube).
@@ -63,10 +63,12 @@ class SurfaceProjection {
 
 // The mesh point under a pixel: the corner, nearest the pixel, of the nearest face whose drawn
 // quadrilateral covers it. i and j count the mesh's x and y lines from 0; x, y and f are that
-// point's own coordinates and sampled value.
+// point's own coordinates and sampled value. The face is named by its first corner (lowest i and
+// j).
 struct SurfacePick {
     int i = 0, j = 0;
     double x = 0, y = 0, f = 0;
+    int faceI = 0, faceJ = 0;
 };
 
 // None where no face (a face with a hole at a corner is not drawn) covers the pixel.

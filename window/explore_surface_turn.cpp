@@ -23,11 +23,3 @@ SurfaceView ZoomedByNotches(const SurfaceView& view, double notches) {
 SurfaceView DefaultSurfaceView() {
     return SurfaceView{};
 }
-
-SurfaceView ViewOf(const SurfaceAngles& angles) {
-    return Tidied({angles.azimuth, angles.elevation, angles.zoom});
-}
-
-SurfaceAngles AnglesOf(const SurfaceView& view) {
-    return {view.azimuth, view.elevation, view.zoom};
-}

@@ -2,7 +2,6 @@
 // How the pointer, the wheel and the keys turn and zoom the exploring view's surface: plain
 // arithmetic on the view's angles, every result tidied into range.
 #include "figure/surface_projection.h"
-#include "setup/setup.h"
 
 // A drag turns by this many degrees a pixel; an arrow key by kKeyTurnDegrees.
 inline constexpr double kTurnDegreesPerPixel = 0.5;
@@ -23,8 +22,3 @@ SurfaceView ZoomedByNotches(const SurfaceView& view, double notches);
 
 // The angles and zoom a surface opens with, and Home goes back to.
 SurfaceView DefaultSurfaceView();
-
-// The angles as a setup holds them, and back (tidied: a zoom past the view's bounds is held at
-// them).
-SurfaceView ViewOf(const SurfaceAngles& angles);
-SurfaceAngles AnglesOf(const SurfaceView& view);

@@ -522,11 +522,11 @@ void ExploreView::SetFigure(const FigureSettings& figure) {
 }
 
 SurfaceAngles ExploreView::Angles() const {
-    return AnglesOf(Surface->View());
+    return SurfaceAnglesOf(Surface->View());
 }
 
 void ExploreView::SetAngles(const SurfaceAngles& angles) {
-    Surface->SetView(ViewOf(angles));
+    Surface->SetView(SurfaceViewOf(angles));
 }
 
 ReadoutTolerance ExploreView::ReadoutToleranceAt(std::optional<double> z) const {

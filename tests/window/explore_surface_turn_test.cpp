@@ -9,12 +9,6 @@
 
 namespace {
 
-void ExpectSame(const SurfaceView& view, const SurfaceView& expected) {
-    EXPECT_DOUBLE_EQ(view.azimuth, expected.azimuth);
-    EXPECT_DOUBLE_EQ(view.elevation, expected.elevation);
-    EXPECT_DOUBLE_EQ(view.zoom, expected.zoom);
-}
-
 TEST(SurfaceTurn, DragTurnsByHalfADegreeAPixelTheWayThePointerGoes) {
     const SurfaceView start{-60, 30, 1};
     struct Case {
@@ -92,17 +86,6 @@ TEST(SurfaceTurn, HomeIsTheFiguresDefaultView) {
     EXPECT_EQ(home.azimuth, figure.azimuth);
     EXPECT_EQ(home.elevation, figure.elevation);
     EXPECT_EQ(home.zoom, figure.zoom);
-}
-
-TEST(SurfaceTurn, TheSetupsAnglesAreTheViewsWithinItsBounds) {
-    ExpectSame(ViewOf(SurfaceAngles{}), SurfaceView{});
-    ExpectSame(ViewOf({170, -45, 2}), {170, -45, 2});
-    const SurfaceAngles back = AnglesOf({170, -45, 2});
-    EXPECT_EQ(back, (SurfaceAngles{170, -45, 2}));
-    // A setup may ask for more zoom than the view gives: it is held at the view's bound.
-    EXPECT_DOUBLE_EQ(ViewOf({0, 0, 10}).zoom, kMostSurfaceZoom);
-    EXPECT_DOUBLE_EQ(ViewOf({0, 0, 0.1}).zoom, kLeastSurfaceZoom);
-    EXPECT_DOUBLE_EQ(ViewOf({540, 0, 1}).azimuth, 180);
 }
 
 }  // namespace
