@@ -7,6 +7,7 @@
 #include <QMimeData>
 
 #include "figure/figure_output.h"
+#include "figure/png_encoding.h"
 #include "plot/grid_csv.h"
 #include "setup/embedded_setup.h"
 #include "setup/setup_file.h"
@@ -16,9 +17,8 @@ namespace {
 
 const QByteArray kPng = QByteArrayLiteral("png");
 
-// QImageWriter turns a PNG quality q into zlib level (100 - q) * 9 / 91: 80 gives level 1, the
-// fastest that still compresses. Against the default level 6 a plot is written about three
-// times as fast and comes out about half as large again.
+// For an image with alpha, which our encoder leaves out: QImageWriter turns a PNG quality q into
+// zlib level (100 - q) * 9 / 91, and 80 gives level 1, the fastest that still compresses.
 constexpr int kPngQualityForFastestCompression = 80;
 
 // After the last "." of the name's last part; empty when there is none or the part only begins
@@ -42,14 +42,30 @@ std::optional<QString> Finished(FileTarget& file) {
 
 // What was made in memory, so that a failing file reports the system's reason and the encoder
 // never meets a failing device.
-std::optional<QString> WriteBytes(const QByteArray& bytes, const OutputFile& target) {
+std::optional<QString> WriteBytes(std::string_view bytes, const OutputFile& target) {
     FileTarget file = OpenTarget(target);
-    file.Write(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    file.Write(bytes);
     return Finished(file);
+}
+
+std::optional<QString> WriteBytes(const QByteArray& bytes, const OutputFile& target) {
+    return WriteBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                      target);
 }
 
 std::string SetupTextOf(const std::optional<Setup>& setup) {
     return setup ? WriteSetup(*setup) : std::string();
+}
+
+// The map's figure, which the writers hold by reference: they live no longer than the call.
+FigureWriters MapFigureWriters(const FigureContent& content) {
+    return {[&content](QSize size) { return FigureImage(content, size); },
+            [&content](QSize size, QIODevice* device, std::string_view setupText) {
+                return WriteFigureSvg(content, size, device, setupText);
+            },
+            [&content](QSize size, QIODevice* device, std::string_view setupText) {
+                return WriteFigurePdf(content, size, device, setupText);
+            }};
 }
 
 }  // namespace
@@ -64,7 +80,8 @@ QByteArray ImageFormatFor(const QString& path) {
 
 std::optional<QByteArray> WritableImageFormat(const QByteArray& fileName) {
     const QByteArray extension = ExtensionOf(fileName).toLower();
-    if (extension.isEmpty()) return kPng;
+    // PNG needs no plugin: asking for the list loads every image plugin, a tenth of a run's time.
+    if (extension.isEmpty() || extension == kPng) return kPng;
     if (QImageWriter::supportedImageFormats().contains(extension)) return extension;
     return std::nullopt;
 }
@@ -76,10 +93,15 @@ std::string WritableImageExtensions() {
 std::optional<QString> SaveImageFile(const QImage& image, const OutputFile& target,
                                      const std::optional<Setup>& setup) {
     const QByteArray name = QByteArray::fromStdString(target.name);
+    const QByteArray format = WritableImageFormat(name).value_or(kPng);
+    if (format == kPng && !image.hasAlphaChannel()) {
+        const std::optional<std::string> png = PngOfImage(image);
+        if (!png) return QStringLiteral("the image could not be encoded as PNG");
+        return WriteBytes(setup ? PngWithSetup(*png, WriteSetup(*setup)) : *png, target);
+    }
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
-    const QByteArray format = WritableImageFormat(name).value_or(kPng);
     QImageWriter writer(&buffer, format);
     if (format == kPng) writer.setQuality(kPngQualityForFastestCompression);
     if (!writer.write(image)) return writer.errorString();
@@ -105,21 +127,23 @@ std::optional<QString> SaveGridCsvFile(const GridResult& grid, const QString& pa
     return SaveGridCsvFile(grid, OutputFile::Named(path));
 }
 
-std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
+std::optional<QString> SaveFigureFile(const FigureWriters& writers, QSize size,
                                       const OutputFile& target, const std::optional<Setup>& setup) {
     const FigureFormat format = FigureFormatFor(QFile::decodeName(target.name.c_str()));
-    if (format == FigureFormat::Raster) {
-        return SaveImageFile(FigureImage(content, size), target, setup);
-    }
+    if (format == FigureFormat::Raster) return SaveImageFile(writers.image(size), target, setup);
     const std::string setupText = SetupTextOf(setup);
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
-    const bool drawn = format == FigureFormat::Svg
-                           ? WriteFigureSvg(content, size, &buffer, setupText)
-                           : WriteFigurePdf(content, size, &buffer, setupText);
+    const bool drawn = format == FigureFormat::Svg ? writers.svg(size, &buffer, setupText)
+                                                   : writers.pdf(size, &buffer, setupText);
     if (!drawn) return QStringLiteral("the figure was not drawn");
     return WriteBytes(encoded, target);
+}
+
+std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
+                                      const OutputFile& target, const std::optional<Setup>& setup) {
+    return SaveFigureFile(MapFigureWriters(content), size, target, setup);
 }
 
 std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size, const QString& path,
@@ -127,17 +151,22 @@ std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size, 
     return SaveFigureFile(content, size, OutputFile::Named(path), setup);
 }
 
-std::unique_ptr<QMimeData> FigureMimeData(const FigureContent& content, QSize size,
+std::unique_ptr<QMimeData> FigureMimeData(const FigureWriters& writers, QSize size,
                                           const std::optional<Setup>& setup) {
     auto data = std::make_unique<QMimeData>();
-    data->setImageData(FigureImage(content, size));
+    data->setImageData(writers.image(size));
     QByteArray svg;
     QBuffer buffer(&svg);
     buffer.open(QIODevice::WriteOnly);
-    if (WriteFigureSvg(content, size, &buffer, SetupTextOf(setup))) {
+    if (writers.svg(size, &buffer, SetupTextOf(setup))) {
         data->setData(QString::fromLatin1(kSvgMimeType), svg);
     }
     return data;
+}
+
+std::unique_ptr<QMimeData> FigureMimeData(const FigureContent& content, QSize size,
+                                          const std::optional<Setup>& setup) {
+    return FigureMimeData(MapFigureWriters(content), size, setup);
 }
 
 std::optional<QString> SaveSetupFile(const Setup& setup, const OutputFile& target) {
