@@ -254,6 +254,34 @@ TEST_F(ExploreSurfaceTest, OnlyTheNewestFunctionIsShown) {
     EXPECT_EQ(Surface()->Shown()->expression, "y*7");
 }
 
+TEST_F(ExploreSurfaceTest, TheSurfaceAndItsReadoutTakeTheParametersValues) {
+    OpenSurface("a*x + y");
+    const GridResult& unset = Surface()->Content()->mesh;
+    const size_t last = unset.gridValues.size() - 1;
+    // a counts as 0 while unset: the mesh's last point is its y.
+    EXPECT_DOUBLE_EQ(unset.gridValues[last], view->Range().y.high);
+    ParameterSet values;
+    values.Set("a", 3);
+    view->SetParameters(values);
+    WaitForSurface();
+    const GridResult& mesh = Surface()->Content()->mesh;
+    const double x =
+        GridCoordinate(mesh.settings.xLines, mesh.settings.xSpacing, mesh.settings.xMin);
+    const double y =
+        GridCoordinate(mesh.settings.yLines, mesh.settings.ySpacing, mesh.settings.yMin);
+    EXPECT_DOUBLE_EQ(mesh.gridValues[last], 3 * x + y);
+    Hover(At(0.5, 0.5));
+    const std::optional<SurfacePick> pick = Surface()->PickAt(At(0.5, 0.5));
+    ASSERT_TRUE(pick.has_value());
+    const FigureContent& c = Surface()->Content()->figure;
+    const double f = 3 * pick->x + pick->y;
+    EXPECT_EQ(
+        ReadoutShown(),
+        ViewReadoutText(pick->x, pick->y, f,
+                        {mesh.settings.xSpacing / 4, mesh.settings.ySpacing / 4,
+                         LevelTolerance(c.zMin, c.zMax, c.colors.levelCount, c.logScale, f)}));
+}
+
 TEST_F(ExploreSurfaceTest, ARefusedTextDimsTheSurfaceAndTheMessageLineSaysWhy) {
     OpenSurface("x*y");
     const QImage good = Picture();
