@@ -30,7 +30,7 @@ inline void Atn(const double* a, double* out, int n) {
 
 inline void Log10(const double* a, double* out, int n) {
     vector_math::Log(a, out, n);
-    const double ln10 = kernel::LibLog(10.0);
+    const double ln10 = kernel::kLn10;
     for (int i = 0; i < n; ++i) out[i] = out[i] / ln10;
 }
 

@@ -26,6 +26,7 @@ struct CBlockEvaluator::State {
     std::vector<double> fixedValues;  // the other variables, each repeated for every point
     std::vector<uint8_t> domainError, declined;
     std::vector<uint8_t> sameSteps;  // steps that do not depend on y
+    bool marks = false;              // some step may mark a point (a guard, an integer's range)
     FastFrame frame;
 };
 
@@ -98,6 +99,7 @@ CBlockEvaluator::CBlockEvaluator(CExpression& engine, std::string_view xName,
     uint32_t sameVariables = (1u << read.size()) - 1;
     if (s.yIndex != State::kNone) sameVariables &= ~(1u << s.yIndex);
     s.sameSteps = program.SameAtEveryPoint(sameVariables);
+    s.marks = program.MayMarkPoints();
     s.usable = true;
 }
 
@@ -120,13 +122,38 @@ constexpr uint64_t kExponentOne = 0x0010000000000000;
 constexpr uint64_t kSignBit = 0x8000000000000000;
 
 // The sign bit is set when some value is no finite double: only an exponent of all ones carries
-// into it when one is added. Integer operations only, so that the loop vectorises.
+// into it when one is added. Integer operations only, so that the loop vectorises; two sums, so
+// that it does not wait on one.
+inline uint64_t NotFiniteBit(double value) {
+    return (std::bit_cast<uint64_t>(value) & kExponentBits) + kExponentOne;
+}
+
 uint64_t NotFiniteBits(const double* values, int count) {
-    uint64_t any = 0;
-    for (int k = 0; k < count; ++k) {
-        any |= (std::bit_cast<uint64_t>(values[k]) & kExponentBits) + kExponentOne;
+    uint64_t any = 0, other = 0;
+    int k = 0;
+    for (; k + 1 < count; k += 2) {
+        any |= NotFiniteBit(values[k]);
+        other |= NotFiniteBit(values[k + 1]);
     }
-    return any;
+    if (k < count) any |= NotFiniteBit(values[k]);
+    return any | other;
+}
+
+// The same while copying the values out.
+uint64_t CopyNotFiniteBits(const double* values, int count, double* out) {
+    uint64_t any = 0, other = 0;
+    int k = 0;
+    for (; k + 1 < count; k += 2) {
+        out[k] = values[k];
+        out[k + 1] = values[k + 1];
+        any |= NotFiniteBit(values[k]);
+        other |= NotFiniteBit(values[k + 1]);
+    }
+    if (k < count) {
+        out[k] = values[k];
+        any |= NotFiniteBit(values[k]);
+    }
+    return any | other;
 }
 
 }  // namespace
@@ -145,16 +172,20 @@ bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* va
     }
     if (s.yIndex != State::kNone) s.frame.vars[s.yIndex] = ys;
     s.frame.count = count;
-    std::memset(s.domainError.data(), 0, static_cast<size_t>(count));
-    std::memset(s.declined.data(), 0, static_cast<size_t>(count));
+    // Without a step that marks, the marks stay as the constructor cleared them.
+    if (s.marks) {
+        std::memset(s.domainError.data(), 0, static_cast<size_t>(count));
+        std::memset(s.declined.data(), 0, static_cast<size_t>(count));
+    }
     s.program->RunFrame(s.frame, s.sameSteps);
     const double* result = s.frame.Level(1);
-    std::copy_n(result, count, values);
     // A y that is no finite double takes the evaluator, as a variable holding it would.
     const bool readsY = s.yIndex != State::kNone;
     unsigned marks = 0;
-    for (int k = 0; k < count; ++k) marks |= s.domainError[k] | s.declined[k];
-    uint64_t exponents = NotFiniteBits(result, count);
+    if (s.marks) {
+        for (int k = 0; k < count; ++k) marks |= s.domainError[k] | s.declined[k];
+    }
+    uint64_t exponents = CopyNotFiniteBits(result, count, values);
     if (readsY) exponents |= NotFiniteBits(ys, count);
     if (marks == 0 && (exponents & kSignBit) == 0) {
         std::fill_n(outcomes, count, BlockOutcome::Value);

@@ -22,10 +22,11 @@ constexpr double kLargestInt32 = 2147483647.0;
 inline bool Finite(double a) {
     return a - a == 0;
 }
-// The same for several values at once: the sum is NaN as soon as any difference is.
+// r where every value is finite, else NaN: r - (+0) is r, a zero's sign kept, and the sum of the
+// differences is NaN as soon as one is. One subtraction where a select takes four instructions.
 template <typename... Values>
-inline bool AllFinite(Values... values) {
-    return (... + (values - values)) == 0;
+inline double UnlessNotFinite(double r, Values... values) {
+    return r - (... + (values - values));
 }
 
 template <int code>
@@ -33,21 +34,35 @@ inline double Value1(double a) {
     constexpr OperatorRow row = Row(code);
     const double r = row.kernel1(a);
     if constexpr (row.needsFiniteArguments) {
-        return Finite(a) ? r : kNaN;
+        return UnlessNotFinite(r, a);
     } else {
         return r;
     }
 }
 
-template <int code>
+// A variable's values and a constant are finite wherever a result is taken (the block path leaves
+// a point whose y is not to Value, and Value's fast path runs on finite variables only), so only
+// the values worked out by earlier steps need the test.
+template <int code, bool testA = true, bool testB = true>
 inline double Value2(double a, double b) {
     constexpr OperatorRow row = Row(code);
     const double r = row.kernel2(a, b);
-    if constexpr (row.needsFiniteArguments) {
-        return AllFinite(a, b) ? r : kNaN;
-    } else {
+    if constexpr (!row.needsFiniteArguments || (!testA && !testB)) {
         return r;
+    } else if constexpr (testA && testB) {
+        return UnlessNotFinite(r, a, b);
+    } else {
+        return UnlessNotFinite(r, testA ? a : b);
     }
+}
+
+// Whether a two-argument form takes each argument from a level, where it may not be finite.
+constexpr bool FirstFromLevel(Operands form) {
+    return form != Operands::ConstantTop && form != Operands::VariableVariable;
+}
+constexpr bool SecondFromLevel(Operands form) {
+    return form == Operands::StackTop || form == Operands::ConstantTop ||
+           form == Operands::TopProduct;  // a product of two variables may overflow
 }
 
 template <int code>
@@ -138,7 +153,7 @@ void RunBinaryInArrays(FastFrame& f, double* out, A a, B b) {
         }
         row.array2(as, bs, results, m);
         if constexpr (row.needsFiniteArguments) {
-            for (int j = 0; j < m; ++j) results[j] = AllFinite(as[j], bs[j]) ? results[j] : kNaN;
+            for (int j = 0; j < m; ++j) results[j] = UnlessNotFinite(results[j], as[j], bs[j]);
         }
         if (m != n) {
             for (int j = 0; j < m; ++j) out[i + at[j]] = rs[j];
@@ -164,7 +179,7 @@ void RunUnaryInArrays(FastFrame& f, double* t) {
         }
         row.array1(as, results, m);
         if constexpr (row.needsFiniteArguments) {
-            for (int j = 0; j < m; ++j) results[j] = Finite(as[j]) ? results[j] : kNaN;
+            for (int j = 0; j < m; ++j) results[j] = UnlessNotFinite(results[j], as[j]);
         }
         if (m != n) {
             for (int j = 0; j < m; ++j) t[i + at[j]] = rs[j];
@@ -172,13 +187,14 @@ void RunUnaryInArrays(FastFrame& f, double* t) {
     }
 }
 
-template <int code, typename A, typename B>
+template <int code, Operands form, typename A, typename B>
 void RunBinary(FastFrame& f, double* out, A a, B b, int below) {
     if constexpr (Row(code).guard != Guard::None) MarkDomainErrors<code>(f, a, b, below);
     if constexpr (Row(code).inArrays) {
         RunBinaryInArrays<code>(f, out, a, b);
     } else {
-        for (int i = 0; i < f.count; ++i) out[i] = Value2<code>(a(i), b(i));
+        constexpr bool testA = FirstFromLevel(form), testB = SecondFromLevel(form);
+        for (int i = 0; i < f.count; ++i) out[i] = Value2<code, testA, testB>(a(i), b(i));
     }
 }
 
@@ -188,24 +204,24 @@ void Apply2Step(const FastOp& op, FastFrame& f) {
     double* t = f.Level(d);
     if constexpr (form == Operands::StackTop) {
         double* s = f.Level(d - 1);
-        RunBinary<code>(f, s, At(s), At(t), d - 2);
+        RunBinary<code, form>(f, s, At(s), At(t), d - 2);
         f.depth = d - 1;
     } else if constexpr (form == Operands::TopVariable) {
-        RunBinary<code>(f, t, At(t), At(f.vars[op.var]), d - 1);
+        RunBinary<code, form>(f, t, At(t), At(f.vars[op.var]), d - 1);
     } else if constexpr (form == Operands::TopConstant) {
-        RunBinary<code>(f, t, At(t), Fixed(op.k), d - 1);
+        RunBinary<code, form>(f, t, At(t), Fixed(op.k), d - 1);
     } else if constexpr (form == Operands::ConstantTop) {
-        RunBinary<code>(f, t, Fixed(op.k), At(t), d - 1);
+        RunBinary<code, form>(f, t, Fixed(op.k), At(t), d - 1);
     } else if constexpr (form == Operands::VariableVariable) {
-        RunBinary<code>(f, f.Level(d + 1), At(f.vars[op.var]), At(f.vars[op.var2]), d);
+        RunBinary<code, form>(f, f.Level(d + 1), At(f.vars[op.var]), At(f.vars[op.var2]), d);
         f.depth = d + 1;
     } else if constexpr (form == Operands::TopProduct) {
         const double* v = f.vars[op.var];
         const double* v2 = f.vars[op.var2];
-        RunBinary<code>(
+        RunBinary<code, form>(
             f, t, At(t), [v, v2](int i) { return Value2<op::Multiply>(v[i], v2[i]); }, d - 1);
     } else {
-        RunBinary<code>(f, t, At(t), At(t), d - 1);
+        RunBinary<code, form>(f, t, At(t), At(t), d - 1);
     }
 }
 
@@ -222,14 +238,17 @@ void Apply1Step(const FastOp&, FastFrame& f) {
     }
 }
 
-template <int code>
+// b and c from variables or from levels.
+template <int code, bool fromLevels>
 inline double Value3(double a, double b, double c) {
     constexpr OperatorRow row = Row(code);
     const double r = row.kernel3(a, b, c);
-    if constexpr (row.needsFiniteArguments) {
-        return AllFinite(a, b, c) ? r : kNaN;
-    } else {
+    if constexpr (!row.needsFiniteArguments) {
         return r;
+    } else if constexpr (fromLevels) {
+        return UnlessNotFinite(r, a, b, c);
+    } else {
+        return UnlessNotFinite(r, a);
     }
 }
 
@@ -242,12 +261,12 @@ void Apply3Step(const FastOp& op, FastFrame& f) {
         double* r = f.Level(d);
         const double* s = f.vars[op.var];
         const double* t = f.vars[op.var2];
-        for (int i = 0; i < f.count; ++i) r[i] = Value3<code>(r[i], s[i], t[i]);
+        for (int i = 0; i < f.count; ++i) r[i] = Value3<code, false>(r[i], s[i], t[i]);
     } else {
         double* r = f.Level(d - 2);
         const double* s = f.Level(d - 1);
         const double* t = f.Level(d);
-        for (int i = 0; i < f.count; ++i) r[i] = Value3<code>(r[i], s[i], t[i]);
+        for (int i = 0; i < f.count; ++i) r[i] = Value3<code, true>(r[i], s[i], t[i]);
         f.depth = d - 2;
     }
 }
@@ -255,11 +274,11 @@ void Apply3Step(const FastOp& op, FastFrame& f) {
 template <int code, Operands form>
 double Apply3Point(const FastOp& op, double t, PointFrame& f) {
     if constexpr (form == Operands::VariableVariable) {
-        return Value3<code>(t, f.vars[op.var], f.vars[op.var2]);
+        return Value3<code, false>(t, f.vars[op.var], f.vars[op.var2]);
     } else {
         const double s = f.below[--f.depth];
         const double r = f.below[--f.depth];
-        return Value3<code>(r, s, t);
+        return Value3<code, true>(r, s, t);
     }
 }
 
@@ -315,7 +334,7 @@ double Apply2Point(const FastOp& op, double t, PointFrame& f) {
         b = Value2<op::Multiply>(f.vars[op.var], f.vars[op.var2]);
     }
     f.sure &= GuardHolds<code>(a, b);
-    return Value2<code>(a, b);
+    return Value2<code, FirstFromLevel(form), SecondFromLevel(form)>(a, b);
 }
 
 double PushVariablePoint(const FastOp& op, double t, PointFrame& f) {
@@ -356,8 +375,9 @@ template <int code>
 constexpr Steps3 Apply3For() {
     if constexpr (HasKernel<code, Shape::Three>()) {
         constexpr Operands vv = Operands::VariableVariable;
-        return {Steps{&Apply3Step<code, Operands::StackTop>, &Apply3Point<code, Operands::StackTop>},
-                Steps{&Apply3Step<code, vv>, &Apply3Point<code, vv>}};
+        return {
+            Steps{&Apply3Step<code, Operands::StackTop>, &Apply3Point<code, Operands::StackTop>},
+            Steps{&Apply3Step<code, vv>, &Apply3Point<code, vv>}};
     } else {
         return {};
     }
@@ -507,6 +527,12 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
         sameSteps[k] = same;
     }
     return sameSteps;
+}
+
+bool FastProgram::MayMarkPoints() const {
+    return std::any_of(ops_.begin(), ops_.end(), [](const FastOp& op) {
+        return op.kind == FastKind::Whole || Row(op.code).guard != Guard::None;
+    });
 }
 
 void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSteps) const {

@@ -101,6 +101,9 @@ class FastProgram {
     // (bit k for variable k) hold one value for all its points: a step without a guard on such
     // values only. Its value is the same at every point, so it is worked out once.
     std::vector<uint8_t> SameAtEveryPoint(uint32_t sameVariables) const;
+    // Whether a step may mark a point of a frame: a guard's domain error, or an integer beyond the
+    // 32-bit range that is left to the general evaluator.
+    bool MayMarkPoints() const;
     // RunFrame, each step marked in sameSteps worked out at the first point and copied to the
     // others.
     void RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSteps) const;

@@ -3,6 +3,7 @@
 // time, a double, an integer (Booleans count as the integers -1 and 0) or either. Anything the fast
 // form cannot reproduce exactly, in number and in the kind later steps depend on, leaves it empty.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/apply.h"
@@ -31,14 +32,18 @@ Item ConstantItem(DynValue value, size_t position) {
     return Item{false, false, ValueKind::Double, std::move(value), position};
 }
 
-// A constant meeting a run-time value converts exactly to a double, as the evaluator converts it.
+// A constant meeting a run-time value converts exactly to a double, as the evaluator converts it;
+// the steps take it to be finite.
 std::optional<double> NumericConstant(const Item& item) {
     switch (item.constant.Kind()) {
         case DynKind::Int16:
         case DynKind::Int32:
         case DynKind::Double:
-        case DynKind::Boolean:
-            return item.constant.ToDouble();
+        case DynKind::Boolean: {
+            const std::optional<double> k = item.constant.ToDouble();
+            if (k && std::isfinite(*k)) return k;
+            break;
+        }
         case DynKind::Empty:  // a variable never set: 0 in arithmetic
             return 0.0;
         default:
@@ -301,8 +306,8 @@ std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
             fused.pop_back();
         }
         // IIF(c, x, y): the two choices read where they are.
-        if (op.kind == FastKind::Apply3 && op.operands == Operands::StackTop &&
-            fused.size() >= 2 && fused.back().kind == FastKind::PushVariable &&
+        if (op.kind == FastKind::Apply3 && op.operands == Operands::StackTop && fused.size() >= 2 &&
+            fused.back().kind == FastKind::PushVariable &&
             fused[fused.size() - 2].kind == FastKind::PushVariable) {
             op.var2 = fused.back().var;
             op.var = fused[fused.size() - 2].var;

@@ -60,8 +60,12 @@ inline double Power(double a, double b) {
     return b == 2.0 ? a * a : LibPow(a, b);
 }
 
+// ln 10 as the library gives it (correctly rounded; a test checks it), so that one point's LOG
+// takes one logarithm, not two.
+inline constexpr double kLn10 = 2.30258509299404568401799145468436421;
+
 inline double Log10(double a) {
-    return LibLog(a) / LibLog(10.0);
+    return LibLog(a) / kLn10;
 }
 
 // The arctangent identities, with the true values at the ends where the identity divides by zero.

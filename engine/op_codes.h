@@ -1,5 +1,5 @@
 #pragma once
-// The 62 opcodes of the expression language, by name.
+// The opcodes of the expression language by name, op::kCount of them.
 #include <cstdint>
 
 namespace op {
@@ -68,10 +68,10 @@ enum Code : int16_t {
     Mid = 60,
     Instr = 61,
 };
-inline constexpr int kCount = 62;
+inline constexpr int kCount = Instr + 1;  // one past the last opcode
 inline constexpr int kFirstOperator = 6;  // operator lookup range 6..25
 inline constexpr int kLastOperator = 25;
-inline constexpr int kFirstName = 26;  // name lookup range 26..61
+inline constexpr int kFirstName = 26;  // name lookup range: from here to the last opcode
 inline constexpr int kFirstWordOperator = 21;
 inline constexpr int kLastWordOperator = 24;
 inline constexpr int kFirstBinary = 9;  // a count-0 entry from here on takes two operands

@@ -1,5 +1,5 @@
 #pragma once
-// The 62 opcodes of the expression language with their symbol, binding priority and argument count.
+// The opcodes of the expression language with their symbol, binding priority and argument count.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -12,8 +12,8 @@ class COpTable {
     // Fills every row of the language; rows 0 and 1 stay "" / 0 / 0.
     COpTable();
 
-    // Raises EngineError: IndexOutOfRange for an opcode outside 0..61, Overflow for a priority
-    // outside 0..255.
+    // Raises EngineError: IndexOutOfRange for an opcode outside 0 to op::kCount - 1, Overflow for
+    // a priority outside 0..255.
     void DefineSymbol(int16_t opcode, std::string_view symbol, int16_t priority, int16_t argCount);
 
     // Each requires 0 <= opcode < op::kCount.

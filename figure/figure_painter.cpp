@@ -13,8 +13,6 @@
 namespace {
 
 const QColor kInk = Qt::black;
-// Where the map has no picture (a view moved on before its new map is ready).
-const QColor kEmptyMap = QColor(0xE0, 0xE0, 0xE0);
 // An enlarged map's image is at most this many pixels on a side.
 constexpr int kMostEnlargedSide = 4096;
 
@@ -66,7 +64,7 @@ QImage EnlargedMap(const QImage& map, const QSizeF& shown) {
 }
 
 void DrawMap(QPainter& p, const FigureLayout& l, const FigureContent& content, bool enlarge) {
-    p.fillRect(l.map, kEmptyMap);
+    p.fillRect(l.map, EmptyMapColor());
     if (content.map.isNull()) return;
     const QRectF target(QPointF(DeviceX(l, content.x.low), DeviceY(l, content.y.high)),
                         QPointF(DeviceX(l, content.x.high), DeviceY(l, content.y.low)));
@@ -199,6 +197,10 @@ void SetInkPen(QPainter& p, const FigureLayout& l) {
 
 }  // namespace
 
+QColor EmptyMapColor() {
+    return {0xE0, 0xE0, 0xE0};
+}
+
 QString ShownTitle(const QString& title) {
     QString shown;
     shown.reserve(title.size());
@@ -216,8 +218,10 @@ void PaintFigure(QPainter& painter, const QRectF& area, const FigureContent& con
     painter.fillRect(area, Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    DrawMap(painter, l, content, options.enlargeMap);
-    DrawContours(painter, l, content);
+    if (options.paintMapInside) {
+        DrawMap(painter, l, content, options.enlargeMap);
+        DrawContours(painter, l, content);
+    }
     SetInkPen(painter, l);
     DrawFrame(painter, l.map, l.lineWidth);
     PaintTitlesAndBar(painter, l, content);

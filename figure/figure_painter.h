@@ -15,6 +15,9 @@ QString ShownTitle(const QString& title);
 // colour bar with its ticks and caption, and the "no value" swatch where the content has holes.
 void PaintTitlesAndBar(QPainter& painter, const FigureLayout& layout, const FigureContent& content);
 
+// What the map shows where it has no picture (a view moved on before its new map is ready).
+QColor EmptyMapColor();
+
 // Paints the whole figure into area, white behind it. The map goes in as one image, so vector
 // devices keep it at the grid's resolution and draw axes and text as vectors.
 void PaintFigure(QPainter& painter, const QRectF& area, const FigureContent& content,

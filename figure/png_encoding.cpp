@@ -66,9 +66,10 @@ std::optional<IndexedPixels> Indexed(const QImage& image) {
     uint8_t* next = out.indexes.data();
     uint32_t lastColor = 0;
     int lastIndex = -1;
+    const int width = image.width();  // QImage's accessors are calls into Qt, not inlined
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const uint32_t rgb = row[x] & 0xFFFFFFu;
             if (rgb != lastColor || lastIndex < 0) {
                 lastIndex = table.IndexOf(rgb, out.palette);
@@ -129,10 +130,11 @@ std::optional<std::string> RgbPng(const QImage& image) {
                                       SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE) != 0) {
         return std::nullopt;
     }
-    std::vector<uint8_t> rgb(static_cast<size_t>(image.width()) * 3);
+    const int width = image.width();
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * 3);
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             rgb[3 * x] = static_cast<uint8_t>(qRed(row[x]));
             rgb[3 * x + 1] = static_cast<uint8_t>(qGreen(row[x]));
             rgb[3 * x + 2] = static_cast<uint8_t>(qBlue(row[x]));

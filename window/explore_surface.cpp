@@ -27,7 +27,6 @@ ExploreSurface::ExploreSurface(QWidget* parent, ExploreEvaluator::Sampler sample
     : QWidget(parent), evaluator_(new ExploreEvaluator(this, std::move(sampler))) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setMinimumSize(320, 160);
     setAttribute(Qt::WA_OpaquePaintEvent);
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMilliseconds);

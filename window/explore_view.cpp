@@ -42,6 +42,7 @@ constexpr qint64 kQuietMilliseconds = 250;
 constexpr double kFieldPrecision = 1e-6;
 constexpr double kDescribedPrecision = 1e-4;
 constexpr QSize kInitialSize(820, 660);
+constexpr int kRowSpacing = 4;
 // The readout's x and y are this share of a pixel exact: neighbouring pixels read apart.
 constexpr double kShareOfAPixel = 0.25;
 const ViewRange kFallbackRange{{-1, 1}, {-1, 1}};
@@ -97,6 +98,8 @@ void ExploreView::CreateControls() {
     pages_ = new QStackedWidget(this);
     Canvas = new ExploreCanvas(pages_);
     Surface = new ExploreSurface(pages_);
+    // In the map's place: a small window keeps the same room for either.
+    Surface->setMinimumSize(Canvas->minimumSize());
     pages_->addWidget(Canvas);
     pages_->addWidget(Surface);
     Switch = new ExploreSurfaceSwitch(this);
@@ -141,6 +144,8 @@ void ExploreView::CreateControls() {
     contours->addStretch(1);
     contours->addWidget(Switch);
     auto* column = new QVBoxLayout(this);
+    // Rows a little closer than the style's spacing, so that a small window keeps its map.
+    column->setSpacing(kRowSpacing);
     column->addWidget(pages_, 1);
     column->addWidget(LblReadout);
     column->addWidget(LblMessage);

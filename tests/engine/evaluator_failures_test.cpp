@@ -169,7 +169,8 @@ TEST(EvaluatorStack, MalformedProgramsFailWithoutLeavingTheSlots) {
               DynStatus::SubscriptOutOfRange);
     EXPECT_EQ(RunProgram(ProgramOf({op::Push, op::Open}), result).failure,
               DynStatus::InternalError);
-    EXPECT_EQ(RunProgram(ProgramOf({int16_t{62}}), result).failure, DynStatus::InternalError);
+    EXPECT_EQ(RunProgram(ProgramOf({static_cast<int16_t>(op::kCount)}), result).failure,
+              DynStatus::InternalError);
     EXPECT_EQ(RunProgram(ProgramOf({int16_t{-1}}), result).failure, DynStatus::InternalError);
     EXPECT_TRUE(RunProgram(ProgramOf({}), result).Succeeded());
     EXPECT_TRUE(result.IsEmpty());

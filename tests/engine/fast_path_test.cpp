@@ -14,6 +14,7 @@
 #include "engine/compiler.h"
 #include "engine/expression.h"
 #include "engine/fast_program.h"
+#include "engine/operators.h"
 #include "tests/engine/dyn_describe.h"
 #include "tests/engine/random_expressions.h"
 
@@ -195,6 +196,26 @@ TEST(FastPath, DeclinesWhenAVariableIsNotAFiniteDouble) {
 }  // namespace
 
 namespace {
+
+// Every row that evaluates is in the random texts, so a new row is in the comparisons by itself.
+TEST(FastPath, RandomExpressionsUseEveryRowOfTheTable) {
+    ExpressionMaker maker(7);
+    std::string texts;
+    for (int n = 0; n < 3000; ++n) texts += maker.Make(4) + "\n";
+    size_t rows = 0;
+    for (const OperatorRow& row : kOperators) {
+        if (row.shape != Shape::One && row.shape != Shape::Two && row.shape != Shape::Three) {
+            continue;
+        }
+        ++rows;
+        const std::string symbol(row.symbol);
+        const std::string used = row.argCount > 0          ? symbol + "("
+                                 : row.shape == Shape::Two ? " " + symbol + " "
+                                                           : symbol + "(";
+        EXPECT_NE(texts.find(used), std::string::npos) << symbol;
+    }
+    EXPECT_EQ(maker.RowCount(), rows);
+}
 
 TEST(FastPath, AgreesWithTheGeneralEvaluatorOnRandomExpressions) {
     ExpressionMaker maker(2024);

@@ -101,12 +101,14 @@ TEST(OpTable, DefineSymbolRejectsRowsAndPrioritiesOutOfRange) {
         }
         return -1;
     };
-    EXPECT_EQ(kindOf(62, 0), static_cast<int>(EngineErrorKind::IndexOutOfRange));
+    constexpr auto kPastLast = static_cast<int16_t>(op::kCount);
+    constexpr auto kLast = static_cast<int16_t>(op::kCount - 1);
+    EXPECT_EQ(kindOf(kPastLast, 0), static_cast<int>(EngineErrorKind::IndexOutOfRange));
     EXPECT_EQ(kindOf(-1, 0), static_cast<int>(EngineErrorKind::IndexOutOfRange));
     EXPECT_EQ(kindOf(10, 256), static_cast<int>(EngineErrorKind::Overflow));
     EXPECT_EQ(kindOf(10, -1), static_cast<int>(EngineErrorKind::Overflow));
-    EXPECT_EQ(kindOf(61, 255), -1);
-    EXPECT_EQ(table.Symbol(61), "?");
+    EXPECT_EQ(kindOf(kLast, 255), -1);
+    EXPECT_EQ(table.Symbol(kLast), "?");
 }
 
 TEST(MatchOperator, TakesTheFirstRowWhoseSymbolStandsAtThePosition) {

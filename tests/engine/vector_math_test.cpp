@@ -110,9 +110,11 @@ TEST(VectorMath, EveryFunctionIsWithinOneUlp) {
     EXPECT_LE(worst, 1.0) << "pow";
 }
 
-TEST(VectorMath, TheQuarterPiConstantIsTheLibrarysArctangentOfOne) {
+TEST(VectorMath, TheConstantsAreTheLibrarysOwnResults) {
     EXPECT_EQ(std::bit_cast<uint64_t>(kernel::LibAtan(1.0)),
               std::bit_cast<uint64_t>(kernel::kQuarterPi));
+    EXPECT_EQ(std::bit_cast<uint64_t>(kernel::LibLog(10.0)),
+              std::bit_cast<uint64_t>(kernel::kLn10));
 }
 
 TEST(VectorMath, KindsAreNamedAndOnlyThoseThereCanBeForced) {
