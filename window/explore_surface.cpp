@@ -28,6 +28,8 @@ ExploreSurface::ExploreSurface(QWidget* parent, ExploreEvaluator::Sampler sample
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // It can be taken anywhere and turned.
+    setCursor(Qt::OpenHandCursor);
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMilliseconds);
     connect(&settle_, &QTimer::timeout, this, [this] { Settle(); });
@@ -69,17 +71,19 @@ void ExploreSurface::SetOutOfDate(bool outOfDate) {
     update();
 }
 
-void ExploreSurface::SetView(const SurfaceView& view) {
+bool ExploreSurface::SetView(const SurfaceView& view) {
     const SurfaceView tidy = Tidied(view);
     if (tidy.azimuth == view_.azimuth && tidy.elevation == view_.elevation &&
         tidy.zoom == view_.zoom) {
-        return;
+        return false;
     }
     view_ = tidy;
     figure_ = QPixmap();
     update();
+    // Another point may be under the pointer.
     RefreshPointer();
     if (onViewChanged) onViewChanged(view_);
+    return true;
 }
 
 // In the subject's colours and contours as they are now, which may be newer than the request's.
@@ -115,10 +119,10 @@ void ExploreSurface::RefreshPointer() {
     if (onPointer) onPointer(pick_);
 }
 
-void ExploreSurface::Turn(const SurfaceView& view) {
+bool ExploreSurface::Turn(const SurfaceView& view) {
     turning_ = true;
     settle_.start();
-    SetView(view);
+    return SetView(view);
 }
 
 void ExploreSurface::Settle() {
@@ -181,18 +185,18 @@ void ExploreSurface::mousePressEvent(QMouseEvent* event) {
 
 void ExploreSurface::mouseMoveEvent(QMouseEvent* event) {
     pointer_ = event->position();
-    if (dragStart_) {
-        const QPointF moved = event->position() - QPointF(*dragStart_);
-        Turn(TurnedByDrag(viewAtDragStart_, moved.x(), moved.y()));
+    const QPointF moved = event->position() - QPointF(dragStart_.value_or(QPoint()));
+    // A turn looks under the pointer itself.
+    if (!dragStart_ || !Turn(TurnedByDrag(viewAtDragStart_, moved.x(), moved.y()))) {
+        RefreshPointer();
     }
-    RefreshPointer();
 }
 
 void ExploreSurface::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !dragStart_) return;
     const QPointF moved = event->position() - QPointF(*dragStart_);
     dragStart_.reset();
-    unsetCursor();
+    setCursor(Qt::OpenHandCursor);
     Turn(TurnedByDrag(viewAtDragStart_, moved.x(), moved.y()));
 }
 

@@ -41,7 +41,8 @@ class ExploreSurface : public QWidget {
     bool OutOfDate() const { return outOfDate_; }
 
     const SurfaceView& View() const { return view_; }
-    void SetView(const SurfaceView& view);
+    // Returns whether the view is new; then it looks again under the pointer.
+    bool SetView(const SurfaceView& view);
     ExploreEvaluator& Evaluator() { return *evaluator_; }
     // The newest mesh's result on show, and its surface in the colours of now; null before the
     // first.
@@ -76,8 +77,8 @@ class ExploreSurface : public QWidget {
 
   private:
     void ShowResult(const std::shared_ptr<const ExploreResult>& result);
-    // A turn or zoom: drawn coarse until the timer runs out.
-    void Turn(const SurfaceView& view);
+    // A turn or zoom: drawn coarse until the timer runs out. Returns whether the view is new.
+    bool Turn(const SurfaceView& view);
     SurfaceOptions Options() const;
     // The figure, painted anew only after what it shows has changed: a hover paints only the mark.
     const QPixmap& Figure();

@@ -163,6 +163,18 @@ TEST_F(ExploreSurfaceTest, ATurnDrawsTheCoarseMeshUntilThePointerRests) {
     EXPECT_EQ(Picture(), rested);
 }
 
+TEST_F(ExploreSurfaceTest, CursorIsAnOpenHandAndClosesWhileTurning) {
+    OpenSurface("x*y");
+    const auto shape = [this] { return Surface()->cursor().shape(); };
+    EXPECT_EQ(shape(), Qt::OpenHandCursor);
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, At(0.5, 0.5));
+    EXPECT_EQ(shape(), Qt::ClosedHandCursor);
+    QTest::mouseMove(Surface(), At(0.6, 0.5));
+    EXPECT_EQ(shape(), Qt::ClosedHandCursor);
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, At(0.6, 0.5));
+    EXPECT_EQ(shape(), Qt::OpenHandCursor);
+}
+
 TEST_F(ExploreSurfaceTest, WheelAndKeysZoomAndTurn) {
     OpenSurface("x*y");
     const QImage before = Picture();
