@@ -625,10 +625,11 @@ void ExploreView::Describe() {
     for (const QString& line : Canvas->Notice()) description += "; " + ToStdString(line);
     if (!readout_.empty()) description += "; " + readout_;
     Canvas->setAccessibleDescription(ToQString(description));
+    // Whole degrees: what a listener needs to picture it.
     const SurfaceView& angles = Surface->View();
-    Surface->setAccessibleDescription(
-        ToQString(description + "; seen from azimuth " + ShortNumberText(angles.azimuth, 0.5) +
-                  " degrees, elevation " + ShortNumberText(angles.elevation, 0.5) + " degrees"));
+    Surface->setAccessibleDescription(ToQString(
+        description + "; seen from azimuth " + std::to_string(std::lround(angles.azimuth)) +
+        " degrees, elevation " + std::to_string(std::lround(angles.elevation)) + " degrees"));
 }
 
 std::optional<double> ExploreView::ShownValueAt(QPoint canvasPixel) const {

@@ -1,6 +1,7 @@
 // The exploring view's surface driven as a user does: the "Map | Surface" switch by click and by
 // key, a drag that turns the surface, the wheel, Home, the readout under the pointer, and the map
 // left as it was.
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -138,6 +139,11 @@ TEST_F(ExploreSurfaceTest, DragTurnsTheSurfaceAndHomeTurnsItBack) {
     Drag(from, to);
     ExpectView(Surface()->View(), TurnedByDrag(DefaultSurfaceView(), 60, 30));
     EXPECT_NE(Picture(), before) << "the picture turns with the angles";
+    // A screen reader is told the angles too.
+    const QString description =
+        QAccessible::queryAccessibleInterface(Surface())->text(QAccessible::Description);
+    EXPECT_TRUE(description.contains(QStringLiteral("azimuth -90 degrees, elevation 45 degrees")))
+        << description.toStdString();
     // Home sets back the angles, not the range.
     const ViewRange range = view->Range();
     QTest::keyClick(Surface(), Qt::Key_Home);
