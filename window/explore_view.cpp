@@ -81,6 +81,7 @@ ExploreView::ExploreView(QWidget* mainWindow, ExploreLink link, ExploreEvaluator
     Canvas->SetRange(MainRange());
     ConnectForm();
     SetFigure(main_.figure);
+    SetParameters(main_.parameters);
     SetAngles(main_.surface);
     OnExpressionEdited();
 }

@@ -111,6 +111,9 @@ class FrmZephyl : public QWidget {
     void SetFigureChoices(const FigureSettings& figure);
     // The exploring view's surface angles while it is open; else the last setup's.
     SurfaceAngles SurfaceChoice() const;
+    // The parameters' values the same way (the plot keeps every such name Empty), so that a
+    // setup opened and saved again keeps them.
+    ParameterSet HeldParameters() const;
     // What the exploring view is given of the window.
     ExploreLink ExplorerLink();
     // The grid of the last Calculate that drew a plot; null before the first.
@@ -216,4 +219,5 @@ class FrmZephyl : public QWidget {
     std::optional<Setup> lastSetup_;
     FigureSettings figureChoices_;
     SurfaceAngles surfaceChoice_;
+    ParameterSet heldParameters_;
 };
