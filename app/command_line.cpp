@@ -138,9 +138,9 @@ std::optional<std::string> ProblemOfCombination(const CommandLineOptions& o) {
     if (o.title && !figures) return "--title needs --figure or --surface";
     if (o.view && !o.surfaceFile) return "--view needs --surface";
     // Also for --save-setup: the setup holds them for the figures and the exploring view.
-    if ((o.contours || o.contourLabels) && !o.figureFile && !o.explore && !o.saveSetupFile) {
+    if ((o.contours || o.contourLabels) && !figures && !o.explore && !o.saveSetupFile) {
         return std::string(o.contours ? "--contours" : "--contour-labels") +
-               " needs --figure, --explore or --save-setup";
+               " needs --figure, --surface, --explore or --save-setup";
     }
     if (o.explore && o.WithoutWindow()) {
         return "--explore opens a window, so it cannot go with --render, --csv, --figure, "

@@ -183,8 +183,9 @@ std::vector<OptionRule> MakeOptionRules() {
              return "expected a colour #RRGGBB, got " + Quoted(v);
          }},
         {"contours", '\0', "LEVELS", ValueShown::Spaced,
-         "with --figure, --explore or --save-setup: contour lines\nover the map at LEVELS: edges "
-         "(the colour bands' edges),\nN (N nice values, 1 to " +
+         "with --figure, --surface, --explore or --save-setup:\ncontour lines over the map (on "
+         "the surface and its\nfloor) at LEVELS: edges (the colour bands' edges),\nN (N nice "
+         "values, 1 to " +
              std::to_string(kMostContourLevels) +
              ") or a list of as many such\nas 0.1,0.5,1 (one level at a whole number written with\n"
              "a point: 2.0)",
@@ -203,8 +204,7 @@ std::vector<OptionRule> MakeOptionRules() {
          "with --render, --csv, --figure, --surface or --explore:\ngive the parameter NAME (a name "
          "of the expression that\nis neither x nor y) a value; NAME=FIRST:LAST:FRAMES\nwrites each "
          "file once per value, FILE-001.EXT to\nFILE-FRAMES.EXT (repeatable; a name set twice "
-         "keeps "
-         "the later value)",
+         "keeps\nthe later value)",
          ReadParameter},
         {"setup", '\0', "FILE", ValueShown::Spaced,
          "set everything from the setup file FILE, as\n--save-setup writes it (- for standard "

@@ -14,6 +14,8 @@
 #include "figure/axis_note.h"
 #include "figure/figure_layout.h"
 #include "figure/figure_painter.h"
+#include "figure/log_ticks.h"
+#include "figure/surface_contours.h"
 #include "figure/surface_mesh.h"
 #include "figure/view_range.h"
 
@@ -51,6 +53,7 @@ double NearSide(double eye) {
 
 struct Scene {
     const SurfaceContent& content;
+    QRectF plot;  // where the box is fitted
     SurfaceBox box;
     SurfaceProjection projection;
     UnitPoint eye;
@@ -92,9 +95,10 @@ AxisTicks TicksAlong(const Scene& scene, const AxisEdge& edge) {
     const double spacing = edge.axis == 2 ? kVerticalTickSpacing : kTickSpacing;
     // Three at least: two ticks thinned from a finer step are labelled in the coarser step's
     // decimals (-0.5 and 0.5 read "-1" and "1").
-    const int most =
-        std::clamp(static_cast<int>(length / (scene.em * spacing)), 3, kMostTicks);
-    return NiceTicks(SpanOf(scene.box, edge.axis), most);
+    const int most = std::clamp(static_cast<int>(length / (scene.em * spacing)), 3, kMostTicks);
+    // Under Log Scale the heights are logarithms: the axis says the z values, as the bar does.
+    const bool logarithms = edge.axis == 2 && scene.content.figure.logScale;
+    return (logarithms ? LogTicks : NiceTicks)(SpanOf(scene.box, edge.axis), most);
 }
 
 // The three axes: x and y along the floor's front edges, z up the side edge further left.
@@ -108,7 +112,8 @@ std::array<AxisEdge, 3> AxisEdges(const Scene& scene) {
     const UnitPoint cornerA{farX, nearY, 0}, cornerB{nearX, farY, 0};
     const bool aLeft = scene.projection.Project(cornerA).x <= scene.projection.Project(cornerB).x;
     const UnitPoint c = aLeft ? cornerA : cornerB;
-    AxisEdge z{2, c, With(c, 2, 1), {c.x - 0.5, c.y - 0.5, 0}, "z"};
+    AxisEdge z{
+        2, c, With(c, 2, 1), {c.x - 0.5, c.y - 0.5, 0}, BarCaption(scene.content.figure.logScale)};
     return {x, y, z};
 }
 
@@ -140,7 +145,18 @@ double DrawnLength(const Scene& scene, const AxisEdge& edge) {
 // The axis's line and ticks lie on the box, behind the surface; its labels are read over it.
 enum class AxisPart { Lines, Labels };
 
-void DrawAxis(QPainter& p, const Scene& scene, const AxisEdge& edge, AxisPart part) {
+// The label is drawn unless it would overlap one drawn before (two axes' end labels at the corner
+// they share).
+void DrawLabel(QPainter& p, const QRectF& place, const QString& label, std::vector<QRectF>& taken) {
+    for (const QRectF& other : taken) {
+        if (other.intersects(place)) return;
+    }
+    p.drawText(place, Qt::AlignCenter, label);
+    taken.push_back(place);
+}
+
+void DrawAxis(QPainter& p, const Scene& scene, const AxisEdge& edge, AxisPart part,
+              std::vector<QRectF>& taken) {
     // An axis seen end on has no room for its labels (the z axis from straight above).
     if (DrawnLength(scene, edge) < scene.em * kShortestAxis) return;
     const AxisTicks ticks = TicksAlong(scene, edge);
@@ -162,7 +178,7 @@ void DrawAxis(QPainter& p, const Scene& scene, const AxisEdge& edge, AxisPart pa
         if (lines) {
             p.drawLine(at, at + dir * tick);
         } else {
-            p.drawText(Beside(at + dir * (tick + gap), dir, size), Qt::AlignCenter, label);
+            DrawLabel(p, Beside(at + dir * (tick + gap), dir, size), label, taken);
         }
         reach =
             std::max(reach, std::abs(dir.x()) * size.width() + std::abs(dir.y()) * size.height());
@@ -175,6 +191,7 @@ void DrawAxis(QPainter& p, const Scene& scene, const AxisEdge& edge, AxisPart pa
     const QPointF mid = At(scene.projection.Project(middle));
     const QRectF place = Beside(mid + dir * (tick + gap + reach + gap), dir, size);
     p.drawText(place, Qt::AlignLeft | Qt::AlignVCenter, caption);
+    taken.push_back(place);
     if (!note.IsEmpty()) {
         DrawNote(p, place.adjusted(size.width() - noteWidth + scene.em / 3, 0, 0, 0), scene.font,
                  note);
@@ -251,7 +268,36 @@ UnitPoint LightOf(const SurfaceView& view) {
     return {std::cos(theta) * std::cos(phi), std::cos(theta) * std::sin(phi), std::sin(theta)};
 }
 
-void DrawFaces(QPainter& p, const Scene& scene, const SurfaceOptions& options) {
+// Turning the same way at every corner (a face seen edge on, of no area, counts as convex).
+bool IsConvex(const QPolygonF& q) {
+    bool left = false, right = false;
+    for (int k = 0; k < 4; ++k) {
+        const QPointF a = q[k], b = q[(k + 1) % 4], c = q[(k + 2) % 4];
+        const double turn = (b.x() - a.x()) * (c.y() - b.y()) - (b.y() - a.y()) * (c.x() - b.x());
+        left = left || turn > 0;
+        right = right || turn < 0;
+    }
+    return !(left && right);
+}
+
+// The full mesh's cells that a drawn face covers: from line `from` to line `to` of each direction.
+struct CoveredCells {
+    int fromX, toX, fromY, toY;
+};
+
+void DrawContoursOver(QPainter& p, const Scene& scene, const SurfaceContourPieces& contours,
+                      const CoveredCells& c) {
+    const size_t rows = static_cast<size_t>(scene.content.mesh.settings.yLines - 1);
+    for (int i = c.fromX; i < c.toX; ++i) {
+        for (int j = c.fromY; j < c.toY; ++j) {
+            DrawCellContours(p, scene.projection, contours, static_cast<size_t>(i) * rows + j,
+                             scene.lineWidth);
+        }
+    }
+}
+
+void DrawFaces(QPainter& p, const Scene& scene, const SurfaceOptions& options,
+               const SurfaceContourPieces& contours) {
     const GridResult& mesh = scene.content.mesh;
     const GridSettings& s = mesh.settings;
     const QImage& colours = scene.content.figure.map;
@@ -297,7 +343,17 @@ void DrawFaces(QPainter& p, const Scene& scene, const SurfaceOptions& options) {
             for (int c = 0; c < 4; ++c) face[c] = shown[k[c]];
             p.setBrush(fill);
             if (options.sealSeams) p.setPen(QPen(fill, scene.lineWidth / 2));
-            p.drawPolygon(face);
+            // The convex shape is much the faster; a face folded over itself is not one.
+            if (IsConvex(face)) {
+                p.drawConvexPolygon(face);
+            } else {
+                p.drawPolygon(face);
+            }
+            if (!contours.pieces.empty()) {
+                DrawContoursOver(p, scene, contours,
+                                 {lines.x[a], lines.x[a + 1], lines.y[b], lines.y[b + 1]});
+                p.setPen(Qt::NoPen);
+            }
         }
     }
 }
@@ -306,8 +362,13 @@ Scene MakeScene(const QRectF& area, const SurfaceContent& content, const Surface
                 const FigureLayout& layout) {
     const QRectF plot = SurfacePlotArea(area, content, options);
     const SurfaceProjection projection(options.view, ToDeviceRect(plot));
-    return Scene{content,          SurfaceBoxOf(content), projection,
-                 projection.Eye(), layout.font,           QFontMetricsF(layout.font).height(),
+    return Scene{content,
+                 plot,
+                 SurfaceBoxOf(content),
+                 projection,
+                 projection.Eye(),
+                 layout.font,
+                 QFontMetricsF(layout.font).height(),
                  layout.lineWidth};
 }
 
@@ -369,20 +430,33 @@ void PaintSurface(QPainter& painter, const QRectF& area, const SurfaceContent& c
     const std::array<AxisEdge, 3> edges = AxisEdges(scene);
     const std::array<AxisTicks, 3> ticks{TicksAlong(scene, edges[0]), TicksAlong(scene, edges[1]),
                                          TicksAlong(scene, edges[2])};
+    // A box zoomed past its place is cut at it, clear of the title and the bar.
+    painter.setClipRect(scene.plot);
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (int axis = 0; axis < 3; ++axis) DrawPane(painter, scene, axis, ticks);
     QPen ink(kInk, l.lineWidth);
     ink.setCapStyle(Qt::FlatCap);
     painter.setPen(ink);
-    for (const AxisEdge& edge : edges) DrawAxis(painter, scene, edge, AxisPart::Lines);
+    const SurfaceContourPieces contours = content.figure.contours.empty()
+                                              ? SurfaceContourPieces{}
+                                              : ContourPiecesOf(content, scene.box);
+    if (options.contoursOnFloor) {
+        DrawFloorContours(painter, scene.projection, content, contours, FarSide(scene.eye.z),
+                          l.lineWidth);
+    }
+    painter.setPen(ink);
+    std::vector<QRectF> labels;
+    for (const AxisEdge& edge : edges) DrawAxis(painter, scene, edge, AxisPart::Lines, labels);
     // Edge to edge, smoothed faces would let the white show through as seams.
     painter.setRenderHint(QPainter::Antialiasing, options.sealSeams);
-    DrawFaces(painter, scene, options);
+    const SurfaceContourPieces none;
+    DrawFaces(painter, scene, options, options.contoursOnSurface ? contours : none);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(ink);
     painter.setBrush(Qt::NoBrush);
     painter.setFont(l.font);
-    for (const AxisEdge& edge : edges) DrawAxis(painter, scene, edge, AxisPart::Labels);
+    for (const AxisEdge& edge : edges) DrawAxis(painter, scene, edge, AxisPart::Labels, labels);
+    painter.setClipping(false);
     painter.setRenderHint(QPainter::Antialiasing, false);
     PaintTitlesAndBar(painter, l, content.figure);
     painter.restore();

@@ -29,6 +29,8 @@ struct SurfaceOptions {
     int step = 1;     // above 1, the mesh's every step-th line only (KeptLines), to turn faster
     int smallestFontPixels = 0;   // as FigureOptions
     double labelColumnWidth = 0;  // as FigureOptions
+    // The content's contour lines, if it has any: on the surface, and on the box's floor.
+    bool contoursOnSurface = true, contoursOnFloor = true;
     // Each face outlined in its own colour, for devices that smooth edges (documents): smoothed
     // faces edge to edge would let the white behind show through as seams.
     bool sealSeams = false;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -51,6 +52,13 @@ struct MeshCorner {
     int i = 0, j = 0;
     ProjectedPoint at;
 };
+
+// The pixel within the smallest upright box round the four corners.
+bool BoxHolds(const std::array<MeshCorner, 4>& q, double x, double y) {
+    const auto [left, right] = std::minmax({q[0].at.x, q[1].at.x, q[2].at.x, q[3].at.x});
+    const auto [top, bottom] = std::minmax({q[0].at.y, q[1].at.y, q[2].at.y, q[3].at.y});
+    return x >= left && x <= right && y >= top && y <= bottom;
+}
 
 }  // namespace
 
@@ -114,21 +122,28 @@ std::optional<SurfacePick> PickSurface(const SurfaceProjection& projection, cons
     if (points == 0 || mesh.gridValues.size() != points || mesh.isHole.size() != points)
         return std::nullopt;
     const auto index = [&](int i, int j) { return static_cast<size_t>(i) * s.yLines + j; };
-    const auto corner = [&](int i, int j) {
+    // Each point projected once; a face is looked into only where its corners' box holds the
+    // pixel.
+    std::vector<ProjectedPoint> shown(points);
+    for (int i = 0; i < s.xLines; ++i) {
         const double x = GridCoordinate(i + 1, s.xSpacing, s.xMin);
-        const double y = GridCoordinate(j + 1, s.ySpacing, s.yMin);
-        return MeshCorner{i, j,
-                          projection.Project(Normalised(box, x, y, mesh.gridValues[index(i, j)]))};
-    };
+        for (int j = 0; j < s.yLines; ++j) {
+            const double y = GridCoordinate(j + 1, s.ySpacing, s.yMin);
+            shown[index(i, j)] =
+                projection.Project(Normalised(box, x, y, mesh.gridValues[index(i, j)]));
+        }
+    }
+    const auto corner = [&](int i, int j) { return MeshCorner{i, j, shown[index(i, j)]}; };
     std::optional<double> nearest;
     std::array<MeshCorner, 4> picked{};
     for (int i = 0; i + 1 < s.xLines; ++i) {
         for (int j = 0; j + 1 < s.yLines; ++j) {
+            const std::array<MeshCorner, 4> q{corner(i, j), corner(i + 1, j), corner(i + 1, j + 1),
+                                              corner(i, j + 1)};
+            if (!BoxHolds(q, pixelX, pixelY)) continue;
             if (mesh.isHole[index(i, j)] || mesh.isHole[index(i + 1, j)] ||
                 mesh.isHole[index(i + 1, j + 1)] || mesh.isHole[index(i, j + 1)])
                 continue;
-            const std::array<MeshCorner, 4> q{corner(i, j), corner(i + 1, j), corner(i + 1, j + 1),
-                                              corner(i, j + 1)};
             std::optional<double> depth = DepthInside(q[0].at, q[1].at, q[2].at, pixelX, pixelY);
             if (!depth) depth = DepthInside(q[0].at, q[2].at, q[3].at, pixelX, pixelY);
             if (depth && (!nearest || *depth < *nearest)) {

@@ -1,7 +1,9 @@
 #include "window/surface_export.h"
 
 #include <utility>
+#include <vector>
 
+#include "figure/surface_contours.h"
 #include "figure/surface_output.h"
 #include "figure/view_range.h"
 #include "rules/expression_refusal.h"
@@ -17,6 +19,11 @@ std::optional<SurfaceContent> SurfaceOfPlot(const std::string& text, const Param
     SurfaceContent content =
         MakeSurfaceContent(std::move(mesh), plotFigure.colors, plotFigure.title);
     content.figure.subtitle = plotFigure.subtitle;
+    if (!plotFigure.contours.empty()) {
+        std::vector<double> levels;
+        for (const ContourSet& set : plotFigure.contours) levels.push_back(set.level);
+        AddSurfaceContours(content, levels);
+    }
     return content;
 }
 

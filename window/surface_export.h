@@ -9,8 +9,8 @@
 #include "window/file_export.h"
 
 // The expression's text, with these parameters' values, sampled over the range of the plot's grid
-// at lines x lines, in the plot figure's colours (levels, hole colour, colour range) and under its
-// title. None when the text does not compile.
+// at lines x lines, in the plot figure's colours (levels, hole colour, colour range), under its
+// title, with contour lines at the levels of its own. None when the text does not compile.
 std::optional<SurfaceContent> SurfaceOfPlot(const std::string& text, const ParameterSet& parameters,
                                             const GridResult& plotGrid,
                                             const FigureContent& plotFigure,

@@ -404,14 +404,15 @@ TEST(CommandLine, ContoursAreTheBandsEdgesACountOrAList) {
         {{"--contours=", "--figure", "f.png"}, expected + "''"},
         {{"--contours", "1e999", "--figure", "f.png"}, expected + "'1e999'"},
         {{"--contours", manyLevels, "--figure", "f.png"}, expected + "'" + manyLevels + "'"},
-        {{"--contours", "5"}, "--contours needs --figure, --explore or --save-setup"},
+        {{"--contours", "5"}, "--contours needs --figure, --surface, --explore or --save-setup"},
         {{"--contours", "5", "--render", "p.png"},
-         "--contours needs --figure, --explore or --save-setup"},
+         "--contours needs --figure, --surface, --explore or --save-setup"},
         {{"--contour-labels", "--csv", "g.csv"},
-         "--contour-labels needs --figure, --explore or --save-setup"},
+         "--contour-labels needs --figure, --surface, --explore or --save-setup"},
         {{"--contour-labels=yes"}, "--contour-labels takes no value"},
     };
     EXPECT_FALSE(Parse({"--contours", "5", "--contour-labels", "--save-setup", "s.zephyl"}).error);
+    EXPECT_FALSE(Parse({"--contours", "5", "--surface", "s.svg"}).error);
     for (const auto& c : refusals) {
         const ParsedCommandLine parsed = Parse(c.arguments);
         ASSERT_TRUE(parsed.error) << c.error;

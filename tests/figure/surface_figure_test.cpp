@@ -227,4 +227,59 @@ TEST(SurfacePdf, HoldsTheFacesAsVectorsAndRendersLikeTheImage) {
     EXPECT_EQ(same, compared);
 }
 
+// The three axes are labelled; under Log Scale the heights are logarithms, and the z axis says
+// the z values they stand for, as the bar does.
+TEST(SurfaceSvg, AxesSayTheirValuesAndALogAxisItsZValues) {
+    const auto texts = [](const SurfaceContent& content) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(WriteSurfaceSvg(content, kSize, &buffer));
+        QStringList found;
+        static const QRegularExpression text(QStringLiteral(">([^<>]+)</text>"));
+        for (const auto& m : text.globalMatch(QString::fromUtf8(buffer.data()))) {
+            found << m.captured(1).trimmed();
+        }
+        return found;
+    };
+    const QStringList plain =
+        texts(MakeSurfaceContent(Hills(10), DistinctColors(100), QStringLiteral("hills")));
+    for (const char* expected : {"x", "y", "z", "-2", "0", "2"}) {
+        EXPECT_TRUE(plain.contains(QLatin1String(expected))) << expected;
+    }
+    GridResult logs = Hills(10);
+    logs.settings.logScale = true;  // the values as the sampling leaves them: log10 of z
+    const QStringList log =
+        texts(MakeSurfaceContent(logs, DistinctColors(100), QStringLiteral("logs")));
+    EXPECT_EQ(log.count(QStringLiteral("z (log scale)")), 2) << log.join(u'|').toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("z")));
+    // On the axis and on the bar.
+    for (const char* expected : {"0.001", "0.1", "10", "1000"}) {
+        EXPECT_EQ(log.count(QLatin1String(expected)), 2) << expected;
+    }
+}
+
+// Zoomed in far, the box is cut at its place: the title and the bar are as they were.
+TEST(SurfaceFigure, AZoomedBoxStaysInItsPlace) {
+    const SurfaceContent content =
+        MakeSurfaceContent(Hills(12), DistinctColors(100), QStringLiteral("hills"));
+    SurfaceOptions near = Unlit(-60, 30);
+    near.view.zoom = 10;
+    const QImage zoomed = SurfaceImage(content, kSize, near);
+    const QImage whole = SurfaceImage(content, kSize, Unlit(-60, 30));
+    const QRect place = SurfacePlotArea(kArea, content, near).toAlignedRect();
+    int outside = 0, inside = 0;
+    for (int y = 0; y < kSize.height(); ++y) {
+        for (int x = 0; x < kSize.width(); ++x) {
+            if (place.adjusted(-1, -1, 1, 1).contains(x, y)) {
+                inside += zoomed.pixel(x, y) != whole.pixel(x, y);
+            } else {
+                ++outside;
+                ASSERT_EQ(zoomed.pixel(x, y), whole.pixel(x, y)) << x << " " << y;
+            }
+        }
+    }
+    EXPECT_GT(outside, 10000);
+    EXPECT_GT(inside, 10000);
+}
+
 }  // namespace

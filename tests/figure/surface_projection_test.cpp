@@ -6,6 +6,7 @@
 
 #include "figure/surface_mesh.h"
 #include "figure/surface_projection.h"
+#include "tests/figure/surface_meshes.h"
 #include "tests/plot/test_grids.h"
 
 namespace {
@@ -118,31 +119,12 @@ TEST(SurfaceProjection, TidiedBringsAnglesAndZoomIntoRange) {
     }
 }
 
-// A mesh of lines x lines points over 0..lines-1 in x and y, each value given by value(i, j).
-template <typename F>
-GridResult Mesh(int lines, F value) {
-    GridResult g;
-    g.settings = Grid(static_cast<int16_t>(lines), static_cast<int16_t>(lines), 0, 1, 0, 1);
-    g.zMin = 1e300;
-    g.zMax = -1e300;
-    for (int i = 0; i < lines; ++i) {
-        for (int j = 0; j < lines; ++j) {
-            const double z = value(i, j);
-            g.gridValues.push_back(z);
-            g.isHole.push_back(0);
-            g.zMin = std::min(g.zMin, z);
-            g.zMax = std::max(g.zMax, z);
-        }
-    }
-    return g;
-}
-
 SurfaceBox BoxOf(const GridResult& g) {
     return {{0, g.settings.xLines - 1.0}, {0, g.settings.yLines - 1.0}, {g.zMin, g.zMax}};
 }
 
 TEST(SurfacePick, FromAboveGivesThePointDrawnAtAPixelAndNoneBesideTheSurface) {
-    const GridResult mesh = Mesh(5, [](int i, int j) { return i + 0.1 * j; });
+    const GridResult mesh = MeshOf(5, [](int i, int j) { return i + 0.1 * j; });
     const SurfaceBox box = BoxOf(mesh);
     const SurfaceProjection p({-90, 90, 1}, kTarget);
     for (int i = 0; i < 5; ++i) {
@@ -164,7 +146,7 @@ TEST(SurfacePick, FromAboveGivesThePointDrawnAtAPixelAndNoneBesideTheSurface) {
 
 // Seen low from the front (low y), a wall along the front hides the low floor behind it.
 TEST(SurfacePick, TheNearestFaceCoveringThePixelIsPicked) {
-    const GridResult mesh = Mesh(6, [](int, int j) { return j == 1 ? 10.0 : 0.0; });
+    const GridResult mesh = MeshOf(6, [](int, int j) { return j == 1 ? 10.0 : 0.0; });
     const SurfaceBox box = BoxOf(mesh);
     const SurfaceProjection p({-90, 5, 1}, kTarget);
     // The middle of the back: behind the wall, whose top is drawn over it.
@@ -177,7 +159,7 @@ TEST(SurfacePick, TheNearestFaceCoveringThePixelIsPicked) {
 }
 
 TEST(SurfacePick, FacesWithAHoleAtACornerAreNotThere) {
-    GridResult mesh = Mesh(3, [](int i, int j) { return i + j; });
+    GridResult mesh = MeshOf(3, [](int i, int j) { return i + j; });
     mesh.isHole[1 * 3 + 1] = 1;  // the middle point: every face has it as a corner
     const SurfaceProjection p({-90, 90, 1}, kTarget);
     const ProjectedPoint middle = p.Project(Normalised(BoxOf(mesh), 0.5, 0.5, 1));
