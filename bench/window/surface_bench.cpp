@@ -1,6 +1,7 @@
 // A turn step of the exploring view's surface at 100 x 100 mesh points, as a drag makes it: the
 // pointer's move handled and the surface painted, drawn from the coarser mesh while it turns
-// (argument 0) and from the full mesh (argument 1, as when the pointer rests). Against the map's
+// (first argument 0) and from the full mesh (1, as when the pointer rests), without and with
+// contour lines at the 20 band edges of 21 levels (second argument 0, 1). Against the map's
 // update of the same grid: sampling 100 x 100 points, making its figure and painting it at the
 // same size. A turn must keep 30 frames a second: the frames_per_second counter.
 #include <benchmark/benchmark.h>
@@ -36,7 +37,9 @@ void Send(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButtons butto
 void BM_SurfaceTurnStep(benchmark::State& state) {
     FrmZephyl form;
     form.TxtExpression->SetText(kExpression);
+    form.TxtLevels->SetText("21");
     ExploreView view(&form, form.ExplorerLink());
+    if (state.range(1) != 0) view.SetContours(ContourChoice{}, false);
     view.resize(kViewSize);
     view.show();
     view.Switch->SetMode(ExploreMode::Surface);
@@ -65,7 +68,10 @@ void BM_SurfaceTurnStep(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["widget_pixels"] = surface->width() * surface->height();
 }
-BENCHMARK(BM_SurfaceTurnStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SurfaceTurnStep)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The map of the same 100 x 100 grid brought up to date as the view does, onto a picture the size
 // of the surface's.

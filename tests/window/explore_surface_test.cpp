@@ -3,6 +3,7 @@
 // left as it was.
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
@@ -362,6 +363,12 @@ TEST_F(ExploreSurfaceTest, Screenshot) {
     QTest::mouseMove(Surface(), At(0.5, 0.5) + QPoint(-100, -150));
     save("explore_surface_turning.png");
     QTest::mouseRelease(Surface(), Qt::LeftButton, {}, At(0.5, 0.5) + QPoint(-100, -150));
+    // With the view's contour lines, on the surface and its floor.
+    QTest::keyClick(Surface(), Qt::Key_Home);
+    view->ChkContours->click();
+    ASSERT_FALSE(Surface()->Content()->figure.contours.empty());
+    Surface()->Settle();
+    save("explore_surface_contours.png");
 }
 
 }  // namespace
