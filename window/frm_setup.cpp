@@ -40,8 +40,14 @@ Setup FrmZephyl::CurrentSetup() const {
         static_cast<MixMode>(SelectedIndex(*CmbMix, static_cast<int>(MixingModeNames().size())));
     for (int k = 0; k < kAnchorCount; ++k) setup.anchors[k] = pic1[k]->BackColor();
     setup.figure = FigureChoices();
+    setup.surface = SurfaceChoice();
     setup.parameters = HeldParameters();
     return setup;
+}
+
+SurfaceAngles FrmZephyl::SurfaceChoice() const {
+    const ExploreView* view = ExplorerOf(plotMenu);
+    return view != nullptr ? view->Angles() : surfaceChoice_;
 }
 
 ParameterSet FrmZephyl::HeldParameters() const {
@@ -79,6 +85,8 @@ void FrmZephyl::ApplySetup(const Setup& setup) {
     PicHoleColor->SetBackColor(setup.holeColor);
     Q_EMIT ColorsChanged();
     SetFigureChoices(setup.figure);
+    surfaceChoice_ = setup.surface;
+    if (ExploreView* view = ExplorerOf(plotMenu)) view->SetAngles(setup.surface);
     heldParameters_ = setup.parameters;
     if (ExploreView* view = ExplorerOf(plotMenu)) view->SetParameters(setup.parameters);
 }
