@@ -23,6 +23,19 @@ void SetAxis(FrmZephyl& form, GridField minimum, GridField maximum, GridField li
     }
 }
 
+// The figures' and the exploring view's own settings, over the setup's as the other options are;
+// labels alone draw the lines at the bands' edges.
+void ApplyFigureOptions(FrmZephyl& form, const CommandLineOptions& o) {
+    FigureSettings figure = form.FigureChoices();
+    if (o.contours) figure.contours = o.contours;
+    if (o.contourLabels) {
+        figure.contourLabels = true;
+        if (!figure.contours) figure.contours = ContourChoice{};
+    }
+    if (o.zrange) figure.colorRange = *o.zrange;
+    form.SetFigureChoices(figure);
+}
+
 }  // namespace
 
 void ApplyOptions(FrmZephyl& form, const CommandLineOptions& o) {
@@ -43,6 +56,7 @@ void ApplyOptions(FrmZephyl& form, const CommandLineOptions& o) {
     if (o.logScale) form.Chklogged->setChecked(true);
     // What the hole colour's handler does once the colour dialog has given its colour.
     if (o.holeColor) form.PicHoleColor->SetBackColor(*o.holeColor);
+    ApplyFigureOptions(form, o);
 }
 
 std::optional<std::string> GridProblem(const FrmZephyl& form) {

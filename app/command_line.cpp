@@ -135,9 +135,10 @@ std::optional<std::string> ReadValues(const QCommandLineParser& parser, CommandL
 std::optional<std::string> ProblemOfCombination(const CommandLineOptions& o) {
     if (o.size && !o.renderFile && !o.figureFile) return "--size needs --render or --figure";
     if (o.title && !o.figureFile) return "--title needs --figure";
-    if ((o.contours || o.contourLabels) && !o.figureFile && !o.explore) {
+    // Also for --save-setup: the setup holds them for the figures and the exploring view.
+    if ((o.contours || o.contourLabels) && !o.figureFile && !o.explore && !o.saveSetupFile) {
         return std::string(o.contours ? "--contours" : "--contour-labels") +
-               " needs --figure or --explore";
+               " needs --figure, --explore or --save-setup";
     }
     if (o.explore && o.WithoutWindow()) {
         return "--explore opens a window, so it cannot go with --render, --csv, --figure or "
@@ -148,7 +149,9 @@ std::optional<std::string> ProblemOfCombination(const CommandLineOptions& o) {
     if (toStandardOutput > 1) {
         return "only one of --render, --csv, --figure and --save-setup can write to -";
     }
-    if (o.zrange && !o.renderFile && !o.figureFile) return "--zrange needs --render or --figure";
+    if (o.zrange && !o.renderFile && !o.figureFile && !o.explore && !o.saveSetupFile) {
+        return "--zrange needs --render, --figure, --explore or --save-setup";
+    }
     if (o.zrange && o.logScale && o.zrange->mode == ColorRangeMode::Fixed && !(o.zrange->low > 0)) {
         return "--zrange: with --log, MIN and MAX are z values and must be above 0";
     }

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zephyl: note: %s\n", note.c_str());
     }
     if (options.WithoutWindow()) {
-        ChooseOffscreenPlatform();
+        ChooseFilePlatform(options.figureFile ? FileText::Drawn : FileText::None);
     } else if (!DisplayNamed()) {
         return 1;
     }

@@ -183,12 +183,11 @@ std::vector<OptionRule> MakeOptionRules() {
              return "expected a colour #RRGGBB, got " + Quoted(v);
          }},
         {"contours", '\0', "LEVELS", ValueShown::Spaced,
-         "with --figure or --explore: contour lines over the map at\nLEVELS: edges (the colour "
-         "bands' edges), N (N nice\nvalues, 1 to " +
+         "with --figure, --explore or --save-setup: contour lines\nover the map at LEVELS: edges "
+         "(the colour bands' edges),\nN (N nice values, 1 to " +
              std::to_string(kMostContourLevels) +
-             ") or a list of as many such as 0.1,0.5,1\n(one level at a whole number written with "
-             "a point: "
-             "2.0)",
+             ") or a list of as many such\nas 0.1,0.5,1 (one level at a whole number written with\n"
+             "a point: 2.0)",
          [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
              o.contours = ContourChoiceValue(v);
              if (o.contours) return std::nullopt;
@@ -249,9 +248,9 @@ std::vector<OptionRule> MakeOptionRules() {
                     std::to_string(kLargestFigureSide) + ", got " + Quoted(v);
          }},
         {"zrange", '\0', "RANGE", ValueShown::Spaced,
-         "with --render or --figure: the z values the colours run\nover: auto (the grid's own), "
-         "MIN:MAX, robust (2nd to\n98th percentile) or symmetric (about 0); values beyond\ntake "
-         "the end colours",
+         "with --render, --figure, --explore or --save-setup: the z\nvalues the colours run "
+         "over: auto (the grid's own),\nMIN:MAX, robust (2nd to 98th percentile) or symmetric\n"
+         "(about 0); values beyond take the end colours",
          [](CommandLineOptions& o, std::string_view v) { return ReadColorRange(o.zrange, v); }},
         {"csv", '\0', "FILE", ValueShown::Spaced,
          "calculate without showing a window and write the grid\nvalues to FILE as CSV (x,y,z; z "

@@ -12,6 +12,7 @@
 #include "app/frame_names.h"
 #include "figure/figure_content.h"
 #include "figure/figure_output.h"
+#include "figure/setup_figure.h"
 #include "plot/color_range.h"
 #include "plot/paint.h"
 #include "plot/parameters.h"
@@ -65,8 +66,8 @@ void ReportRefusal(const RefusalLines& lines) {
 }
 
 // What the text that was calculated may not mean as it looks (1e-3 is the whole number 0).
-void ReportNotes(const FrmZephyl& form) {
-    for (const std::string& note : ExpressionHints(form.TxtExpression->Text())) {
+void ReportNotes(const Setup& setup) {
+    for (const std::string& note : ExpressionHints(setup.expression)) {
         ReportError("note: " + note);
     }
 }
@@ -105,31 +106,24 @@ bool Written(const std::optional<QString>& failure, const OutputFile& target) {
     return false;
 }
 
+// The figure of the last plot as its setup draws it (with its colour range and contour lines).
 bool WriteFigure(FrmZephyl& form, const CommandLineOptions& o, const std::string& name) {
     FigureContent figure = *form.plotMenu->PlotFigure();
     if (o.title) figure.title = ToQString(*o.title);
-    figure.subtitle = ParametersSubtitle(form.TxtExpression->Text(), form.runParameters);
-    if (o.zrange) {
-        FigureColors colors = figure.colors;
-        colors.range = *o.zrange;
-        Recolor(figure, *form.LastGrid(), colors);
-    }
-    if (o.contours || o.contourLabels) {
-        AddContours(figure, *form.LastGrid(), o.contours.value_or(ContourChoice{}));
-        figure.contourLabels = o.contourLabels;
-    }
+    const Setup& setup = *form.LastSetup();
+    figure.subtitle = ParametersSubtitle(setup.expression, setup.parameters);
     const QSize size = o.size ? QSize(o.size->width, o.size->height) : kDefaultFigureSize;
     const OutputFile target = OutputFor(name);
     return Written(SaveFigureFile(figure, size, target, form.LastSetup()), target);
 }
 
-// The plot painted anew over the levels' span: the window itself keeps the grid's own range.
-void PaintInColorRange(FrmZephyl& form, const ColorRange& range) {
+// The plot painted anew over the setup's colour range: the window itself keeps the grid's own.
+void PaintInColorRange(FrmZephyl& form, const Setup& setup) {
     const GridResult& grid = *form.LastGrid();
+    const FigureColors colors = SetupColors(setup);
     Raster raster = form.Picture1->BackingRaster();
-    PaintGrid(raster, form.Picture1->Scale(), InColorSpan(grid, ColorSpanOf(grid, range)),
-              form.Levels(), ChooseLevelCount(form.TxtLevels->Text()).count,
-              form.PicHoleColor->BackColor());
+    PaintGrid(raster, form.Picture1->Scale(), InColorSpan(grid, ColorSpanOf(grid, colors.range)),
+              colors.levels, colors.levelCount, colors.holeColor);
 }
 
 // One frame: Calculate with the form's parameters, then every file asked for, each under the
@@ -140,14 +134,15 @@ int RenderFrame(FrmZephyl& form, const CommandLineOptions& o, int frame,
         ReportRefusal(*refusal);
         return 1;
     }
+    const Setup& setup = *form.LastSetup();
     if (frame == 1) {
-        ReportNotes(form);
-        NoteParameters(form.TxtExpression->Text(), form.runParameters);
+        ReportNotes(setup);
+        NoteParameters(setup.expression, setup.parameters);
     }
     // Still written, as asked, but a plot of holes alone is rarely what was meant.
     if (!HasAnyValue(*form.LastGrid())) ReportError("no point of the grid has a value");
     if (o.renderFile) {
-        if (o.zrange) PaintInColorRange(form, *o.zrange);
+        if (setup.figure.colorRange.mode != ColorRangeMode::Auto) PaintInColorRange(form, setup);
         const OutputFile target = OutputFor(nameOf(*o.renderFile));
         if (!Written(SaveImageFile(form.Picture1->Image(), target, form.LastSetup()), target)) {
             return 1;
@@ -193,10 +188,6 @@ int RunWindow(FrmZephyl& form, const CommandLineOptions& o) {
     if (o.explore) {
         form.plotMenu->MnuExplore_Click();
         form.plotMenu->Explorer()->SetParameters(o.parameters);
-        if (o.contours || o.contourLabels) {
-            form.plotMenu->Explorer()->SetContours(o.contours.value_or(ContourChoice{}),
-                                                   o.contourLabels);
-        }
     }
     if (o.calculate) {
         QTimer::singleShot(0, &form, [&form, &o] {

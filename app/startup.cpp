@@ -76,8 +76,11 @@ void HoldClosedStandardStreams() {
     }
 }
 
-void ChooseOffscreenPlatform() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+void ChooseFilePlatform(FileText text) {
+    // Qt's minimal platform starts no font database unless asked to: fontconfig reads its whole
+    // configuration before the first font, which costs a run that draws no text a third of its
+    // time. Offscreen draws text as the window would.
+    qputenv("QT_QPA_PLATFORM", text == FileText::Drawn ? "offscreen" : "minimal");
     qInstallMessageHandler(PassOnlyErrors);
 }
 

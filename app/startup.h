@@ -7,9 +7,13 @@
 // no file opened later takes its number and receives what was meant for the stream.
 void HoldClosedStandardStreams();
 
-// For a run without a window: the offscreen platform, whatever the environment names, and only
-// Qt's errors on standard error.
-void ChooseOffscreenPlatform();
+// Whether the files of a run without a window show text: a figure does; a plot image, a CSV and
+// a setup do not.
+enum class FileText { Drawn, None };
+
+// For a run without a window: a platform that needs no display, whatever the environment names,
+// one without fonts when no file shows text, and only Qt's errors on standard error.
+void ChooseFilePlatform(FileText text);
 
 // For a run with the window: false, after one line on standard error, when no display is named.
 bool DisplayNamed();

@@ -9,11 +9,13 @@
 #include "engine/expression.h"
 #include "engine/expression_state.h"
 #include "engine/fast_program.h"
+#include "engine/variable.h"
 
 struct CBlockEvaluator::State {
     static constexpr int kNone = -1;
 
     const FastProgram* program = nullptr;
+    FastProgram holdingEmpty;  // the engine's form with its unset variables folded in, if any
     bool usable = false;
     bool raiseErrors = true;
     int xIndex = kNone, yIndex = kNone;
@@ -38,6 +40,14 @@ int IndexOf(const FastProgram& program, const std::shared_ptr<CVariable>& variab
     return -1;
 }
 
+// A variable read besides x and y holds Empty: a parameter the user has not set.
+bool ReadsEmpty(const FastProgram& program, const CVariable* x, const CVariable* y) {
+    for (const CVariable* variable : program.Variables()) {
+        if (variable != x && variable != y && variable->Value.IsEmpty()) return true;
+    }
+    return false;
+}
+
 // The outcome of a point from its marks: a point the double form declined is left to Value, and
 // one that failed elsewhere than at a guard is `failed` (a hole while failures are errors).
 BlockOutcome OutcomeOf(bool finite, uint8_t domainError, uint8_t declined, BlockOutcome failed) {
@@ -52,12 +62,21 @@ CBlockEvaluator::CBlockEvaluator(CExpression& engine, std::string_view xName,
                                  std::string_view yName)
     : state_(std::make_unique<State>()) {
     State& s = *state_;
-    const FastProgram& program = engine.state_->fast;
-    if (program.Empty() || engine.ErrorCode() != 0 || engine.Expression().empty()) return;
-    s.program = &program;
+    const FastProgram& general = engine.state_->fast;
+    if (general.Empty() || engine.ErrorCode() != 0 || engine.Expression().empty()) return;
+    const std::shared_ptr<CVariable> x = engine.Variable(DynValue(xName), false);
+    const std::shared_ptr<CVariable> y = engine.Variable(DynValue(yName), false);
+    if (ReadsEmpty(general, x.get(), y.get())) {
+        s.holdingEmpty.BuildHoldingEmpty(engine.state_->program, {x.get(), y.get()});
+        if (s.holdingEmpty.Empty()) return;
+        s.program = &s.holdingEmpty;
+    } else {
+        s.program = &general;
+    }
+    const FastProgram& program = *s.program;
     s.raiseErrors = engine.RaiseErrors;
-    s.xIndex = IndexOf(program, engine.Variable(DynValue(xName), false));
-    s.yIndex = IndexOf(program, engine.Variable(DynValue(yName), false));
+    s.xIndex = IndexOf(program, x);
+    s.yIndex = IndexOf(program, y);
     const auto& read = program.Variables();
     s.levels.resize(static_cast<size_t>(FastProgram::kLevels) * kMaxPoints);
     s.xValues.resize(kMaxPoints);

@@ -82,6 +82,11 @@ class FastProgram {
     // Derives the fast form when the program is numeric on its variables; otherwise the fast form
     // stays empty and Run always declines.
     void Build(const CompiledProgram& program);
+    // The same, with every variable outside `varying` that holds Empty now folded in as that
+    // constant, as the evaluator reads it (0, or "" beside a text): an unset parameter then keeps
+    // the form. It holds only while those variables stay Empty.
+    void BuildHoldingEmpty(const CompiledProgram& program,
+                           const std::vector<const CVariable*>& varying);
     bool Empty() const { return ops_.empty(); }
     // Whether the general evaluator's result is a double wherever the form gives a number; else it
     // is an integer, a Boolean or a variable's reference that stands for that number, which only
@@ -108,6 +113,8 @@ class FastProgram {
     const std::vector<const CVariable*>& Variables() const { return variables_; }
 
   private:
+    void Build(const CompiledProgram& program, const std::vector<const CVariable*>* varying);
+
     std::vector<FastOp> ops_;
     std::vector<const CVariable*> variables_;
     bool givesDouble_ = false;

@@ -2,6 +2,7 @@
 // value known now, folded with the same operations the evaluator uses) or a value known only at run
 // time, a double, an integer (Booleans count as the integers -1 and 0) or either. Anything the fast
 // form cannot reproduce exactly, in number and in the kind later steps depend on, leaves it empty.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -43,6 +44,8 @@ std::optional<double> NumericConstant(const Item& item) {
             if (k && std::isfinite(*k)) return k;
             break;
         }
+        case DynKind::Empty:  // a variable never set: 0 in arithmetic
+            return 0.0;
         default:
             break;
     }
@@ -52,7 +55,8 @@ std::optional<double> NumericConstant(const Item& item) {
 ValueKind KindOf(const Item& item) {
     if (item.runtime) return item.kind;
     const DynKind kind = item.constant.Kind();
-    const bool whole = kind == DynKind::Int16 || kind == DynKind::Int32 || kind == DynKind::Boolean;
+    const bool whole = kind == DynKind::Int16 || kind == DynKind::Int32 || kind == DynKind::Boolean ||
+                       kind == DynKind::Empty;
     return whole ? ValueKind::Whole : ValueKind::Double;
 }
 
@@ -98,6 +102,8 @@ std::optional<FastOp> MakeOp(FastKind kind, int16_t code = 0,
 
 class Builder {
   public:
+    // With `varying` given, a variable outside it that holds Empty now is taken as that constant.
+    explicit Builder(const std::vector<const CVariable*>* varying) : varying_(varying) {}
     bool Entry(int16_t opcode, const DynValue& operand);
     // One value left, a number; a constant one is pushed as the program's one step.
     bool Finish() { return stack_.size() == 1 && (stack_[0].runtime || Materialize(0)); }
@@ -116,6 +122,9 @@ class Builder {
               uint8_t var = 0, double k = 0);
     bool Materialize(size_t index);
 
+    bool HeldEmpty(const CVariable* variable) const;
+
+    const std::vector<const CVariable*>* varying_;
     std::vector<Item> stack_;
     std::vector<FastOp> ops_;
     std::vector<const CVariable*> variables_;
@@ -169,6 +178,10 @@ bool Builder::Push(const DynValue& operand) {
         return true;
     }
     const CVariable* variable = operand.AsReference().get();
+    if (HeldEmpty(variable)) {
+        stack_.push_back(ConstantItem(DynValue(), ops_.size()));
+        return true;
+    }
     size_t index = 0;
     while (index < variables_.size() && variables_[index] != variable) ++index;
     if (index == variables_.size()) {
@@ -177,6 +190,11 @@ bool Builder::Push(const DynValue& operand) {
     }
     stack_.push_back(RuntimeItem(ValueKind::Double, true));
     return Emit(FastKind::PushVariable, 0, Operands::StackTop, static_cast<uint8_t>(index));
+}
+
+bool Builder::HeldEmpty(const CVariable* variable) const {
+    if (varying_ == nullptr || variable == nullptr || !variable->Value.IsEmpty()) return false;
+    return std::find(varying_->begin(), varying_->end(), variable) == varying_->end();
 }
 
 bool Builder::Fold(const OperatorRow& row, size_t arity) {
@@ -316,8 +334,18 @@ std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
 }  // namespace
 
 void FastProgram::Build(const CompiledProgram& program) {
+    Build(program, nullptr);
+}
+
+void FastProgram::BuildHoldingEmpty(const CompiledProgram& program,
+                                    const std::vector<const CVariable*>& varying) {
+    Build(program, &varying);
+}
+
+void FastProgram::Build(const CompiledProgram& program,
+                        const std::vector<const CVariable*>* varying) {
     Clear();
-    Builder builder;
+    Builder builder(varying);
     const int32_t count = program.StoredCount();
     for (int32_t i = 1; i <= count; ++i) {
         if (!builder.Entry(program.rpnOp[i], program.rpnArg[i])) return;

@@ -1,8 +1,7 @@
 #include "figure/figure_content.h"
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
+#include <atomic>
 #include <vector>
 
 #include "figure/view_range.h"
@@ -42,8 +41,7 @@ struct MapTarget {
 };
 
 // The x lines first..last - 1, y line fastest. Each level is worked out from the one before, as
-// the plot does; a run that starts at a later line begins from level 0, which is the same only
-// where a level never depends on the one before (see MapImage).
+// the plot does.
 void PaintLines(const GridResult& grid, const MapPixels& colors, int16_t levelCount, int first,
                 int last, const MapTarget& target) {
     const GridSettings& s = grid.settings;
@@ -58,28 +56,48 @@ void PaintLines(const GridResult& grid, const MapPixels& colors, int16_t levelCo
     }
 }
 
-// With a level count the tables hold, a value's level depends on the one before it only where no
-// level can be worked out, which is for holes, painted in the hole colour whatever it is: so the
-// lines can be shared among threads, each writing its own pixels.
-void PaintLinesOnEveryCore(const GridResult& grid, const MapPixels& colors, int16_t levelCount,
+// Image columns taken together: each row of a tile is a whole cache line of pixels, so that the
+// grid's x lines, which run down the image's columns, are not written one pixel to a line.
+constexpr int kTileColumns = 16;
+
+// The x lines first..last - 1 with every level worked out on its own. False where some value's
+// level would have come from the one before it (a quotient that is no 16-bit number, zMin equal
+// to zMax): the picture is then the sequential one's only by chance. Holes take the hole colour
+// whatever the level.
+bool PaintTile(const GridResult& grid, const MapPixels& colors, int16_t levelCount, int first,
+               int last, const MapTarget& target) {
+    const GridSettings& s = grid.settings;
+    const size_t yLines = static_cast<size_t>(s.yLines);
+    bool alone = true;
+    for (int j = 0; j < s.yLines; ++j) {
+        uint32_t* row = target.pixels + RowOf(j, s) * target.stride;
+        for (int i = first; i < last; ++i) {
+            const size_t index = static_cast<size_t>(i) * yLines + static_cast<size_t>(j);
+            const bool hole = grid.isHole[index] != 0;
+            const double scaled =
+                ScaledLevel(grid.gridValues[index], grid.zMin, grid.zMax, levelCount);
+            alone = alone && (hole || HoldsLevel(scaled));
+            row[ColumnOf(i, s)] = colors.Of(hole, LevelFrom(scaled, levelCount, 0));
+        }
+    }
+    return alone;
+}
+
+// With a level count the tables hold, the tiles are shared among threads, each writing its own
+// pixels; where some level depends on the one before it, the lines are painted again in order.
+void PaintTilesOnEveryCore(const GridResult& grid, const MapPixels& colors, int16_t levelCount,
                            const MapTarget& target) {
     const GridSettings& s = grid.settings;
     const size_t points = static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines);
     const int threads = static_cast<int>(std::clamp<size_t>(
         points / kPointsPerThread, 1, static_cast<size_t>(DefaultSamplingThreads())));
-    std::vector<std::thread> workers;
-    const int lines = s.xLines;
-    for (int t = 1; t < threads; ++t) {
-        const int first = lines * t / threads, last = lines * (t + 1) / threads;
-        try {
-            workers.emplace_back(
-                [&, first, last] { PaintLines(grid, colors, levelCount, first, last, target); });
-        } catch (const std::system_error&) {
-            PaintLines(grid, colors, levelCount, first, last, target);
-        }
-    }
-    PaintLines(grid, colors, levelCount, 0, lines / threads, target);
-    for (std::thread& worker : workers) worker.join();
+    const int tiles = (s.xLines + kTileColumns - 1) / kTileColumns;
+    std::atomic<bool> alone{true};
+    RunOnKeptThreads(tiles, threads, [&](int k) {
+        const int first = k * kTileColumns, last = std::min<int>(first + kTileColumns, s.xLines);
+        if (!PaintTile(grid, colors, levelCount, first, last, target)) alone = false;
+    });
+    if (!alone) PaintLines(grid, colors, levelCount, 0, s.xLines, target);
 }
 
 }  // namespace
@@ -95,7 +113,7 @@ QImage MapImage(const GridResult& grid, const FigureColors& colors) {
     const MapTarget target{reinterpret_cast<uint32_t*>(image.bits()),
                            image.bytesPerLine() / static_cast<qsizetype>(sizeof(uint32_t))};
     if (colors.levelCount >= 1 && colors.levelCount <= kMaxLevels) {
-        PaintLinesOnEveryCore(grid, mapPixels, colors.levelCount, target);
+        PaintTilesOnEveryCore(grid, mapPixels, colors.levelCount, target);
     } else {
         PaintLines(grid, mapPixels, colors.levelCount, 0, s.xLines, target);
     }

@@ -14,6 +14,8 @@ struct ColorRange {
     // taken to their logarithms, and a bound not above 0 leaves the grid's own range. Symmetric
     // is about 0 of the values, which under Log Scale are logarithms: about z = 1.
     double low = 0, high = 1;
+
+    bool operator==(const ColorRange&) const = default;
 };
 
 // The stretch in the grid's values (logarithms under Log Scale), and whether some value lies

@@ -24,6 +24,8 @@ struct ContourChoice {
     Kind kind = Kind::BandEdges;
     int count = 0;               // Nice: at most this many
     std::vector<double> values;  // Given: values of the function, not their logarithms
+
+    bool operator==(const ContourChoice&) const = default;
 };
 
 // Band edges drawn at most: beyond, every n-th (see BandEdgeLevels).

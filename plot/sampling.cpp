@@ -248,6 +248,20 @@ int KeptSamplingThreads() {
     return WorkerPool::Shared().Threads();
 }
 
+void RunOnKeptThreads(int count, int threads, const std::function<void(int)>& work) {
+    std::atomic<int> next{0};
+    const auto share = [&next, count, &work] {
+        for (int k = next++; k < count; k = next++) work(k);
+    };
+    TaskBatch batch;
+    // Where no thread is free and none can start, the calling thread does the rest.
+    for (int t = 1; t < std::min(threads, count); ++t) {
+        if (!WorkerPool::Shared().Submit(share, batch)) break;
+    }
+    share();
+    batch.Wait();
+}
+
 int SamplingThreadsFor(const SamplingControl& control, int16_t xLines, int16_t yLines) {
     const int lines = std::max<int>(1, xLines);
     if (control.threads > 0) return std::min(control.threads, lines);

@@ -92,6 +92,10 @@ inline constexpr int32_t kPointsPerSamplingThread = 16384;
 int SamplingThreadsFor(const SamplingControl& control, int16_t xLines, int16_t yLines);
 // The threads kept for the runs to come: a run takes free ones before it starts any.
 int KeptSamplingThreads();
+// Runs work(0) .. work(count - 1), each once, on the calling thread and up to threads - 1 of the
+// kept ones (the map's colours and the contour lines of a grid share them with the sampling);
+// returns when every call has returned. work must not throw.
+void RunOnKeptThreads(int count, int threads, const std::function<void(int)>& work);
 
 inline constexpr int32_t kMaxGridPoints = 1'000'000;
 inline constexpr double kClampBound = 1e20;

@@ -8,10 +8,11 @@ set -euo pipefail
 # read the PDF and render the SVG with them. nlohmann-json3-dev: the setup file's JSON, read and
 # written without Qt. libsleef-dev: the language's library functions, the same bits in every
 # vector width. zlib1g-dev: the CRC of the PNG chunk that carries the setup. shared-mime-info:
-# the install test builds a MIME database from the setup files' type.
+# the install test builds a MIME database from the setup files' type. libspng-dev: the PNG files,
+# encoded a few times as fast as Qt's writer does.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev help2man
           qt6-base-dev qt6-svg-dev fonts-liberation2 dpkg-dev file poppler-utils librsvg2-bin
-          nlohmann-json3-dev libsleef-dev zlib1g-dev shared-mime-info "$@")
+          nlohmann-json3-dev libsleef-dev zlib1g-dev shared-mime-info libspng-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

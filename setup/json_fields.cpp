@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "plot/parameters.h"
 #include "rules/echoed_text.h"
 #include "setup/color_text.h"
 #include "setup/setup_file.h"
@@ -171,6 +172,15 @@ double JsonFields::Number(std::string_view key) {
     if (!value.is_number()) Refuse(key, Shown(value) + " is not a number");
     const double number = value.get<double>();
     if (!std::isfinite(number)) Refuse(key, Shown(value) + " is beyond the range of a double");
+    return number;
+}
+
+double JsonFields::Number(std::string_view key, double low, double high) {
+    const double number = Number(key);
+    if (number < low || number > high) {
+        Refuse(key, ShortestNumberText(number) + " is not from " + ShortestNumberText(low) +
+                        " to " + ShortestNumberText(high));
+    }
     return number;
 }
 

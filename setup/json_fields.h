@@ -37,6 +37,9 @@ class JsonFields {
     JsonFields Object(std::string_view key);
     // A number, whole or not, as a double; one beyond the doubles' range is refused.
     double Number(std::string_view key);
+    double Number(std::string_view key, double low, double high);
+    // The value of a key that may take more than one type; the caller checks it.
+    const Json& Value(std::string_view key) { return Member(key); }
     // Whether the object has the key, which is then no longer unknown.
     bool Has(std::string_view key);
     // The object's keys, in the order its JSON library holds them (sorted by their bytes).

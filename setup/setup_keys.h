@@ -18,7 +18,24 @@ inline constexpr std::string_view kFromMap = "fromMap";
 inline constexpr std::string_view kMapReversed = "mapReversed";
 inline constexpr std::string_view kMix = "mix";
 inline constexpr std::string_view kAnchors = "anchors";
-inline constexpr std::string_view kParameters = "parameters";  // the one key that may be left out
+// Optional keys: left out, their settings keep their defaults.
+inline constexpr std::string_view kParameters = "parameters";
+inline constexpr std::string_view kContours = "contours";
+inline constexpr std::string_view kContourLevels = "levels";
+inline constexpr std::string_view kContourLabels = "labels";
+inline constexpr std::string_view kBandEdges = "edges";  // the levels at the colour bands' edges
+inline constexpr std::string_view kColorRange = "colorRange";
+inline constexpr std::string_view kRangeMode = "mode";
+inline constexpr std::string_view kRangeMinimum = "minimum";
+inline constexpr std::string_view kRangeMaximum = "maximum";
+// The modes of ColorRangeMode in its order, as --zrange names them.
+inline constexpr std::array<std::string_view, 4> kRangeModes = {"auto", "fixed", "robust",
+                                                                "symmetric"};
+inline constexpr std::string_view kViewRange = "viewRange";  // its spans are "x" and "y"
+inline constexpr std::string_view kSurface = "surface";
+inline constexpr std::string_view kAzimuth = "azimuth";
+inline constexpr std::string_view kElevation = "elevation";
+inline constexpr std::string_view kZoom = "zoom";
 
 // One direction's object ("x", "y") and the GridField of its first field, the minimum.
 struct Axis {

@@ -9,6 +9,7 @@
 #include "setup/json_fields.h"
 #include "setup/setup_file.h"
 #include "setup/setup_keys.h"
+#include "setup/setup_read_figure.h"
 
 namespace {
 
@@ -121,6 +122,16 @@ void ReadParameters(JsonFields& file, Setup& setup) {
     }
 }
 
+// Left out, the surface is seen from its default angles.
+void ReadSurface(JsonFields& file, Setup& setup, std::vector<std::string>& notes) {
+    if (!file.Has(keys::kSurface)) return;
+    JsonFields angles = file.Object(keys::kSurface);
+    setup.surface.azimuth = angles.Number(keys::kAzimuth);
+    setup.surface.elevation = angles.Number(keys::kElevation, kMinElevation, kMaxElevation);
+    setup.surface.zoom = angles.Number(keys::kZoom, kMinSurfaceZoom, kMaxSurfaceZoom);
+    angles.NoteUnknownKeys(notes);
+}
+
 Setup ReadBody(JsonFields& file, std::vector<std::string>& notes) {
     Setup setup;
     setup.expression = file.Text(keys::kExpression);
@@ -143,6 +154,8 @@ Setup ReadBody(JsonFields& file, std::vector<std::string>& notes) {
     const std::vector<int32_t> anchors = file.Colors(keys::kAnchors, kAnchorCount);
     std::copy(anchors.begin(), anchors.end(), setup.anchors.begin());
     ReadParameters(file, setup);
+    ReadFigureSettings(file, setup, notes);
+    ReadSurface(file, setup, notes);
     return setup;
 }
 

@@ -42,6 +42,64 @@ OrderedJson ParametersObject(const ParameterSet& parameters) {
     return object;
 }
 
+OrderedJson ContoursObject(const ContourChoice& choice, bool labels) {
+    OrderedJson object = OrderedJson::object();
+    const std::string levels(keys::kContourLevels);
+    switch (choice.kind) {
+        case ContourChoice::Kind::BandEdges:
+            object[levels] = keys::kBandEdges;
+            break;
+        case ContourChoice::Kind::Nice:
+            object[levels] = choice.count;
+            break;
+        case ContourChoice::Kind::Given:
+            object[levels] = choice.values;
+            break;
+    }
+    object[std::string(keys::kContourLabels)] = labels;
+    return object;
+}
+
+OrderedJson ColorRangeObject(const ColorRange& range) {
+    OrderedJson object = OrderedJson::object();
+    object[std::string(keys::kRangeMode)] = NameAt(keys::kRangeModes, static_cast<int>(range.mode));
+    if (range.mode == ColorRangeMode::Fixed) {
+        object[std::string(keys::kRangeMinimum)] = range.low;
+        object[std::string(keys::kRangeMaximum)] = range.high;
+    }
+    return object;
+}
+
+OrderedJson SurfaceObject(const SurfaceAngles& surface) {
+    OrderedJson object = OrderedJson::object();
+    object[std::string(keys::kAzimuth)] = surface.azimuth;
+    object[std::string(keys::kElevation)] = surface.elevation;
+    object[std::string(keys::kZoom)] = surface.zoom;
+    return object;
+}
+
+// Each only where it differs from what its absence means, so that a setup without them is
+// written as before they were.
+void WriteOptionalKeys(const Setup& setup, OrderedJson& file) {
+    if (!setup.parameters.Empty()) {
+        file[std::string(keys::kParameters)] = ParametersObject(setup.parameters);
+    }
+    if (setup.figure.contours) {
+        file[std::string(keys::kContours)] =
+            ContoursObject(*setup.figure.contours, setup.figure.contourLabels);
+    }
+    if (setup.figure.colorRange.mode != ColorRangeMode::Auto) {
+        file[std::string(keys::kColorRange)] = ColorRangeObject(setup.figure.colorRange);
+    }
+    if (const auto& view = setup.figure.viewRange) {
+        file[std::string(keys::kViewRange)] = {{"x", {view->xLow, view->xHigh}},
+                                               {"y", {view->yLow, view->yHigh}}};
+    }
+    if (setup.surface != SurfaceAngles{}) {
+        file[std::string(keys::kSurface)] = SurfaceObject(setup.surface);
+    }
+}
+
 }  // namespace
 
 std::string WriteSetup(const Setup& setup) {
@@ -64,10 +122,7 @@ std::string WriteSetup(const Setup& setup) {
     OrderedJson anchors = OrderedJson::array();
     for (int32_t color : setup.anchors) anchors.push_back(ColorText(color));
     file[std::string(keys::kAnchors)] = anchors;
-    // Only where some are set, so that a setup without them is written as before they were.
-    if (!setup.parameters.Empty()) {
-        file[std::string(keys::kParameters)] = ParametersObject(setup.parameters);
-    }
+    WriteOptionalKeys(setup, file);
     // Texts that are no UTF-8 (only a Setup made in code holds such) get U+FFFD rather than
     // making a file that would not read back.
     return file.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";

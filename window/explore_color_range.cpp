@@ -4,7 +4,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
+#include "plot/parameters.h"
 #include "window/toolkit/qt_text.h"
 
 namespace {
@@ -58,4 +60,12 @@ ExploreColorRange::ExploreColorRange(QWidget* parent) : QWidget(parent) {
 ColorRangeChoice ExploreColorRange::Choice(bool logScale) const {
     return ReadColorRangeFields(CmbColorRange->currentIndex(), ToStdString(TxtRangeMin->text()),
                                 ToStdString(TxtRangeMax->text()), logScale);
+}
+
+void ExploreColorRange::SetRange(const ColorRange& range) {
+    const QSignalBlocker blocker(this);
+    CmbColorRange->setCurrentIndex(static_cast<int>(range.mode));
+    if (range.mode != ColorRangeMode::Fixed) return;
+    TxtRangeMin->setText(ToQString(ShortestNumberText(range.low)));
+    TxtRangeMax->setText(ToQString(ShortestNumberText(range.high)));
 }

@@ -21,6 +21,8 @@ class ExploreColorRange : public QWidget {
 
     // What the controls give; refused fields give the grid's own range and say why.
     ColorRangeChoice Choice(bool logScale) const;
+    // Sets the mode and, for a fixed range, the fields' texts; Changed is not sent.
+    void SetRange(const ColorRange& range);
 
   Q_SIGNALS:
     // A mode was picked, or a field's edit finished (Enter, or the field left after a change).

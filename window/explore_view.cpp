@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "figure/axis_ticks.h"
 #include "figure/view_readout.h"
@@ -19,12 +20,12 @@
 #include "rules/grid_fields.h"
 #include "rules/range_fields.h"
 #include "rules/view_notes.h"
+#include "setup/setup_plot.h"
 #include "window/accessibility.h"
 #include "window/explore_canvas.h"
 #include "window/explore_color_range.h"
 #include "window/explore_evaluator.h"
 #include "window/explore_parameters.h"
-#include "window/frm_zephyl.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
 #include "window/toolkit/text_box.h"
@@ -52,6 +53,13 @@ bool SameGrid(const GridSettings& a, const GridSettings& b) {
            a.logScale == b.logScale;
 }
 
+// What the map is coloured from; the expression, the grid and Log Scale aside.
+bool SameColors(const Setup& a, const Setup& b) {
+    return a.levels == b.levels && a.scheme == b.scheme && a.fromMap == b.fromMap &&
+           a.mapReversed == b.mapReversed && a.mix == b.mix && a.anchors == b.anchors &&
+           a.holeColor == b.holeColor;
+}
+
 std::string SpanText(const char* name, const AxisSpan& span, double precision) {
     const double tolerance = (span.high - span.low) * precision;
     return std::string(name) + " from " + ShortNumberText(span.low, tolerance) + " to " +
@@ -60,9 +68,10 @@ std::string SpanText(const char* name, const AxisSpan& span, double precision) {
 
 }  // namespace
 
-ExploreView::ExploreView(FrmZephyl& form, ExploreEvaluator::Sampler sampler)
-    : QWidget(&form, Qt::Window),
-      form_(form),
+ExploreView::ExploreView(QWidget* mainWindow, ExploreLink link, ExploreEvaluator::Sampler sampler)
+    : QWidget(mainWindow, Qt::Window),
+      link_(std::move(link)),
+      main_(link_.setup()),
       evaluator_(new ExploreEvaluator(this, std::move(sampler))) {
     setWindowTitle(QStringLiteral("Explore"));
     resize(kInitialSize);
@@ -72,6 +81,7 @@ ExploreView::ExploreView(FrmZephyl& form, ExploreEvaluator::Sampler sampler)
     colors_ = ReadColors();
     Canvas->SetRange(MainRange());
     ConnectForm();
+    SetFigure(main_.figure);
     OnExpressionEdited();
 }
 
@@ -177,14 +187,8 @@ void ExploreView::ConnectForm() {
             [this](const std::shared_ptr<const ExploreResult>& result) { OnFinished(result); });
     connect(evaluator_, &ExploreEvaluator::Progress, this,
             [this](int percent) { OnProgress(percent); });
-    connect(form_.TxtExpression, &QLineEdit::textChanged, this, [this] { OnExpressionEdited(); });
-    connect(&form_, &FrmZephyl::ColorsChanged, this, [this] { OnColorsChanged(); });
+    link_.watch(this, [this] { OnMainChanged(); });
     connect(ColorRange, &ExploreColorRange::Changed, this, [this] { OnColorsChanged(); });
-    // Under Log Scale a fixed range needs values above 0.
-    connect(form_.Chklogged, &QCheckBox::toggled, this, [this] {
-        OnColorsChanged();
-        Evaluate();
-    });
     connect(ChkContours, &QCheckBox::toggled, this, [this] { OnContoursChanged(); });
     connect(ChkContourLabels, &QCheckBox::toggled, this, [this] { OnContoursChanged(); });
     connect(SpnContours, &QSpinBox::valueChanged, this, [this] {
@@ -192,6 +196,18 @@ void ExploreView::ConnectForm() {
         SpnContours->setSpecialValueText(QString::fromLatin1(kContourEdgesText));
         OnContoursChanged();
     });
+}
+
+void ExploreView::OnMainChanged() {
+    const Setup before = std::exchange(main_, link_.setup());
+    if (main_.expression != before.expression) OnExpressionEdited();
+    // Under Log Scale a fixed range needs values above 0.
+    if (main_.logScale != before.logScale) {
+        OnColorsChanged();
+        Evaluate();
+    } else if (!SameColors(main_, before)) {
+        OnColorsChanged();
+    }
 }
 
 const ViewRange& ExploreView::Range() const {
@@ -251,7 +267,7 @@ void ExploreView::UseThisRange() {
     const auto refuse = [&](const char* direction, int low, int high, int lines) {
         if (const auto refusal =
                 RangeFieldsRefusal(direction, LeadingNumber(texts[low]), LeadingNumber(texts[high]),
-                                   LeadingNumber(form_.Text1[lines]->Text()))) {
+                                   LeadingNumber(main_.gridFields[lines]))) {
             refusals << ToQString(*refusal);
         }
     };
@@ -263,22 +279,19 @@ void ExploreView::UseThisRange() {
                                              refusals.join(QStringLiteral("; and "));
     ShowMessages();
     if (!refusals.isEmpty()) return;
-    form_.Text1[kXMin]->SetText(texts[0]);
-    form_.Text1[kXMax]->SetText(texts[1]);
-    form_.Text1[kYMin]->SetText(texts[2]);
-    form_.Text1[kYMax]->SetText(texts[3]);
+    link_.useRange({texts[0], texts[1], texts[2], texts[3]});
 }
 
 // Per direction: the span of the main window's points; where it has no two points apart, its
 // minimum to maximum fields; where those make no span either, what the view shows now.
 ViewRange ExploreView::MainRange() const {
-    const GridSettings grid = form_.ReadGridSettings();
+    const GridSettings grid = GridSettingsOf(main_);
     const ViewRange points = PointRange(grid);
     const auto span = [&](int lines, double spacing, const AxisSpan& pointSpan, GridField min,
                           GridField max, const AxisSpan& shown) {
         if (lines >= 2 && spacing != 0) return pointSpan;
-        const AxisSpan fields{LeadingNumber(form_.Text1[min]->Text()),
-                              LeadingNumber(form_.Text1[max]->Text())};
+        const AxisSpan fields{LeadingNumber(main_.gridFields[min]),
+                              LeadingNumber(main_.gridFields[max])};
         return IsUsable(fields) ? fields : shown;
     };
     const ViewRange range{
@@ -289,10 +302,10 @@ ViewRange ExploreView::MainRange() const {
 
 FigureColors ExploreView::ReadColors() const {
     FigureColors colors;
-    colors.levels = form_.Levels();
-    colors.levelCount = ChooseLevelCount(form_.TxtLevels->Text()).count;
-    colors.holeColor = form_.PicHoleColor->BackColor();
-    colors.range = ColorRange->Choice(form_.Chklogged->isChecked()).range;
+    colors.levels = LevelTablesOf(main_);
+    colors.levelCount = ChooseLevelCount(main_.levels).count;
+    colors.holeColor = main_.holeColor;
+    colors.range = ColorRange->Choice(main_.logScale).range;
     return colors;
 }
 
@@ -307,8 +320,7 @@ void ExploreView::Evaluate() {
     if (IsExplorable(limited) && limited != Range()) Canvas->SetRange(limited);
     ShowMessages();
     if (expression_.empty() || !isVisible()) return;
-    const GridSettings grid =
-        CentredGrid(Range(), Canvas->MapPoints(), form_.Chklogged->isChecked());
+    const GridSettings grid = CentredGrid(Range(), Canvas->MapPoints(), main_.logScale);
     if (anyRequest_ && SameGrid(grid, requested_) && requestedExpression_ == expression_ &&
         requestedParameters_ == parameters_) {
         return;
@@ -356,7 +368,7 @@ void ExploreView::OnProgress(int percent) {
 // A text that does not compile leaves the last one that did on show, marked out of date; before
 // any did, the view names the text typed and says why it is refused.
 void ExploreView::OnExpressionEdited() {
-    const std::string text = form_.TxtExpression->Text();
+    const std::string& text = main_.expression;
     CExpression trial;
     fault_ = CompileText(trial, text);
     QStringList notice;
@@ -397,7 +409,7 @@ void ExploreView::ShowMessages() {
     for (const std::string& note : fault_ ? fault_->hints : textNotes_) lines << ToQString(note);
     if (AtPrecisionLimit(Range(), Canvas->MapPixels())) lines << ToQString(kPrecisionLimitText);
     if (!rangeRefusal_.isEmpty() && refusedRange_ == Range()) lines << rangeRefusal_;
-    const std::string rangeProblem = ColorRange->Choice(form_.Chklogged->isChecked()).problem;
+    const std::string rangeProblem = ColorRange->Choice(main_.logScale).problem;
     if (!rangeProblem.empty()) lines << ToQString(rangeProblem);
     LblMessage->setText(lines.join(QLatin1Char('\n')));
     Describe();
@@ -453,6 +465,25 @@ void ExploreView::SetContours(const std::optional<ContourChoice>& choice, bool l
     OnContoursChanged();
 }
 
+// The range is left out while it is the main window's, where the view opens without it.
+FigureSettings ExploreView::Figure() const {
+    const ExploreContours contours = ReadContours();
+    std::optional<ViewSpans> range;
+    if (!(Range() == MainRange())) {
+        range = ViewSpans{Range().x.low, Range().x.high, Range().y.low, Range().y.high};
+    }
+    return {contours.choice, contours.choice && contours.labels,
+            ColorRange->Choice(main_.logScale).range, range};
+}
+
+void ExploreView::SetFigure(const FigureSettings& figure) {
+    ColorRange->SetRange(figure.colorRange);
+    SetContours(figure.contours, figure.contourLabels);
+    const auto& spans = figure.viewRange;
+    SetRange(spans ? ViewRange{{spans->xLow, spans->xHigh}, {spans->yLow, spans->yHigh}}
+                   : MainRange());
+}
+
 ReadoutTolerance ExploreView::ReadoutToleranceAt(std::optional<double> z) const {
     const QRectF map = Canvas->MapRect();
     ReadoutTolerance tolerance;
@@ -497,8 +528,7 @@ std::optional<double> ExploreView::ShownValueAt(QPoint canvasPixel) const {
     if (!shown) return std::nullopt;
     const GridResult& grid = *shown->grid;
     const GridSettings& s = grid.settings;
-    const GridSettings current =
-        CentredGrid(Range(), Canvas->MapPoints(), form_.Chklogged->isChecked());
+    const GridSettings current = CentredGrid(Range(), Canvas->MapPoints(), main_.logScale);
     if (!SameGrid(s, current)) return std::nullopt;
     const QRectF map = Canvas->MapRect();
     const QPointF centre = QPointF(canvasPixel) + QPointF(0.5, 0.5);

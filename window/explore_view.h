@@ -19,9 +19,10 @@
 #include "figure/view_range.h"
 #include "figure/view_readout.h"
 #include "rules/expression_refusal.h"
+#include "setup/setup.h"
 #include "window/explore_evaluator.h"
+#include "window/explore_link.h"
 
-class FrmZephyl;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
@@ -34,9 +35,10 @@ class ExploreColorRange;
 class ExploreView : public QWidget {
     Q_OBJECT
   public:
-    // A window of its own over the form, closed with it.
+    // A window of its own over the main window, closed with it; it shows the main window's
+    // function in its colours, and opens with the contour lines and colour range of its setup.
     // sampler: how the grids are sampled (SampleGrid when empty), on a worker thread.
-    explicit ExploreView(FrmZephyl& form, ExploreEvaluator::Sampler sampler = {});
+    ExploreView(QWidget* mainWindow, ExploreLink link, ExploreEvaluator::Sampler sampler = {});
     ~ExploreView() override;
 
     ExploreCanvas* Canvas;
@@ -68,6 +70,11 @@ class ExploreView : public QWidget {
     void UseThisRange();
     // Sets the contour controls; a list of levels holds until the count is changed.
     void SetContours(const std::optional<ContourChoice>& choice, bool labels);
+    // The contour lines, the colour range and the range the view draws, as a setup holds them
+    // (no range while it shows the main window's); setting them sets the controls and shows
+    // the range, the main window's where there is none.
+    FigureSettings Figure() const;
+    void SetFigure(const FigureSettings& figure);
 
     // The values of the expression's parameters, for the view alone: the main window keeps
     // plotting every name that is neither x nor y as Empty.
@@ -96,6 +103,8 @@ class ExploreView : public QWidget {
     void OnFinished(const std::shared_ptr<const ExploreResult>& result);
     void OnProgress(int percent);
     void OnExpressionEdited();
+    // The main window's settings may have changed: what did is shown anew.
+    void OnMainChanged();
     void OnColorsChanged();
     void OnContoursChanged();
     void ShowContourControls();
@@ -109,7 +118,8 @@ class ExploreView : public QWidget {
     FigureColors ReadColors() const;
     ViewRange MainRange() const;
 
-    FrmZephyl& form_;
+    ExploreLink link_;
+    Setup main_;  // the main window's settings, as last told
     ExploreEvaluator* evaluator_;
     // The function of the picture on show, for the readout, on the window thread: the readout is
     // of the map the user sees, not of a text still being evaluated. Empty before a picture.

@@ -7,6 +7,7 @@
 #include <QMimeData>
 
 #include "figure/figure_output.h"
+#include "figure/png_encoding.h"
 #include "plot/grid_csv.h"
 #include "setup/embedded_setup.h"
 #include "setup/setup_file.h"
@@ -16,9 +17,8 @@ namespace {
 
 const QByteArray kPng = QByteArrayLiteral("png");
 
-// QImageWriter turns a PNG quality q into zlib level (100 - q) * 9 / 91: 80 gives level 1, the
-// fastest that still compresses. Against the default level 6 a plot is written about three
-// times as fast and comes out about half as large again.
+// For an image with alpha, which our encoder leaves out: QImageWriter turns a PNG quality q into
+// zlib level (100 - q) * 9 / 91, and 80 gives level 1, the fastest that still compresses.
 constexpr int kPngQualityForFastestCompression = 80;
 
 // After the last "." of the name's last part; empty when there is none or the part only begins
@@ -42,10 +42,15 @@ std::optional<QString> Finished(FileTarget& file) {
 
 // What was made in memory, so that a failing file reports the system's reason and the encoder
 // never meets a failing device.
-std::optional<QString> WriteBytes(const QByteArray& bytes, const OutputFile& target) {
+std::optional<QString> WriteBytes(std::string_view bytes, const OutputFile& target) {
     FileTarget file = OpenTarget(target);
-    file.Write(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    file.Write(bytes);
     return Finished(file);
+}
+
+std::optional<QString> WriteBytes(const QByteArray& bytes, const OutputFile& target) {
+    return WriteBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                      target);
 }
 
 std::string SetupTextOf(const std::optional<Setup>& setup) {
@@ -64,7 +69,8 @@ QByteArray ImageFormatFor(const QString& path) {
 
 std::optional<QByteArray> WritableImageFormat(const QByteArray& fileName) {
     const QByteArray extension = ExtensionOf(fileName).toLower();
-    if (extension.isEmpty()) return kPng;
+    // PNG needs no plugin: asking for the list loads every image plugin, a tenth of a run's time.
+    if (extension.isEmpty() || extension == kPng) return kPng;
     if (QImageWriter::supportedImageFormats().contains(extension)) return extension;
     return std::nullopt;
 }
@@ -76,10 +82,15 @@ std::string WritableImageExtensions() {
 std::optional<QString> SaveImageFile(const QImage& image, const OutputFile& target,
                                      const std::optional<Setup>& setup) {
     const QByteArray name = QByteArray::fromStdString(target.name);
+    const QByteArray format = WritableImageFormat(name).value_or(kPng);
+    if (format == kPng && !image.hasAlphaChannel()) {
+        const std::optional<std::string> png = PngOfImage(image);
+        if (!png) return QStringLiteral("the image could not be encoded as PNG");
+        return WriteBytes(setup ? PngWithSetup(*png, WriteSetup(*setup)) : *png, target);
+    }
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
-    const QByteArray format = WritableImageFormat(name).value_or(kPng);
     QImageWriter writer(&buffer, format);
     if (format == kPng) writer.setQuality(kPngQualityForFastestCompression);
     if (!writer.write(image)) return writer.errorString();
@@ -127,13 +138,14 @@ std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size, 
     return SaveFigureFile(content, size, OutputFile::Named(path), setup);
 }
 
-std::unique_ptr<QMimeData> FigureMimeData(const FigureContent& content, QSize size) {
+std::unique_ptr<QMimeData> FigureMimeData(const FigureContent& content, QSize size,
+                                          const std::optional<Setup>& setup) {
     auto data = std::make_unique<QMimeData>();
     data->setImageData(FigureImage(content, size));
     QByteArray svg;
     QBuffer buffer(&svg);
     buffer.open(QIODevice::WriteOnly);
-    if (WriteFigureSvg(content, size, &buffer)) {
+    if (WriteFigureSvg(content, size, &buffer, SetupTextOf(setup))) {
         data->setData(QString::fromLatin1(kSvgMimeType), svg);
     }
     return data;

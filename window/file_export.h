@@ -52,8 +52,9 @@ std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size, 
                                       const std::optional<Setup>& setup = std::nullopt);
 
 // The figure for the clipboard: as an image, and as SVG (image/svg+xml) for programs that take
-// vectors.
-std::unique_ptr<QMimeData> FigureMimeData(const FigureContent& content, QSize size);
+// vectors, carrying the setup as a saved SVG does.
+std::unique_ptr<QMimeData> FigureMimeData(const FigureContent& content, QSize size,
+                                          const std::optional<Setup>& setup = std::nullopt);
 inline constexpr const char* kSvgMimeType = "image/svg+xml";
 
 // The setup's file (docs/SETUP.md).

@@ -12,6 +12,7 @@
 #include "rules/grid_check.h"
 #include "rules/grid_fields.h"
 #include "rules/num_string.h"
+#include "setup/setup_plot.h"
 #include "window/frm_zephyl.h"
 #include "window/plot_menu.h"
 #include "window/refusal_texts.h"
@@ -73,15 +74,7 @@ std::optional<FrmZephyl::Refusal> FrmZephyl::RefusalOfExpression(CExpression& en
 }
 
 GridSettings FrmZephyl::ReadGridSettings() const {
-    GridSettings s;
-    s.xLines = CountOrZero(LeadingNumber(Text1[kXLines]->Text()));
-    s.yLines = CountOrZero(LeadingNumber(Text1[kYLines]->Text()));
-    s.xSpacing = LeadingNumber(Text1[kXSpacing]->Text());
-    s.ySpacing = LeadingNumber(Text1[kYSpacing]->Text());
-    s.xMin = LeadingNumber(Text1[kXMin]->Text());
-    s.yMin = LeadingNumber(Text1[kYMin]->Text());
-    s.logScale = Chklogged->isChecked();
-    return s;
+    return GridSettingsOf(CurrentSetup());
 }
 
 std::optional<std::string> FrmZephyl::GridProblem(std::string_view xName,

@@ -3,7 +3,9 @@
 
 #include "plot/color_presets.h"
 #include "setup/setup.h"
+#include "window/explore_view.h"
 #include "window/frm_zephyl.h"
+#include "window/plot_menu.h"
 #include "window/toolkit/color_button.h"
 #include "window/toolkit/drop_down_list.h"
 #include "window/toolkit/picture_box.h"
@@ -32,7 +34,19 @@ Setup FrmZephyl::CurrentSetup() const {
     setup.mix =
         static_cast<MixMode>(SelectedIndex(*CmbMix, static_cast<int>(MixingModeNames().size())));
     for (int k = 0; k < kAnchorCount; ++k) setup.anchors[k] = pic1[k]->BackColor();
+    setup.figure = FigureChoices();
     return setup;
+}
+
+FigureSettings FrmZephyl::FigureChoices() const {
+    const ExploreView* view = plotMenu != nullptr ? plotMenu->Explorer() : nullptr;
+    return view != nullptr ? view->Figure() : figureChoices_;
+}
+
+void FrmZephyl::SetFigureChoices(const FigureSettings& figure) {
+    figureChoices_ = figure;
+    ExploreView* view = plotMenu != nullptr ? plotMenu->Explorer() : nullptr;
+    if (view != nullptr) view->SetFigure(figure);
 }
 
 void FrmZephyl::ApplySetup(const Setup& setup) {
@@ -54,6 +68,7 @@ void FrmZephyl::ApplySetup(const Setup& setup) {
     // What the hole colour's handler does once the colour dialog has given its colour.
     PicHoleColor->SetBackColor(setup.holeColor);
     Q_EMIT ColorsChanged();
+    SetFigureChoices(setup.figure);
 }
 
 // Each direction as a user types it: minimum, maximum and # of lines (the spacing follows), then

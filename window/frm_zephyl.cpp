@@ -25,7 +25,11 @@ constexpr int kStartEquation = 6;  // "ACOS(X*Y)"
 FrmZephyl::FrmZephyl() : QWidget(nullptr) {
     CreateWindowControls();
     ConnectHandlers();
-    plotMenu = new PlotMenu(*this);
+    plotMenu = new PlotMenu(
+        PlotMenuHost{this, Picture1, [this] { return lastGrid_; },
+                     [this]() -> const std::optional<Setup>& { return lastSetup_; },
+                     [this] { MnuOpenSetup_Click(); }, [this] { MnuSaveSetup_Click(); },
+                     [this] { MnuSaveSetupAs_Click(); }, ExplorerLink()});
     Form_Load();
 }
 

@@ -17,6 +17,7 @@
 #include "plot/parameters.h"
 #include "rules/grid_fields.h"
 #include "setup/setup.h"
+#include "window/explore_link.h"
 #include "window/toolkit/color_dialog.h"
 
 class CExpression;
@@ -71,7 +72,7 @@ class FrmZephyl : public QWidget {
     PictureBox* Piccolor;
     std::array<ColorButton*, 5> pic1{};
     // The plot's context menu.
-    PlotMenu* plotMenu;
+    PlotMenu* plotMenu = nullptr;
 
     // Handlers, as the toolkit runs them.
     void Form_Load();
@@ -103,6 +104,13 @@ class FrmZephyl : public QWidget {
     // the setup's texts. Calculate is not pressed.
     void ApplySetup(const Setup& setup);
     const LevelTables& Levels() const { return levelTables_; }
+    // The contour lines and colour range of the figures and the exploring view, which the plot
+    // ignores: the exploring view's once it is open, else those of the last setup applied. Part
+    // of CurrentSetup, so that they are saved and carried with the plot's files.
+    FigureSettings FigureChoices() const;
+    void SetFigureChoices(const FigureSettings& figure);
+    // What the exploring view is given of the window.
+    ExploreLink ExplorerLink();
     // The grid of the last Calculate that drew a plot; null before the first.
     const GridResult* LastGrid() const { return lastGrid_.get(); }
     std::shared_ptr<const GridResult> LastGridShared() const { return lastGrid_; }
@@ -204,4 +212,5 @@ class FrmZephyl : public QWidget {
     QString setupFile_;    // empty until a setup file is opened or saved
     QString idleCaption_;  // as specified, without the file's name
     std::optional<Setup> lastSetup_;
+    FigureSettings figureChoices_;
 };

@@ -11,16 +11,14 @@
 #include <QStringList>
 
 #include "figure/figure_output.h"
-#include "plot/color_scale.h"
+#include "figure/setup_figure.h"
 #include "window/explore_view.h"
 #include "window/figure_size_dialog.h"
 #include "window/file_export.h"
-#include "window/frm_zephyl.h"
 #include "window/language_reference.h"
 #include "window/toolkit/message_box.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
-#include "window/toolkit/text_box.h"
 
 namespace {
 
@@ -38,8 +36,9 @@ QString FigureFilter() {
 
 }  // namespace
 
-PlotMenu::PlotMenu(FrmZephyl& form) : QObject(&form), form_(form), figureSize_(kDefaultFigureSize) {
-    form_.Picture1->setContextMenuPolicy(Qt::ActionsContextMenu);
+PlotMenu::PlotMenu(PlotMenuHost host)
+    : QObject(host.window), host_(std::move(host)), figureSize_(kDefaultFigureSize) {
+    host_.plot->setContextMenuPolicy(Qt::ActionsContextMenu);
     MnuCopyPlot = AddItem(QStringLiteral("Copy Plot"), &PlotMenu::MnuCopyPlot_Click);
     MnuSavePlotAs = AddItem(QStringLiteral("Save Plot As…"), &PlotMenu::MnuSavePlotAs_Click);
     MnuExportGridValues =
@@ -56,36 +55,36 @@ PlotMenu::PlotMenu(FrmZephyl& form) : QObject(&form), form_(form), figureSize_(k
     MnuLanguage->setEnabled(true);
     AddSeparator();
     MnuOpenSetup = AddSetupItem(QStringLiteral("Open Setup…"), QKeySequence(Qt::CTRL | Qt::Key_O),
-                                &FrmZephyl::MnuOpenSetup_Click);
+                                host_.openSetup);
     MnuSaveSetup = AddSetupItem(QStringLiteral("Save Setup"), QKeySequence(Qt::CTRL | Qt::Key_S),
-                                &FrmZephyl::MnuSaveSetup_Click);
-    MnuSaveSetupAs = AddSetupItem(QStringLiteral("Save Setup As…"),
-                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-                                  &FrmZephyl::MnuSaveSetupAs_Click);
+                                host_.saveSetup);
+    MnuSaveSetupAs =
+        AddSetupItem(QStringLiteral("Save Setup As…"),
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), host_.saveSetupAs);
 }
 
 // Enabled from the start, as a setup needs no plot; its keys anywhere in the window.
 QAction* PlotMenu::AddSetupItem(const QString& text, const QKeySequence& keys,
-                                void (FrmZephyl::*handler)()) {
-    auto* action = new QAction(text, form_.Picture1);
+                                const std::function<void()>& handler) {
+    auto* action = new QAction(text, host_.plot);
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, &form_, handler);
-    form_.Picture1->addAction(action);
+    connect(action, &QAction::triggered, host_.window, handler);
+    host_.plot->addAction(action);
     return action;
 }
 
 void PlotMenu::AddSeparator() {
-    auto* separator = new QAction(form_.Picture1);
+    auto* separator = new QAction(host_.plot);
     separator->setSeparator(true);
-    form_.Picture1->addAction(separator);
+    host_.plot->addAction(separator);
 }
 
 QAction* PlotMenu::AddItem(const QString& text, void (PlotMenu::*handler)()) {
-    auto* action = new QAction(text, form_.Picture1);
+    auto* action = new QAction(text, host_.plot);
     action->setEnabled(false);
     connect(action, &QAction::triggered, this, handler);
-    form_.Picture1->addAction(action);
+    host_.plot->addAction(action);
     return action;
 }
 
@@ -94,36 +93,32 @@ void PlotMenu::PlotDrawn() {
          {MnuCopyPlot, MnuSavePlotAs, MnuExportGridValues, MnuCopyFigure, MnuSaveFigureAs}) {
         action->setEnabled(true);
     }
-    plotGrid_ = form_.LastGridShared();
-    plotColors_.levels = form_.Levels();
-    plotColors_.levelCount = ChooseLevelCount(form_.TxtLevels->Text()).count;
-    plotColors_.holeColor = form_.PicHoleColor->BackColor();
-    plotTitle_ = form_.TxtExpression->text();
+    plotGrid_ = host_.lastGrid();
+    plotSetup_ = host_.lastSetup().value_or(Setup{});
     plotFigure_.reset();
 }
 
 std::shared_ptr<const FigureContent> PlotMenu::PlotFigure() {
     if (!plotFigure_ && plotGrid_) {
-        plotFigure_ = std::make_shared<const FigureContent>(
-            MakeFigureContent(*plotGrid_, plotColors_, plotTitle_));
+        plotFigure_ = std::make_shared<const FigureContent>(SetupFigure(*plotGrid_, plotSetup_));
     }
     return plotFigure_;
 }
 
 void PlotMenu::MnuCopyPlot_Click() {
-    QGuiApplication::clipboard()->setImage(form_.Picture1->Image());
+    QGuiApplication::clipboard()->setImage(host_.plot->Image());
 }
 
 void PlotMenu::MnuSavePlotAs_Click() {
     const QString path =
         ChooseTarget(QStringLiteral("Save Plot As"), ImageFilter(), QStringLiteral("plot.png"));
     if (path.isEmpty()) return;
-    Conclude(path, SaveImageFile(form_.Picture1->Image(), path, form_.LastSetup()));
+    Conclude(path, SaveImageFile(host_.plot->Image(), path, host_.lastSetup()));
 }
 
 void PlotMenu::MnuExportGridValues_Click() {
-    const GridResult* grid = form_.LastGrid();
-    if (grid == nullptr) return;
+    const std::shared_ptr<const GridResult> grid = host_.lastGrid();
+    if (!grid) return;
     const QString path = ChooseTarget(QStringLiteral("Export Grid Values"),
                                       QStringLiteral("CSV files (*.csv);;All files (*)"),
                                       QStringLiteral("grid.csv"));
@@ -133,7 +128,8 @@ void PlotMenu::MnuExportGridValues_Click() {
 
 void PlotMenu::MnuCopyFigure_Click() {
     if (const auto figure = PlotFigure()) {
-        QGuiApplication::clipboard()->setMimeData(FigureMimeData(*figure, figureSize_).release());
+        QGuiApplication::clipboard()->setMimeData(
+            FigureMimeData(*figure, figureSize_, host_.lastSetup()).release());
     }
 }
 
@@ -143,10 +139,10 @@ void PlotMenu::MnuSaveFigureAs_Click() {
     const QString path = ChooseTarget(QStringLiteral("Save Figure As"), FigureFilter(),
                                       QStringLiteral("figure.png"));
     if (path.isEmpty()) return;
-    const std::optional<QSize> size = ChooseFigureSize(&form_, figureSize_);
+    const std::optional<QSize> size = ChooseFigureSize(host_.window, figureSize_);
     if (!size) return;
     figureSize_ = *size;
-    Conclude(path, SaveFigureFile(*figure, *size, path, form_.LastSetup()));
+    Conclude(path, SaveFigureFile(*figure, *size, path, host_.lastSetup()));
 }
 
 ExploreView* PlotMenu::Explorer() const {
@@ -154,7 +150,7 @@ ExploreView* PlotMenu::Explorer() const {
 }
 
 void PlotMenu::MnuExplore_Click() {
-    if (!explorer_) explorer_ = new ExploreView(form_);
+    if (!explorer_) explorer_ = new ExploreView(host_.window, host_.explore);
     explorer_->show();
     explorer_->raise();
     explorer_->activateWindow();
@@ -162,7 +158,7 @@ void PlotMenu::MnuExplore_Click() {
 
 QString PlotMenu::ChooseTarget(const QString& caption, const QString& filter,
                                const QString& suggestedName) {
-    QFileDialog dialog(&form_, caption, folder_, filter);
+    QFileDialog dialog(host_.window, caption, folder_, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QFileInfo(suggestedName).suffix());
     dialog.selectFile(suggestedName);
@@ -174,12 +170,12 @@ QString PlotMenu::ChooseTarget(const QString& caption, const QString& filter,
 // the next dialog cannot even look into (such as /proc).
 void PlotMenu::Conclude(const QString& path, const std::optional<QString>& failure) {
     if (failure) {
-        ShowMessage(&form_, ToStdString(WriteFailureText(path, *failure)));
+        ShowMessage(host_.window, ToStdString(WriteFailureText(path, *failure)));
         return;
     }
     folder_ = QFileInfo(path).absolutePath();
 }
 
 void PlotMenu::MnuLanguage_Click() {
-    ShowLanguageReference(form_);
+    ShowLanguageReference(*host_.window);
 }

@@ -8,20 +8,35 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "figure/figure_content.h"
+#include "setup/setup.h"
+#include "window/explore_link.h"
 
 class ExploreView;
-class FrmZephyl;
+class PictureBox;
 class QAction;
 class QKeySequence;
+class QWidget;
+
+// What the menu needs of the window it serves, which fills it in.
+struct PlotMenuHost {
+    QWidget* window = nullptr;   // owns the menu; over its dialogs and the exploring view
+    PictureBox* plot = nullptr;  // whose context menu it is
+    // The grid of the last plot drawn and the setup that drew it; null and none before the first.
+    std::function<std::shared_ptr<const GridResult>()> lastGrid;
+    std::function<const std::optional<Setup>&()> lastSetup;
+    std::function<void()> openSetup, saveSetup, saveSetupAs;
+    ExploreLink explore;  // for the exploring view, made when first asked for
+};
 
 class PlotMenu : public QObject {
     Q_OBJECT
   public:
-    explicit PlotMenu(FrmZephyl& form);
+    explicit PlotMenu(PlotMenuHost host);
 
     // Enables the items; the Calculate command calls it once its plot is drawn.
     void PlotDrawn();
@@ -45,8 +60,9 @@ class PlotMenu : public QObject {
     void MnuExplore_Click();
     void MnuLanguage_Click();
 
-    // The figure of the plot on show, in the colours it was drawn in and titled with its
-    // expression; null before the first plot.
+    // The figure of the plot on show, as the setup that drew it draws it (SetupFigure): in its
+    // colours, titled with its expression, in its colour range, with its contour lines; null
+    // before the first plot.
     std::shared_ptr<const FigureContent> PlotFigure();
     // The exploring view, once opened; null before.
     ExploreView* Explorer() const;
@@ -55,7 +71,7 @@ class PlotMenu : public QObject {
     QAction* AddItem(const QString& text, void (PlotMenu::*handler)());
     void AddSeparator();
     QAction* AddSetupItem(const QString& text, const QKeySequence& keys,
-                          void (FrmZephyl::*handler)());
+                          const std::function<void()>& handler);
     // The file the user names in a save dialog that offers `suggestedName`; empty when
     // cancelled.
     QString ChooseTarget(const QString& caption, const QString& filter,
@@ -63,13 +79,12 @@ class PlotMenu : public QObject {
     // Reports a failure, or remembers the folder of a file written.
     void Conclude(const QString& path, const std::optional<QString>& failure);
 
-    FrmZephyl& form_;
+    PlotMenuHost host_;
     QSize figureSize_;  // the last figure size chosen: offered next, and what Copy Figure gives
     QString folder_;    // where the last file was written, so the next dialog opens there
     // What the plot was drawn from; its figure is painted when first asked for.
     std::shared_ptr<const GridResult> plotGrid_;
-    FigureColors plotColors_;
-    QString plotTitle_;
+    Setup plotSetup_;
     std::shared_ptr<const FigureContent> plotFigure_;
     QPointer<ExploreView> explorer_;
 };

@@ -23,7 +23,7 @@ void BM_ExploreUpdate(benchmark::State& state) {
     FrmZephyl form;
     form.TxtExpression->SetText(kExpression);
     form.TxtLevels->SetText("21");
-    ExploreView view(form);
+    ExploreView view(&form, form.ExplorerLink());
     if (state.range(0) != 0) view.SetContours(ContourChoice{}, false);
     view.show();
     FitMap(view);

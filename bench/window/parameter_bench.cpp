@@ -35,7 +35,7 @@ ParameterSet BSetToZero() {
 void BM_ParameterSliderUpdate(benchmark::State& state) {
     FrmZephyl form;
     form.TxtExpression->SetText(kExpression);
-    ExploreView view(form);
+    ExploreView view(&form, form.ExplorerLink());
     view.show();
     FitMap(view);
     view.SetRange(kRange);

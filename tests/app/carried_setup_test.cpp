@@ -72,6 +72,47 @@ TEST_F(CarriedSetupTest, AFigureCarriesTheParametersItWasDrawnWith) {
     EXPECT_NE(Read(QStringLiteral("sweep-001.png")), Read(QStringLiteral("sweep-002.png")));
 }
 
+// Contour lines and a colour range go with the setup: reopened, the figure has them again, and the
+// plot file its colour range.
+TEST_F(CarriedSetupTest, ContoursAndTheColorRangeAreCarriedAndDrawnAgain) {
+    const QStringList options = QStringList(kOptions)
+                                << QStringLiteral("--contours") << QStringLiteral("0.5,1.5")
+                                << QStringLiteral("--contour-labels")
+                                << QStringLiteral("--zrange=-1:0.5");
+    const QByteArray plain = Written(kOptions, "--figure", QStringLiteral("plain.png"));
+    for (const char* name : {"first.png", "first.svg"}) {
+        const QString file = QString::fromLatin1(name);
+        const QByteArray first = Written(options, "--figure", file);
+        EXPECT_EQ(Reopened(file, "--figure", QStringLiteral("again.") + file.section('.', 1)),
+                  first)
+            << name;
+        EXPECT_NE(first.indexOf("\"contours\""), -1) << name;
+        EXPECT_NE(first.indexOf("\"colorRange\""), -1) << name;
+    }
+    EXPECT_NE(Read(QStringLiteral("first.png")), plain);
+    Written(options, "--save-setup", QStringLiteral("options.zephyl"));
+    const QByteArray saved = Read(QStringLiteral("options.zephyl"));
+    EXPECT_NE(saved.indexOf("\"levels\": [\n      0.5,\n      1.5\n    ],\n    \"labels\": true"),
+              -1)
+        << saved.toStdString();
+    EXPECT_NE(saved.indexOf("\"mode\": \"fixed\",\n    \"minimum\": -1.0,\n    \"maximum\": 0.5"),
+              -1)
+        << saved.toStdString();
+    // The options override the setup's: auto is the grid's own range again, and the lines stay.
+    Written({QStringLiteral("--setup"), PathOf(QStringLiteral("first.png")),
+             QStringLiteral("--zrange"), QStringLiteral("auto")},
+            "--save-setup", QStringLiteral("override.zephyl"));
+    const QByteArray overridden = Read(QStringLiteral("override.zephyl"));
+    EXPECT_EQ(overridden.indexOf("\"colorRange\""), -1) << overridden.toStdString();
+    EXPECT_NE(overridden.indexOf("\"contours\""), -1) << overridden.toStdString();
+    const QByteArray plot = Written(QStringList(kOptions) << QStringLiteral("--zrange=-1:0.5"),
+                                    "--render", QStringLiteral("plot.png"));
+    const QByteArray plainPlot = Written(kOptions, "--render", QStringLiteral("plain-plot.png"));
+    EXPECT_NE(plot, plainPlot);
+    EXPECT_EQ(Reopened(QStringLiteral("plot.png"), "--render", QStringLiteral("again-plot.png")),
+              plot);
+}
+
 TEST_F(CarriedSetupTest, ThePlotImageCarriesItsSetupAndTheCsvStaysPlain) {
     const QByteArray plot = Written(kOptions, "--render", QStringLiteral("plot.png"));
     EXPECT_EQ(Reopened(QStringLiteral("plot.png"), "--render", QStringLiteral("again.png")), plot);

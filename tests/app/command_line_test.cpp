@@ -402,11 +402,14 @@ TEST(CommandLine, ContoursAreTheBandsEdgesACountOrAList) {
         {{"--contours=", "--figure", "f.png"}, expected + "''"},
         {{"--contours", "1e999", "--figure", "f.png"}, expected + "'1e999'"},
         {{"--contours", manyLevels, "--figure", "f.png"}, expected + "'" + manyLevels + "'"},
-        {{"--contours", "5"}, "--contours needs --figure or --explore"},
-        {{"--contours", "5", "--render", "p.png"}, "--contours needs --figure or --explore"},
-        {{"--contour-labels", "--csv", "g.csv"}, "--contour-labels needs --figure or --explore"},
+        {{"--contours", "5"}, "--contours needs --figure, --explore or --save-setup"},
+        {{"--contours", "5", "--render", "p.png"},
+         "--contours needs --figure, --explore or --save-setup"},
+        {{"--contour-labels", "--csv", "g.csv"},
+         "--contour-labels needs --figure, --explore or --save-setup"},
         {{"--contour-labels=yes"}, "--contour-labels takes no value"},
     };
+    EXPECT_FALSE(Parse({"--contours", "5", "--contour-labels", "--save-setup", "s.zephyl"}).error);
     for (const auto& c : refusals) {
         const ParsedCommandLine parsed = Parse(c.arguments);
         ASSERT_TRUE(parsed.error) << c.error;
@@ -468,13 +471,17 @@ TEST(CommandLine, ColourRangeModesAndRefusals) {
                   0u)
             << *parsed.error;
     }
-    EXPECT_EQ(Parse({"--zrange", "robust"}).error, "--zrange needs --render or --figure");
+    EXPECT_EQ(Parse({"--zrange", "robust"}).error,
+              "--zrange needs --render, --figure, --explore or --save-setup");
     EXPECT_EQ(Parse({"--csv", "g.csv", "--zrange", "robust"}).error,
-              "--zrange needs --render or --figure");
+              "--zrange needs --render, --figure, --explore or --save-setup");
     EXPECT_EQ(Parse({"--figure", "f.png", "--log", "--zrange=0:10"}).error,
               "--zrange: with --log, MIN and MAX are z values and must be above 0");
     EXPECT_FALSE(Parse({"--figure", "f.png", "--log", "--zrange=0.1:10"}).error);
     EXPECT_FALSE(Parse({"--figure", "f.png", "--log", "--zrange=symmetric"}).error);
+    // The exploring view and the setup hold a colour range too.
+    EXPECT_FALSE(Parse({"--explore", "--zrange=-1:1"}).error);
+    EXPECT_FALSE(Parse({"--save-setup", "s.zephyl", "--zrange", "robust"}).error);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ std::string FaceOf(const QWidget& widget) {
 
 TEST(InterfaceFont, EveryWindowShowsItsTextInLiberationSans) {
     FrmZephyl form;
-    ExploreView explorer(form);
+    ExploreView explorer(&form, form.ExplorerLink());
     explorer.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&explorer));
     QMessageBox box(QMessageBox::Information, QStringLiteral("Zephyl"), QStringLiteral("text"));

@@ -14,6 +14,7 @@
 
 #include "engine/expression.h"
 #include "engine/math_kernels.h"
+#include "engine/operators.h"
 #include "tests/engine/dyn_describe.h"
 #include "tests/engine/forced_vector_kind.h"
 #include "tests/engine/random_expressions.h"
@@ -329,7 +330,7 @@ TEST(BlockEvaluator, EveryKindOfNumberIsDecidedInBlocks) {
 }
 
 TEST(BlockEvaluator, UnusableWhereTheDoubleFormCannotRun) {
-    const char* const texts[] = {"LEN(x)", "'x'", "x & y", "a + x", "-MIN(x, 1)"};
+    const char* const texts[] = {"LEN(x)", "'x'", "x & y", "-MIN(x, 1)"};
     for (const char* text : texts) {
         CExpression engine;
         engine.SetExpression(text);
@@ -339,6 +340,8 @@ TEST(BlockEvaluator, UnusableWhereTheDoubleFormCannotRun) {
     engine.SetExpression("a + x");
     engine.Variable(DynValue("a"), false)->Value = DynValue(2.0);
     EXPECT_TRUE(CBlockEvaluator(engine, "x", "y").Usable());  // a is read as it stands
+    engine.Variable(DynValue("a"), false)->Value = DynValue(int16_t{2});
+    EXPECT_FALSE(CBlockEvaluator(engine, "x", "y").Usable());  // an integer is the evaluator's
     engine.Value({DynValue(0.0), DynValue("none")});
     engine.SetExpression("1 / 0 + x");
     engine.Value({});
@@ -415,6 +418,93 @@ TEST(BlockEvaluator, APointAGuardHasMadeAHoleRunsNoLaterKernel) {
     EXPECT_EQ(sinePoints, 155);
     EXPECT_EQ(tally.holes, 101);
     ForceVectorKind(before);
+}
+
+// How a row is written with the given arguments: "a ^ b", "-a", "NOT a", "MID(a, b, c)".
+std::string Written(const OperatorRow& row, const std::vector<std::string>& arguments) {
+    const std::string symbol(row.symbol);
+    if (row.code == op::Negate) return "-(" + arguments[0] + ")";
+    if (row.code == op::Not) return "NOT (" + arguments[0] + ")";
+    if (row.code >= op::kFirstBinary && row.code <= op::kLastOperator) {
+        return "(" + arguments[0] + ") " + symbol + " (" + arguments[1] + ")";
+    }
+    std::string call = symbol + "(";
+    for (size_t k = 0; k < arguments.size(); ++k) call += (k > 0 ? ", " : "") + arguments[k];
+    return call + ")";
+}
+
+// Every way of putting B (never set) and terms of x and y into a row's arguments: B in one place
+// or in all, beside a double, an integer or a truth value.
+std::vector<std::string> WithUnsetB(const OperatorRow& row) {
+    const std::vector<std::string> others = {"x", "y * 0.5", "INT(x)", "(x > y)"};
+    std::vector<std::string> texts;
+    // A row of any number of arguments (MIN, MAX) with two.
+    const size_t n = row.argCount < 0 ? 2 : static_cast<size_t>(row.argCount);
+    for (size_t place = 0; place <= n; ++place) {
+        for (const std::string& other : others) {
+            std::vector<std::string> arguments(n, other);
+            for (size_t k = 0; k < n; ++k) {
+                if (place == n || k == place) arguments[k] = "B";
+            }
+            texts.push_back(Written(row, arguments) + " + y");
+            texts.push_back(Written(row, arguments) + " * 1.5");
+        }
+    }
+    return texts;
+}
+
+// A parameter the user has not set holds Empty, which reads as 0 (or "" beside a text): the block
+// path takes it as that constant, and must then give Value's bits for every operator wherever B
+// stands.
+TEST(BlockEvaluator, AnUnsetVariableGivesWhatValueGivesInEveryRow) {
+    std::vector<double> ys;
+    for (int k = 0; k < 40; ++k) ys.push_back(k * 0.37 - 7);
+    ys[19] = 0.0;
+    ys[20] = -0.0;
+    Tally tally;
+    int decided = 0;
+    for (int code = 0; code < op::kCount; ++code) {
+        const OperatorRow& row = Row(code);
+        if (row.symbol.empty() || row.argCount == 0 || row.shape == Shape::Push) continue;
+        for (const std::string& text : WithUnsetB(row)) {
+            CExpression engine;
+            engine.SetExpression(text);
+            if (engine.ErrorCode() != 0) continue;  // a text function's argument count, say
+            decided += CBlockEvaluator(engine, "x", "y").Usable() ? 1 : 0;
+            for (double x : {-2.0, -0.0, 0.0, 1.0, 2.5}) {
+                for (const bool raise : {true, false}) CheckBlock(text, raise, x, ys, tally);
+            }
+        }
+    }
+    EXPECT_GT(decided, 150);
+    EXPECT_GT(tally.values, 50000) << tally.values << " " << tally.holes << " " << tally.exact;
+    EXPECT_GT(tally.holes, 500);
+}
+
+// Random expressions with B among their leaves, B never set.
+TEST(BlockEvaluator, RandomExpressionsWithAnUnsetVariableGiveWhatValueGives) {
+    ExpressionMaker maker(79, {"B", "B"}, true);
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> start(-4, 4), step(0.001, 0.3);
+    Tally tally;
+    for (int n = 0; n < 400; ++n) {
+        const std::string text = maker.Make(4);
+        std::vector<double> ys(1 + (n * 53) % kBlock);
+        const double y0 = start(random), dy = step(random);
+        for (size_t k = 0; k < ys.size(); ++k) ys[k] = static_cast<double>(k) * dy + y0;
+        CheckBlock(text, n % 2 == 0, start(random), ys, tally);
+    }
+    EXPECT_GT(tally.values, 3000) << tally.holes << " " << tally.exact;
+}
+
+// The exploring view's functions with their parameters left unset keep the block path.
+TEST(BlockEvaluator, AnUnsetParameterKeepsTheBlockPath) {
+    for (const char* text : {"b * x + y", "SIN(a * (x^2 + y^2)) / (x^2 + y^2) + b * x", "x ^ b + y",
+                             "(b < x) * y", "b / (x + 1) + LN(y)"}) {
+        CExpression engine;
+        engine.SetExpression(text);
+        EXPECT_TRUE(CBlockEvaluator(engine, "x", "y").Usable()) << text;
+    }
 }
 
 }  // namespace

@@ -2,9 +2,54 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
 
 namespace {
+
+// The painters' rounding is the C library's, bit for bit: halves, signs and zeros, the edge of
+// 2^52, whole numbers beyond it, infinities and NaN, and a sweep of ordinary values.
+TEST(NearestEven, IsNearbyIntBitForBit) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  -0.5,
+                                  1.5,
+                                  -1.5,
+                                  2.5,
+                                  -2.5,
+                                  0.49999999999999994,
+                                  -0.49999999999999994,
+                                  4503599627370495.5,
+                                  -4503599627370495.5,
+                                  4503599627370496.0,
+                                  4503599627370497.0,
+                                  9007199254740993.0,
+                                  1e300,
+                                  -1e300,
+                                  4.9e-324,
+                                  -4.9e-324,
+                                  kInf,
+                                  -kInf,
+                                  32767.5,
+                                  -32768.5,
+                                  20.000000000000004};
+    std::mt19937_64 random(3);
+    std::uniform_real_distribution<double> spread(-40000, 40000);
+    for (int k = 0; k < 20000; ++k) values.push_back(spread(random));
+    for (int k = -200; k <= 200; ++k) values.push_back(k * 0.25);
+    for (double x : values) {
+        EXPECT_EQ(std::bit_cast<uint64_t>(NearestEven(x)),
+                  std::bit_cast<uint64_t>(std::nearbyint(x)))
+            << x;
+    }
+    EXPECT_TRUE(std::isnan(NearestEven(std::nan(""))));
+}
 
 TEST(LevelOf, ScaledPositionRoundedHalfToEven) {
     const struct {

@@ -1,5 +1,6 @@
 #pragma once
 // A setup whose every setting differs from the window's start-up, and its file's text.
+#include <string>
 #include <string_view>
 
 #include "setup/setup.h"
@@ -50,3 +51,12 @@ inline constexpr std::string_view kExampleSetupText = R"({
   ]
 }
 )";
+
+// The example's text with more members (`"key": value, ...`) after the anchors, where the
+// optional keys are written.
+inline std::string ExampleWithMembers(std::string_view members) {
+    std::string text(kExampleSetupText);
+    const std::size_t end = text.rfind("\n  ]");
+    text.insert(end + 4, ",\n  " + std::string(members));
+    return text;
+}

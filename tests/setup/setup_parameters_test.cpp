@@ -11,10 +11,7 @@ namespace {
 
 // The example's text with the parameters' object given after the anchors.
 std::string ExampleWithParameters(std::string_view object) {
-    std::string text(kExampleSetupText);
-    const std::size_t end = text.rfind("\n  ]");
-    text.insert(end + 4, ",\n  \"parameters\": " + std::string(object));
-    return text;
+    return ExampleWithMembers("\"parameters\": " + std::string(object));
 }
 
 TEST(SetupParameters, AreWrittenByNameAndReadBack) {

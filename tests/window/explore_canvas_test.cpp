@@ -15,7 +15,7 @@ class ExploreCanvasTest : public ExploreViewTest {
     void SetUp() override {
         ExploreViewTest::SetUp();
         form->TxtExpression->SetText("x*x + y*y");
-        view = std::make_unique<ExploreView>(*form);
+        view = std::make_unique<ExploreView>(form.get(), form->ExplorerLink());
         view->SetContours(ContourChoice{}, true);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));

@@ -18,7 +18,7 @@ class ExploreViewTest : public PlotMenuTest {
     }
     // The view on the window's text, shown, once its first picture is on show.
     void OpenView(ExploreEvaluator::Sampler sampler = {}) {
-        view = std::make_unique<ExploreView>(*form, std::move(sampler));
+        view = std::make_unique<ExploreView>(form.get(), form->ExplorerLink(), std::move(sampler));
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         WaitForView();

@@ -680,7 +680,7 @@ TEST_F(ExploreTest, ARefusedTextKeepsTheLastPictureMarkedOutOfDate) {
 // Opened on a text that does not compile, the view names it and says why, over an empty map.
 TEST_F(ExploreTest, OpenedOnARefusedTextTheViewSaysWhy) {
     form->TxtExpression->SetText("sin(x) +* 2");
-    view = std::make_unique<ExploreView>(*form);
+    view = std::make_unique<ExploreView>(form.get(), form->ExplorerLink());
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     QTest::qWait(50);
@@ -798,7 +798,7 @@ TEST_F(ExploreTest, ShotsOfTheView) {
         EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
     };
     form->TxtExpression->SetText("sqrt(x) +* 2");
-    view = std::make_unique<ExploreView>(*form);
+    view = std::make_unique<ExploreView>(form.get(), form->ExplorerLink());
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     save("explore_refused.png");

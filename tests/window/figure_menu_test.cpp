@@ -12,6 +12,8 @@
 #include "figure/figure_output.h"
 #include "figure_size_answerer.h"
 #include "plot_menu_fixture.h"
+#include "setup/embedded_setup.h"
+#include "setup/setup_file.h"
 #include "window/plot_menu.h"
 #include "window/toolkit/picture_box.h"
 
@@ -114,7 +116,8 @@ TEST_F(FigureMenuTest, SaveWritesTheFigureAtTheSizeTheUserChooses) {
     EXPECT_TRUE(messages.texts.empty());
 }
 
-// Copy Figure puts the figure on the clipboard as an image and as SVG, the same figure.
+// Copy Figure puts the figure on the clipboard as an image and as SVG, the same figure; the SVG
+// carries the setup of the plot, as a saved one does.
 TEST_F(FigureMenuTest, CopyOffersTheFigureAlsoAsSvg) {
     Calculate("x-y");
     QGuiApplication::clipboard()->clear();
@@ -131,6 +134,10 @@ TEST_F(FigureMenuTest, CopyOffersTheFigureAlsoAsSvg) {
     ASSERT_TRUE(renderer.isValid());
     EXPECT_EQ(renderer.viewBox(), QRect(QPoint(0, 0), kDefaultFigureSize));
     EXPECT_NE(svg.indexOf(">x-y</text>"), -1);
+    ASSERT_TRUE(form->LastSetup());
+    EXPECT_EQ(EmbeddedSetupText(svg.toStdString()), WriteSetup(*form->LastSetup()));
+    RightClickPlot(kSaveFigure, InDir("saved.svg"));
+    EXPECT_EQ(FileText(InDir("saved.svg")), svg.toStdString());
 }
 
 TEST_F(FigureMenuTest, AFigureThatCannotBeWrittenIsNamedInAMessage) {

@@ -131,7 +131,7 @@ TEST_F(HighDpiTest, PointerReadoutsMapDevicePixels) {
 
 TEST_F(HighDpiTest, ExploringFigureIsPaintedInDevicePixels) {
     form->TxtExpression->SetText("x*x + y*y");
-    ExploreView view(*form);
+    ExploreView view(form.get(), form->ExplorerLink());
     view.SetContours(ContourChoice{}, true);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

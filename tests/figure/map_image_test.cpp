@@ -1,0 +1,92 @@
+// The map image is painted in tiles on many threads; every pixel must still be what painting the
+// points one after another, each level from the one before as the plot does, gives.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "figure/figure_content.h"
+#include "plot/levels.h"
+#include "plot/raster.h"
+#include "tests/figure/figure_grids.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+// The pixel of each point in sampling order, by the plot's rule, at its image column and row.
+QImage SequentialMap(const GridResult& g, const FigureColors& colors) {
+    const GridSettings& s = g.settings;
+    QImage image(s.xLines, s.yLines, QImage::Format_RGB32);
+    int16_t level = 0;
+    size_t index = 0;
+    for (int i = 0; i < s.xLines; ++i) {
+        for (int j = 0; j < s.yLines; ++j, ++index) {
+            level = LevelOf(g.gridValues[index], g.zMin, g.zMax, colors.levelCount, level);
+            uint32_t pixel = kWhite;
+            if (g.isHole[index]) {
+                pixel = ToPixel(colors.holeColor);
+            } else if (level >= 1 && level <= kMaxLevels) {
+                pixel = ToPixel(LevelColor(colors.levels, level));
+            }
+            const int column = s.xSpacing < 0 ? s.xLines - 1 - i : i;
+            const int row = s.ySpacing < 0 ? j : s.yLines - 1 - j;
+            image.setPixel(column, row, pixel);
+        }
+    }
+    return image;
+}
+
+GridResult Filled(const GridSettings& s, double zMin, double zMax,
+                  const std::vector<double>& pattern, size_t holeEvery) {
+    GridResult g = IndexGrid(s);
+    g.zMin = zMin;
+    g.zMax = zMax;
+    for (size_t k = 0; k < g.gridValues.size(); ++k) {
+        g.gridValues[k] = pattern[k % pattern.size()];
+        g.isHole[k] = holeEvery != 0 && k % holeEvery == 3 ? 1 : 0;
+    }
+    return g;
+}
+
+TEST(MapImage, EveryPixelIsTheSequentialPaintings) {
+    constexpr double kBig = std::numeric_limits<double>::max();
+    struct Case {
+        std::string name;
+        GridResult grid;
+        int16_t levels;
+    };
+    std::vector<Case> cases;
+    cases.push_back(
+        {"index grid, odd sizes, holes", IndexGrid(Grid(37, 41, 0, 1), {0, 5, 700}), 20});
+    cases.push_back({"mirrored", IndexGrid(Grid(45, 33, 5, -0.5, 3, -0.25), {2, 40}), 100});
+    cases.push_back({"a million points", IndexGrid(Grid(1000, 1000, 0, 1), {17, 99999}), 200});
+    cases.push_back({"one level", IndexGrid(Grid(50, 20, 0, 1)), 1});
+    // The level of a value comes from the one before it: equal ends, a span that overflows.
+    cases.push_back({"constant", Filled(Grid(300, 300, 0, 1), 2, 2, {2}, 7), 20});
+    cases.push_back({"overflowing span",
+                     Filled(Grid(400, 300, 0, 1), -kBig, kBig, {0.0, kBig, kBig, -kBig, 1e300}, 11),
+                     30});
+    cases.push_back(
+        {"far beyond the range", Filled(Grid(90, 70, 0, 1), 0, 1, {0.5, 1e10, 0.3, -1e10}, 9), 20});
+    cases.push_back({"below the range", Filled(Grid(64, 64, 0, 1), 0, 1, {-0.2, 0.5, 1.4}, 5), 10});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FigureColors colors = DistinctColors(c.levels);
+        const QImage expected = SequentialMap(c.grid, colors);
+        const QImage painted = MapImage(c.grid, colors);
+        ASSERT_EQ(painted.size(), expected.size());
+        int differing = 0;
+        for (int row = 0; row < expected.height(); ++row) {
+            for (int column = 0; column < expected.width(); ++column) {
+                differing += painted.pixel(column, row) != expected.pixel(column, row) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+}  // namespace
