@@ -166,9 +166,13 @@ TEST(FastPath, ResultsOfOtherKindsComeFromTheGeneralEvaluator) {
                 << text << " at " << x << ", " << y;
         }
     }
-    CExpression engine;
-    engine.SetExpression("MIN(X, Y)");
-    EXPECT_TRUE(engine.Value({1.0, 2.0}).IsReference());
+    // The block path takes the number a variable's reference stands for; Value still gives the
+    // reference.
+    for (const char* text : {"X", "MIN(X, Y)", "IIF(X > Y, X, Y)"}) {
+        CExpression engine;
+        engine.SetExpression(text);
+        EXPECT_TRUE(engine.Value({1.0, 2.0}).IsReference()) << text;
+    }
 }
 
 TEST(FastPath, SquaresAndVariableOperandsAreJoined) {
