@@ -112,3 +112,13 @@ std::unique_ptr<QApplication> StartApplication(char* programName, bool withWindo
     if (withWindow) QApplication::setWindowIcon(QIcon(QStringLiteral(":/zephyl/zephyl.png")));
     return application;
 }
+
+int EndFileRun(int status) {
+#ifdef __SANITIZE_ADDRESS__
+    return status;
+#else
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+#endif
+}
