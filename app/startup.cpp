@@ -78,8 +78,8 @@ void HoldClosedStandardStreams() {
 
 void ChooseFilePlatform(FileText text) {
     // Qt's minimal platform starts no font database unless asked to: fontconfig reads its whole
-    // configuration before the first font, which costs a run that draws no text a third of its
-    // time. Offscreen draws text as the window would.
+    // configuration before the first font, about a quarter of a small run that draws no text.
+    // Offscreen draws text as the window would.
     qputenv("QT_QPA_PLATFORM", text == FileText::Drawn ? "offscreen" : "minimal");
     qInstallMessageHandler(PassOnlyErrors);
 }
