@@ -22,6 +22,8 @@ constexpr double kKeyPanShare = 0.1;
 constexpr double kKeyZoom = 0.5;
 // The figure's text stays readable in a small window: about 9 points.
 constexpr int kSmallestTextPixels = 12;
+// About a frame at 60 a second.
+constexpr int kMovedPaintMilliseconds = 16;
 // A smaller rectangle is taken for a click, not a zoom.
 constexpr int kSmallestBand = 4;
 // An out-of-date picture is seen through this much white; the notice box over it is nearly opaque.
@@ -39,6 +41,9 @@ ExploreCanvas::ExploreCanvas(QWidget* parent) : QWidget(parent) {
     // 420 x 320 window.
     setMinimumSize(320, 144);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    movedPaint_.setSingleShot(true);
+    movedPaint_.setInterval(kMovedPaintMilliseconds);
+    connect(&movedPaint_, &QTimer::timeout, this, [this] { update(); });
 }
 
 void ExploreCanvas::SetRange(const ViewRange& range) {
@@ -46,7 +51,7 @@ void ExploreCanvas::SetRange(const ViewRange& range) {
         range_ = range;
         layout_.reset();
         figureStale_ = true;
-        update();
+        if (!movedPaint_.isActive()) movedPaint_.start();
     }
     RefreshPointer();
 }
@@ -65,6 +70,7 @@ void ExploreCanvas::SetShown(std::shared_ptr<const ExploreResult> shown) {
     shown_ = std::move(shown);
     layout_.reset();
     figureStale_ = true;
+    movedPaint_.stop();
     inside_ = QPixmap();
     update();
 }

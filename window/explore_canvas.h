@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -104,4 +105,8 @@ class ExploreCanvas : public QWidget {
     // update (the map's place, its pixels, the pointer's x and y); none once one of them changes.
     mutable std::optional<FigureLayout> layout_;
     mutable QRect layoutRect_;
+    // A new range is painted with the figure on show only if its own figure has not come within
+    // a frame's time: a quick update goes straight to its figure, without a frame in between
+    // that would take a core from the sampling.
+    QTimer movedPaint_;
 };
