@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -221,6 +224,25 @@ void ScanLines(const GridResult& grid, const std::vector<double>& levels, int fi
     }
 }
 
+// Runs work(0) .. work(count - 1) on up to threads threads (the calling one among them), each
+// index once; where no thread can be started, the calling thread does the rest.
+void RunShared(int count, int threads, const std::function<void(int)>& work) {
+    std::atomic<int> next{0};
+    const auto worker = [&] {
+        for (int k = next++; k < count; k = next++) work(k);
+    };
+    std::vector<std::thread> workers;
+    for (int t = 1; t < std::min(threads, count); ++t) {
+        try {
+            workers.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    worker();
+    for (std::thread& w : workers) w.join();
+}
+
 // Fewer x lines than this to a share are not worth a thread's start.
 constexpr int kLinesPerShare = 32;
 
@@ -233,7 +255,7 @@ std::vector<LevelSegments> SharedSegments(const GridResult& grid, const std::vec
     const int shares = std::clamp(cells / kLinesPerShare, 1, threads);
     std::vector<LevelSegments> parts(static_cast<size_t>(shares), LevelSegments(levels.size()));
     SegmentCounter counted{0};
-    RunOnKeptThreads(shares, threads, [&](int k) {
+    RunShared(shares, threads, [&](int k) {
         ScanLines(grid, levels, cells * k / shares, cells * (k + 1) / shares,
                   parts[static_cast<size_t>(k)], counted);
     });
@@ -373,7 +395,7 @@ std::vector<ContourSet> ContourLines(const GridResult& grid, std::vector<double>
     if (threads < 1) threads = DefaultSamplingThreads();
     std::vector<LevelSegments> parts = SharedSegments(grid, levels, threads);
     if (parts.empty()) return sets;
-    RunOnKeptThreads(static_cast<int>(levels.size()), threads, [&](int k) {
+    RunShared(static_cast<int>(levels.size()), threads, [&](int k) {
         const size_t level = static_cast<size_t>(k);
         const std::vector<Segment> segments = SegmentsOfLevel(parts, level);
         sets[level].lines = Joiner(grid, levels[level], segments).Lines();
