@@ -73,5 +73,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zephyl: %s\n", problem->c_str());
         return 2;
     }
-    return options.WithoutWindow() ? RenderToFiles(window, options) : RunWindow(window, options);
+    return options.WithoutWindow() ? EndFileRun(RenderToFiles(window, options))
+                                   : RunWindow(window, options);
 }

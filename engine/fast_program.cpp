@@ -282,6 +282,30 @@ double Apply3Point(const FastOp& op, double t, PointFrame& f) {
     }
 }
 
+// IIF(f(a, b), s, t) over four variables, f a row without a guard or a library call: what the two
+// steps give, in one pass.
+template <int condition>
+inline double ChoiceOf(double a, double b, double s, double t) {
+    return Value3<op::Iif, false>(Value2<condition, false, false>(a, b), s, t);
+}
+
+template <int condition>
+void ChoiceStep(const FastOp& op, FastFrame& f) {
+    double* out = f.Level(++f.depth);
+    const double* a = f.vars[op.var3];
+    const double* b = f.vars[op.var4];
+    const double* s = f.vars[op.var];
+    const double* t = f.vars[op.var2];
+    for (int i = 0; i < f.count; ++i) out[i] = ChoiceOf<condition>(a[i], b[i], s[i], t[i]);
+}
+
+template <int condition>
+double ChoicePoint(const FastOp& op, double t, PointFrame& f) {
+    f.below[f.depth++] = t;
+    const double* v = f.vars;
+    return ChoiceOf<condition>(v[op.var3], v[op.var4], v[op.var], v[op.var2]);
+}
+
 void PushConstantStep(const FastOp& op, FastFrame& f) {
     std::fill_n(f.Level(++f.depth), f.count, op.k);
 }
@@ -383,6 +407,16 @@ constexpr Steps3 Apply3For() {
     }
 }
 
+template <int condition>
+constexpr Steps ChoiceFor() {
+    constexpr OperatorRow row = Row(condition);
+    if constexpr (HasKernel<condition, Shape::Two>() && row.guard == Guard::None && !row.inArrays) {
+        return {&ChoiceStep<condition>, &ChoicePoint<condition>};
+    } else {
+        return {};
+    }
+}
+
 template <int code, size_t form>
 constexpr Steps Apply2For() {
     if constexpr (HasKernel<code, Shape::Two>()) {
@@ -404,6 +438,11 @@ constexpr auto MakeApply1Table(std::index_sequence<codes...>) {
 }
 
 template <size_t... codes>
+constexpr auto MakeChoiceTable(std::index_sequence<codes...>) {
+    return std::array<Steps, op::kCount>{ChoiceFor<static_cast<int>(codes)>()...};
+}
+
+template <size_t... codes>
 constexpr auto MakeApply3Table(std::index_sequence<codes...>) {
     return std::array<Steps3, op::kCount>{Apply3For<static_cast<int>(codes)>()...};
 }
@@ -417,6 +456,7 @@ constexpr auto MakeApply2Table(std::index_sequence<codes...>) {
 constexpr auto kApply1Steps = MakeApply1Table(std::make_index_sequence<op::kCount>());
 constexpr auto kApply2Steps = MakeApply2Table(std::make_index_sequence<op::kCount>());
 constexpr auto kApply3Steps = MakeApply3Table(std::make_index_sequence<op::kCount>());
+constexpr auto kChoiceSteps = MakeChoiceTable(std::make_index_sequence<op::kCount>());
 
 Steps StepsFor(FastKind kind, int16_t code, Operands operands) {
     switch (kind) {
@@ -426,6 +466,9 @@ Steps StepsFor(FastKind kind, int16_t code, Operands operands) {
             return {&PushConstantStep, &PushConstantPoint};
         case FastKind::Whole:
             return {&WholeStep, &WholePoint};
+        case FastKind::Choice:
+            return code >= 0 && code < op::kCount ? kChoiceSteps[static_cast<size_t>(code)]
+                                                  : Steps{};
         case FastKind::Apply1:
             return code >= 0 && code < op::kCount ? kApply1Steps[static_cast<size_t>(code)]
                                                   : Steps{};
@@ -484,6 +527,11 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
             case FastKind::PushConstant:
                 levels.push_back(1);
                 same = true;
+                break;
+            case FastKind::Choice:
+                levels.push_back(0);
+                same = sameVariable(op.var) && sameVariable(op.var2) && sameVariable(op.var3) &&
+                       sameVariable(op.var4);
                 break;
             case FastKind::Whole:
             case FastKind::Apply1:

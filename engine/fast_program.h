@@ -27,6 +27,9 @@ enum class FastKind : uint8_t {
     Apply2,        // by its operands
     Apply3,        // t := f(r, s, t), popping r and s; or t := f(t, v, v2) (VariableVariable)
     Whole,         // an integer result: no negative zero, and within the 32-bit range
+    // push IIF(f(v3, v4), v, v2), f the row of code: a choice whose condition is worked out in
+    // the same pass
+    Choice,
 };
 
 // Where a two-argument step takes its arguments. s is the value below the top t, v a variable, k
@@ -46,7 +49,8 @@ struct FastOp {
     FastKind kind = FastKind::Apply1;
     int16_t code = 0;  // the operator's row
     Operands operands = Operands::StackTop;
-    uint8_t var = 0, var2 = 0;  // indexes into the variables read
+    uint8_t var = 0, var2 = 0;   // indexes into the variables read
+    uint8_t var3 = 0, var4 = 0;  // a Choice's condition
     double k = 0;
     FastStep run = nullptr;
     PointStep runPoint = nullptr;

@@ -55,8 +55,8 @@ std::optional<double> NumericConstant(const Item& item) {
 ValueKind KindOf(const Item& item) {
     if (item.runtime) return item.kind;
     const DynKind kind = item.constant.Kind();
-    const bool whole = kind == DynKind::Int16 || kind == DynKind::Int32 || kind == DynKind::Boolean ||
-                       kind == DynKind::Empty;
+    const bool whole = kind == DynKind::Int16 || kind == DynKind::Int32 ||
+                       kind == DynKind::Boolean || kind == DynKind::Empty;
     return whole ? ValueKind::Whole : ValueKind::Double;
 }
 
@@ -313,6 +313,18 @@ std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
             op.var = fused[fused.size() - 2].var;
             op.operands = Operands::VariableVariable;
             fused.resize(fused.size() - 2);
+        }
+        // IIF(x > y, x, y): the condition worked out in the choice's own pass.
+        if (op.kind == FastKind::Apply3 && op.code == op::Iif &&
+            op.operands == Operands::VariableVariable && !fused.empty() &&
+            fused.back().kind == FastKind::Apply2 &&
+            fused.back().operands == Operands::VariableVariable &&
+            StepFor(FastKind::Choice, fused.back().code, Operands::StackTop) != nullptr) {
+            op.kind = FastKind::Choice;
+            op.code = fused.back().code;
+            op.var3 = fused.back().var;
+            op.var4 = fused.back().var2;
+            fused.pop_back();
         }
         // x * x + y * y and the like: the product is taken where it is used, not pushed first.
         last = fused.empty() ? nullptr : &fused.back();

@@ -58,25 +58,25 @@ struct IndexedPixels {
     std::vector<uint8_t> indexes;
 };
 
-// Plots come in runs of one colour, so the last one is asked first.
+// Plots come in runs of one colour, so a pixel is first compared with the one before, whole.
 std::optional<IndexedPixels> Indexed(const QImage& image) {
     IndexedPixels out;
-    out.indexes.resize(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
+    const int width = image.width();  // QImage's accessors are calls into Qt, not inlined
+    out.indexes.resize(static_cast<size_t>(width) * static_cast<size_t>(image.height()));
     ColorIndex table;
     uint8_t* next = out.indexes.data();
-    uint32_t lastColor = 0;
-    int lastIndex = -1;
-    const int width = image.width();  // QImage's accessors are calls into Qt, not inlined
+    uint32_t lastPixel = ~*reinterpret_cast<const QRgb*>(image.constScanLine(0));
+    uint8_t lastIndex = 0;
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < width; ++x) {
-            const uint32_t rgb = row[x] & 0xFFFFFFu;
-            if (rgb != lastColor || lastIndex < 0) {
-                lastIndex = table.IndexOf(rgb, out.palette);
-                if (lastIndex < 0) return std::nullopt;
-                lastColor = rgb;
+            if (row[x] != lastPixel) {
+                const int index = table.IndexOf(row[x] & 0xFFFFFFu, out.palette);
+                if (index < 0) return std::nullopt;
+                lastIndex = static_cast<uint8_t>(index);
+                lastPixel = row[x];
             }
-            *next++ = static_cast<uint8_t>(lastIndex);
+            *next++ = lastIndex;
         }
     }
     return out;

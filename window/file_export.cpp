@@ -95,9 +95,10 @@ std::optional<QString> SaveImageFile(const QImage& image, const OutputFile& targ
     const QByteArray name = QByteArray::fromStdString(target.name);
     const QByteArray format = WritableImageFormat(name).value_or(kPng);
     if (format == kPng && !image.hasAlphaChannel()) {
-        const std::optional<std::string> png = PngOfImage(image);
+        std::optional<std::string> png = PngOfImage(image);
         if (!png) return QStringLiteral("the image could not be encoded as PNG");
-        return WriteBytes(setup ? PngWithSetup(*png, WriteSetup(*setup)) : *png, target);
+        if (setup) png = PngWithSetup(*png, WriteSetup(*setup));
+        return WriteBytes(*png, target);
     }
     QByteArray encoded;
     QBuffer buffer(&encoded);

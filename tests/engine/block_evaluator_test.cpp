@@ -100,9 +100,11 @@ TEST(BlockEvaluator, DecidesOnlyWhatValueGivesBitForBit) {
 
 // A choice works out all its arguments first: a failure in the branch not taken still fails.
 TEST(BlockEvaluator, ChoicesGiveWhatValueGives) {
-    const char* const texts[] = {"IIF(x > y, x, y)",       "IIF(x, y, SQR(x))",
-                                 "IIF(x < y, LN(y), x/y)", "MIN(x, y) + MAX(LN(x), y)",
-                                 "MAX(-0.0 * x, 0 * y)",   "IIF(x > y, x > 0, y > 0) * x"};
+    const char* const texts[] = {
+        "IIF(x > y, x, y)",          "IIF(x, y, SQR(x))",    "IIF(x < y, LN(y), x/y)",
+        "MIN(x, y) + MAX(LN(x), y)", "MAX(-0.0 * x, 0 * y)", "IIF(x > y, x > 0, y > 0) * x",
+        "IIF(x <= y, y, x)",         "IIF(x * y, y, x)",     "IIF(y - x, x, y) + 1",
+        "IIF(x / y, x, y)",          "IIF(x ^ y, y, x)",     "IIF(y = x, x, y)"};
     std::vector<double> ys;
     for (int k = 0; k < kBlock; ++k) ys.push_back(k * 0.05 - 6);
     ys[10] = 0.0;

@@ -166,9 +166,13 @@ TEST(FastPath, ResultsOfOtherKindsComeFromTheGeneralEvaluator) {
                 << text << " at " << x << ", " << y;
         }
     }
-    CExpression engine;
-    engine.SetExpression("MIN(X, Y)");
-    EXPECT_TRUE(engine.Value({1.0, 2.0}).IsReference());
+    // The block path takes the number a variable's reference stands for; Value still gives the
+    // reference.
+    for (const char* text : {"X", "MIN(X, Y)", "IIF(X > Y, X, Y)"}) {
+        CExpression engine;
+        engine.SetExpression(text);
+        EXPECT_TRUE(engine.Value({1.0, 2.0}).IsReference()) << text;
+    }
 }
 
 TEST(FastPath, SquaresAndVariableOperandsAreJoined) {
@@ -176,6 +180,10 @@ TEST(FastPath, SquaresAndVariableOperandsAreJoined) {
     // of a variable one, and a square added where it is taken.
     const FastProgram fast = FastFormOf("Sin(x^2 + Y^2) / (x^2 + Y^2)");
     EXPECT_EQ(fast.Ops().size(), 6u);
+    // A choice between two variables takes them, and a condition on two variables, in its step.
+    EXPECT_EQ(FastFormOf("IIF(X > Y, X, Y)").Ops().size(), 1u);
+    EXPECT_EQ(FastFormOf("IIF(X * Y, Y, X)").Ops().size(), 1u);
+    EXPECT_EQ(FastFormOf("IIF(X / Y, Y, X)").Ops().size(), 2u);  // a division's guard marks points
 }
 
 TEST(FastPath, DeclinesWhenAVariableIsNotAFiniteDouble) {
