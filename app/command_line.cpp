@@ -133,40 +133,44 @@ std::optional<std::string> ReadValues(const QCommandLineParser& parser, CommandL
 
 // Options that only mean something beside another, or that cannot go together.
 std::optional<std::string> ProblemOfCombination(const CommandLineOptions& o) {
-    if (o.size && !o.renderFile && !o.figureFile) return "--size needs --render or --figure";
-    if (o.title && !o.figureFile) return "--title needs --figure";
+    const bool figures = o.figureFile || o.surfaceFile;
+    if (o.size && !o.renderFile && !figures) return "--size needs --render, --figure or --surface";
+    if (o.title && !figures) return "--title needs --figure or --surface";
+    if (o.view && !o.surfaceFile) return "--view needs --surface";
     // Also for --save-setup: the setup holds them for the figures and the exploring view.
-    if ((o.contours || o.contourLabels) && !o.figureFile && !o.explore && !o.saveSetupFile) {
+    if ((o.contours || o.contourLabels) && !figures && !o.explore && !o.saveSetupFile) {
         return std::string(o.contours ? "--contours" : "--contour-labels") +
-               " needs --figure, --explore or --save-setup";
+               " needs --figure, --surface, --explore or --save-setup";
     }
     if (o.explore && o.WithoutWindow()) {
-        return "--explore opens a window, so it cannot go with --render, --csv, --figure or "
-               "--save-setup";
+        return "--explore opens a window, so it cannot go with --render, --csv, --figure, "
+               "--surface or --save-setup";
     }
     const int toStandardOutput = (o.renderFile == "-") + (o.csvFile == "-") +
-                                 (o.figureFile == "-") + (o.saveSetupFile == "-");
+                                 (o.figureFile == "-") + (o.surfaceFile == "-") +
+                                 (o.saveSetupFile == "-");
     if (toStandardOutput > 1) {
-        return "only one of --render, --csv, --figure and --save-setup can write to -";
+        return "only one of --render, --csv, --figure, --surface and --save-setup can write to -";
     }
-    if (o.zrange && !o.renderFile && !o.figureFile && !o.explore && !o.saveSetupFile) {
-        return "--zrange needs --render, --figure, --explore or --save-setup";
+    if (o.zrange && !o.renderFile && !figures && !o.explore && !o.saveSetupFile) {
+        return "--zrange needs --render, --figure, --surface, --explore or --save-setup";
     }
     if (o.zrange && o.logScale && o.zrange->mode == ColorRangeMode::Fixed && !(o.zrange->low > 0)) {
         return "--zrange: with --log, MIN and MAX are z values and must be above 0";
     }
     const bool parameters = !o.parameters.Empty();
-    const bool plotsToFiles = o.renderFile || o.csvFile || o.figureFile;
+    const bool plotsToFiles = o.renderFile || o.csvFile || figures;
     if (parameters && !plotsToFiles && !o.explore && !o.saveSetupFile) {
-        return "--param needs --render, --csv, --figure, --explore or --save-setup: the main "
-               "window plots every name that is neither x nor y as 0";
+        return "--param needs --render, --csv, --figure, --surface, --explore or --save-setup: "
+               "the main window plots every name that is neither x nor y as 0";
     }
     if (o.sweep && !plotsToFiles) {
         return "--param " + o.sweep->name +
                "=FIRST:LAST:FRAMES writes frames, so it needs --render, "
-               "--csv or --figure";
+               "--csv, --figure or --surface";
     }
-    if (o.sweep && (o.renderFile == "-" || o.csvFile == "-" || o.figureFile == "-")) {
+    if (o.sweep &&
+        (o.renderFile == "-" || o.csvFile == "-" || o.figureFile == "-" || o.surfaceFile == "-")) {
         return "--param " + o.sweep->name + "=FIRST:LAST:FRAMES writes a file per frame, not to -";
     }
     return std::nullopt;

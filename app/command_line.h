@@ -34,6 +34,8 @@ struct CommandLineOptions {
     std::optional<int32_t> holeColor;  // colour value: red + 256 * green + 65536 * blue
     bool calculate = false;
     std::optional<std::string> renderFile, csvFile, figureFile;
+    std::optional<std::string> surfaceFile;  // the surface figure
+    std::optional<SurfaceAngles> view;       // its angles; the setup's otherwise
     std::optional<PixelSize> size;
     std::optional<std::string> title;       // of the figure; the expression when not given
     std::optional<ColorRange> zrange;       // what the levels of a figure or plot file run over
@@ -55,7 +57,7 @@ struct CommandLineOptions {
     // The program calculates, writes its files and ends without showing a window.
     bool WithoutWindow() const {
         return renderFile.has_value() || csvFile.has_value() || figureFile.has_value() ||
-               saveSetupFile.has_value();
+               surfaceFile.has_value() || saveSetupFile.has_value();
     }
 };
 

@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zephyl: note: %s\n", note.c_str());
     }
     if (options.WithoutWindow()) {
-        ChooseFilePlatform(options.figureFile ? FileText::Drawn : FileText::None);
+        ChooseFilePlatform(options.figureFile || options.surfaceFile ? FileText::Drawn
+                                                                     : FileText::None);
     } else if (!DisplayNamed()) {
         return 1;
     }
@@ -72,5 +73,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zephyl: %s\n", problem->c_str());
         return 2;
     }
-    return options.WithoutWindow() ? RenderToFiles(window, options) : RunWindow(window, options);
+    return options.WithoutWindow() ? EndFileRun(RenderToFiles(window, options))
+                                   : RunWindow(window, options);
 }

@@ -183,8 +183,9 @@ std::vector<OptionRule> MakeOptionRules() {
              return "expected a colour #RRGGBB, got " + Quoted(v);
          }},
         {"contours", '\0', "LEVELS", ValueShown::Spaced,
-         "with --figure, --explore or --save-setup: contour lines\nover the map at LEVELS: edges "
-         "(the colour bands' edges),\nN (N nice values, 1 to " +
+         "with --figure, --surface, --explore or --save-setup:\ncontour lines over the map (on "
+         "the surface and its\nfloor) at LEVELS: edges (the colour bands' edges),\nN (N nice "
+         "values, 1 to " +
              std::to_string(kMostContourLevels) +
              ") or a list of as many such\nas 0.1,0.5,1 (one level at a whole number written with\n"
              "a point: 2.0)",
@@ -200,10 +201,10 @@ std::vector<OptionRule> MakeOptionRules() {
          "label the contour lines with their values (at the\nbands' edges without --contours)",
          SetFlag(&CommandLineOptions::contourLabels)},
         {"param", '\0', "NAME=VALUE", ValueShown::Spaced,
-         "with --render, --csv, --figure or --explore: give the\nparameter NAME (a name of the "
-         "expression that is neither\nx nor y) a value; NAME=FIRST:LAST:FRAMES writes each\nfile "
-         "once per value, FILE-001.EXT to FILE-FRAMES.EXT\n(repeatable; a name set twice keeps "
-         "the later value)",
+         "with --render, --csv, --figure, --surface or --explore:\ngive the parameter NAME (a name "
+         "of the expression that\nis neither x nor y) a value; NAME=FIRST:LAST:FRAMES\nwrites each "
+         "file once per value, FILE-001.EXT to\nFILE-FRAMES.EXT (repeatable; a name set twice "
+         "keeps\nthe later value)",
          ReadParameter},
         {"setup", '\0', "FILE", ValueShown::Spaced,
          "set everything from the setup file FILE, as\n--save-setup writes it (- for standard "
@@ -232,15 +233,31 @@ std::vector<OptionRule> MakeOptionRules() {
          [](CommandLineOptions& o, std::string_view v) {
              return ReadOutputFileName(o.figureFile, v, Writes::Figures);
          }},
+        {"surface", '\0', "FILE", ValueShown::Spaced,
+         "calculate without showing a window and write the surface\n(the function in 3D, its box "
+         "and axes, title, colour bar)\nto FILE: SVG, PDF or an image format, as --figure",
+         [](CommandLineOptions& o, std::string_view v) {
+             return ReadOutputFileName(o.surfaceFile, v, Writes::Figures);
+         }},
+        {"view", '\0', "AZ:EL", ValueShown::Spaced,
+         "with --surface: look from azimuth AZ and elevation EL\n(-90 to 90), in degrees; "
+         "AZ:EL:ZOOM magnifies too\n(0.1 to 10); the setup's, or -60:30, otherwise",
+         [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
+             o.view = ViewValue(v);
+             if (o.view) return std::nullopt;
+             return "expected AZ:EL or AZ:EL:ZOOM (degrees, EL from -90 to 90; ZOOM from 0.1 to "
+                    "10), got " +
+                    Quoted(v);
+         }},
         {"title", '\0', "TEXT", ValueShown::Spaced,
-         "with --figure: the figure's title (the expression\notherwise)",
+         "with --figure or --surface: the figure's title (the\nexpression otherwise)",
          [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
              o.title = std::string(v);
              return std::nullopt;
          }},
         {"size", '\0', "WIDTHxHEIGHT", ValueShown::Spaced,
-         "with --render: the plot's size in pixels; with --figure:\nthe figure's (800x600 "
-         "otherwise)",
+         "with --render: the plot's size in pixels; with --figure\nor --surface: the figure's "
+         "(800x600 otherwise)",
          [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
              o.size = SizeValue(v);
              if (o.size) return std::nullopt;
@@ -248,9 +265,9 @@ std::vector<OptionRule> MakeOptionRules() {
                     std::to_string(kLargestFigureSide) + ", got " + Quoted(v);
          }},
         {"zrange", '\0', "RANGE", ValueShown::Spaced,
-         "with --render, --figure, --explore or --save-setup: the z\nvalues the colours run "
-         "over: auto (the grid's own),\nMIN:MAX, robust (2nd to 98th percentile) or symmetric\n"
-         "(about 0); values beyond take the end colours",
+         "with --render, --figure, --surface, --explore or\n--save-setup: the z values the colours "
+         "run over: auto\n(the grid's own), MIN:MAX, robust (2nd to 98th\npercentile) or "
+         "symmetric (about 0); values beyond take\nthe end colours",
          [](CommandLineOptions& o, std::string_view v) { return ReadColorRange(o.zrange, v); }},
         {"csv", '\0', "FILE", ValueShown::Spaced,
          "calculate without showing a window and write the grid\nvalues to FILE as CSV (x,y,z; z "

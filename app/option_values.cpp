@@ -1,6 +1,7 @@
 #include "app/option_values.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/ascii_case.h"
 #include "figure/figure_output.h"
@@ -48,6 +49,19 @@ std::optional<PixelSize> SizeValue(std::string_view text) {
     const auto height = WholeNumber(text.substr(cross + 1), 1, kLargestFigureSide);
     if (!width || !height) return std::nullopt;
     return PixelSize{*width, *height};
+}
+
+std::optional<SurfaceAngles> ViewValue(std::string_view text) {
+    const std::vector<std::string_view> parts = SplitAt(text, ':');
+    if (parts.size() != 2 && parts.size() != 3) return std::nullopt;
+    const std::optional<double> azimuth = ParseWholeNumber(parts[0]);
+    const std::optional<double> elevation = ParseWholeNumber(parts[1]);
+    const std::optional<double> zoom =
+        parts.size() == 3 ? ParseWholeNumber(parts[2]) : std::optional<double>(1);
+    if (!azimuth || !elevation || !zoom || !std::isfinite(*azimuth)) return std::nullopt;
+    if (*elevation < kMinElevation || *elevation > kMaxElevation) return std::nullopt;
+    if (*zoom < kMinSurfaceZoom || *zoom > kMaxSurfaceZoom) return std::nullopt;
+    return SurfaceAngles{*azimuth, *elevation, *zoom};
 }
 
 std::optional<ContourChoice> ContourChoiceValue(std::string_view text) {

@@ -25,6 +25,10 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator);
 // "WIDTHxHEIGHT", each from 1 to kLargestFigureSide.
 std::optional<PixelSize> SizeValue(std::string_view text);
 
+// "AZ:EL" or "AZ:EL:ZOOM": the surface's azimuth (any number of degrees), its elevation (-90 to 90
+// degrees) and zoom (kMinSurfaceZoom to kMaxSurfaceZoom, 1 when not given).
+std::optional<SurfaceAngles> ViewValue(std::string_view text);
+
 // "edges" (letter case aside): the colour bands' edges; plain digits: that many nice levels, 1 to
 // kMostContourLevels; otherwise numbers between commas, the levels themselves ("0.1,0.5,1"), at
 // most kMostContourLevels of them.

@@ -27,6 +27,7 @@
 #include "window/frm_zephyl.h"
 #include "window/plot_menu.h"
 #include "window/refusal_texts.h"
+#include "window/surface_export.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
 #include "window/toolkit/text_box.h"
@@ -117,6 +118,25 @@ bool WriteFigure(FrmZephyl& form, const CommandLineOptions& o, const std::string
     return Written(SaveFigureFile(figure, size, target, form.LastSetup()), target);
 }
 
+// The surface of the plot just drawn, in the figure's colours, from the view asked for or the
+// setup's.
+bool WriteSurface(FrmZephyl& form, const CommandLineOptions& o, const std::string& name) {
+    FigureContent figure = *form.plotMenu->PlotFigure();
+    if (o.title) figure.title = ToQString(*o.title);
+    const Setup& setup = *form.LastSetup();
+    figure.subtitle = ParametersSubtitle(setup.expression, setup.parameters);
+    const std::optional<SurfaceContent> surface =
+        SurfaceOfPlot(setup.expression, setup.parameters, *form.LastGrid(), figure);
+    const OutputFile target = OutputFor(name);
+    if (!surface) return Written(QStringLiteral("the expression does not compile"), target);
+    SurfaceOptions options;
+    options.view = SurfaceViewOf(o.view.value_or(o.setup ? o.setup->surface : SurfaceAngles{}));
+    const QSize size = o.size ? QSize(o.size->width, o.size->height) : kDefaultFigureSize;
+    return Written(SaveFigureFile(SurfaceFigureWriters(*surface, options), size, target,
+                                  WithSurfaceAngles(form.LastSetup(), options.view)),
+                   target);
+}
+
 // The plot painted anew over the setup's colour range: the window itself keeps the grid's own.
 void PaintInColorRange(FrmZephyl& form, const Setup& setup) {
     const GridResult& grid = *form.LastGrid();
@@ -153,6 +173,7 @@ int RenderFrame(FrmZephyl& form, const CommandLineOptions& o, int frame,
         if (!Written(SaveGridCsvFile(*form.LastGrid(), target), target)) return 1;
     }
     if (o.figureFile && !WriteFigure(form, o, nameOf(*o.figureFile))) return 1;
+    if (o.surfaceFile && !WriteSurface(form, o, nameOf(*o.surfaceFile))) return 1;
     return 0;
 }
 
@@ -166,7 +187,7 @@ int RenderToFiles(FrmZephyl& form, const CommandLineOptions& o) {
         Setup setup = form.CurrentSetup();
         setup.parameters = o.parameters;  // the window holds none: they are the options'
         if (!Written(SaveSetupFile(setup, target), target)) return 1;
-        if (!o.renderFile && !o.csvFile && !o.figureFile) return 0;
+        if (!o.renderFile && !o.csvFile && !o.figureFile && !o.surfaceFile) return 0;
     }
     if (o.size) form.Picture1->FixImageSize(QSize(o.size->width, o.size->height));
     form.runParameters = o.parameters;

@@ -78,8 +78,8 @@ void HoldClosedStandardStreams() {
 
 void ChooseFilePlatform(FileText text) {
     // Qt's minimal platform starts no font database unless asked to: fontconfig reads its whole
-    // configuration before the first font, which costs a run that draws no text a third of its
-    // time. Offscreen draws text as the window would.
+    // configuration before the first font, about a quarter of a small run that draws no text.
+    // Offscreen draws text as the window would.
     qputenv("QT_QPA_PLATFORM", text == FileText::Drawn ? "offscreen" : "minimal");
     qInstallMessageHandler(PassOnlyErrors);
 }
@@ -111,4 +111,14 @@ std::unique_ptr<QApplication> StartApplication(char* programName, bool withWindo
     // Decoding the icon costs a start-up without a window about a twentieth of its time.
     if (withWindow) QApplication::setWindowIcon(QIcon(QStringLiteral(":/zephyl/zephyl.png")));
     return application;
+}
+
+int EndFileRun(int status) {
+#ifdef __SANITIZE_ADDRESS__
+    return status;
+#else
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+#endif
 }

@@ -60,24 +60,41 @@ void PaintLines(const GridResult& grid, const MapPixels& colors, int16_t levelCo
 // grid's x lines, which run down the image's columns, are not written one pixel to a line.
 constexpr int kTileColumns = 16;
 
-// The x lines first..last - 1 with every level worked out on its own. False where some value's
-// level would have come from the one before it (a quotient that is no 16-bit number, zMin equal
-// to zMax): the picture is then the sequential one's only by chance. Holes take the hole colour
-// whatever the level.
+// The pixels of one x line, each level worked out on its own, in a loop the compiler can run
+// over several values at once. False where some value's level would have come from the one
+// before it (a quotient that is no 16-bit number, zMin equal to zMax). Holes take the hole
+// colour whatever their level.
+bool LinePixels(const GridResult& grid, const MapPixels& colors, int16_t levelCount, int i,
+                uint32_t* out) {
+    const size_t yLines = static_cast<size_t>(grid.settings.yLines);
+    const double* values = grid.gridValues.data() + static_cast<size_t>(i) * yLines;
+    const uint8_t* holes = grid.isHole.data() + static_cast<size_t>(i) * yLines;
+    bool alone = true;
+    for (size_t j = 0; j < yLines; ++j) {
+        const double scaled = ScaledLevel(values[j], grid.zMin, grid.zMax, levelCount);
+        alone &= holes[j] != 0 || HoldsLevel(scaled);
+        out[j] = colors.Of(holes[j] != 0, LevelFrom(scaled, levelCount, 0));
+    }
+    return alone;
+}
+
+// The x lines first..last - 1 (at most kTileColumns), each worked out down its line and then
+// written across the image's rows.
 bool PaintTile(const GridResult& grid, const MapPixels& colors, int16_t levelCount, int first,
                int last, const MapTarget& target) {
     const GridSettings& s = grid.settings;
     const size_t yLines = static_cast<size_t>(s.yLines);
+    std::vector<uint32_t> lines(static_cast<size_t>(last - first) * yLines);
     bool alone = true;
+    for (int i = first; i < last; ++i) {
+        alone &= LinePixels(grid, colors, levelCount, i,
+                            lines.data() + static_cast<size_t>(i - first) * yLines);
+    }
     for (int j = 0; j < s.yLines; ++j) {
         uint32_t* row = target.pixels + RowOf(j, s) * target.stride;
         for (int i = first; i < last; ++i) {
-            const size_t index = static_cast<size_t>(i) * yLines + static_cast<size_t>(j);
-            const bool hole = grid.isHole[index] != 0;
-            const double scaled =
-                ScaledLevel(grid.gridValues[index], grid.zMin, grid.zMax, levelCount);
-            alone = alone && (hole || HoldsLevel(scaled));
-            row[ColumnOf(i, s)] = colors.Of(hole, LevelFrom(scaled, levelCount, 0));
+            row[ColumnOf(i, s)] =
+                lines[static_cast<size_t>(i - first) * yLines + static_cast<size_t>(j)];
         }
     }
     return alone;

@@ -21,6 +21,9 @@ struct FigureOptions {
     // point a block of pixels: renderers that smooth an image they enlarge (librsvg, ImageMagick)
     // then blur no more than a pixel at the cells' edges.
     bool enlargeMap = false;
+    // False: the map's inside (its picture and contour lines) is left to the caller, who keeps it
+    // drawn from before; the map's frame and everything around it are painted.
+    bool paintMapInside = true;
 };
 
 struct FigureLayout {

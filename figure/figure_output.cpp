@@ -37,8 +37,8 @@ QImage FigureImage(const FigureContent& content, QSize size) {
     return image;
 }
 
-bool WriteFigureSvg(const FigureContent& content, QSize size, QIODevice* device,
-                    std::string_view setupText) {
+bool WriteSvgDocument(const QString& title, QSize size, QIODevice* device,
+                      std::string_view setupText, const FigurePaint& paint) {
     QBuffer written;
     written.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
@@ -47,13 +47,11 @@ bool WriteFigureSvg(const FigureContent& content, QSize size, QIODevice* device,
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setResolution(kDocumentDotsPerInch);
     // The generator writes the title into the document unescaped; a "<" in it would break the XML.
-    generator.setTitle(ShownTitle(content.title).toHtmlEscaped());
+    generator.setTitle(ShownTitle(title).toHtmlEscaped());
     generator.setDescription(QStringLiteral("A figure made by Zephyl"));
     QPainter painter;
     if (!painter.begin(&generator)) return false;
-    FigureOptions options;
-    options.enlargeMap = true;
-    PaintFigure(painter, QRectF(QPointF(0, 0), QSizeF(size)), content, options);
+    paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
     if (!painter.end()) return false;
     // Browsers smooth an enlarged image unless its style asks otherwise; the generator writes only
     // the older attribute, which they take as leave to smooth.
@@ -64,21 +62,38 @@ bool WriteFigureSvg(const FigureContent& content, QSize size, QIODevice* device,
     return device->write(svg) == svg.size();
 }
 
-bool WriteFigurePdf(const FigureContent& content, QSize size, QIODevice* device,
-                    std::string_view setupText) {
+bool WritePdfDocument(const QString& title, QSize size, QIODevice* device,
+                      std::string_view setupText, const FigurePaint& paint) {
     QPdfWriter writer(device);
     writer.setResolution(kDocumentDotsPerInch);
-    writer.setTitle(ShownTitle(content.title));
+    writer.setTitle(ShownTitle(title));
     writer.setCreator(QStringLiteral("Zephyl"));
     if (!setupText.empty()) {
-        writer.setDocumentXmpMetadata(QByteArray::fromStdString(
-            SetupXmp(ShownTitle(content.title).toStdString(), setupText)));
+        writer.setDocumentXmpMetadata(
+            QByteArray::fromStdString(SetupXmp(ShownTitle(title).toStdString(), setupText)));
     }
     const QSizeF points = QSizeF(size) * (kPointsPerInch / kDocumentDotsPerInch);
     writer.setPageLayout(
         QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
     QPainter painter;
     if (!painter.begin(&writer)) return false;
-    PaintFigure(painter, QRectF(QPointF(0, 0), QSizeF(writer.width(), writer.height())), content);
+    paint(painter, QRectF(QPointF(0, 0), QSizeF(writer.width(), writer.height())));
     return painter.end();
+}
+
+bool WriteFigureSvg(const FigureContent& content, QSize size, QIODevice* device,
+                    std::string_view setupText) {
+    return WriteSvgDocument(content.title, size, device, setupText,
+                            [&](QPainter& painter, const QRectF& area) {
+                                FigureOptions options;
+                                options.enlargeMap = true;
+                                PaintFigure(painter, area, content, options);
+                            });
+}
+
+bool WriteFigurePdf(const FigureContent& content, QSize size, QIODevice* device,
+                    std::string_view setupText) {
+    return WritePdfDocument(
+        content.title, size, device, setupText,
+        [&](QPainter& painter, const QRectF& area) { PaintFigure(painter, area, content); });
 }

@@ -3,11 +3,14 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <string_view>
 
 #include "figure/figure_content.h"
 
 class QIODevice;
+class QPainter;
+class QRectF;
 
 inline constexpr QSize kDefaultFigureSize{800, 600};
 // The largest side, in pixels, of a figure or a plot image written to a file.
@@ -26,3 +29,11 @@ bool WriteFigureSvg(const FigureContent& content, QSize size, QIODevice* device,
                     std::string_view setupText = {});
 bool WriteFigurePdf(const FigureContent& content, QSize size, QIODevice* device,
                     std::string_view setupText = {});
+
+// Writing any figure as a document: paint draws it into the rectangle given, in the document's
+// pixels. The title names the document; the setup's text as for the figures above.
+using FigurePaint = std::function<void(QPainter& painter, const QRectF& area)>;
+bool WriteSvgDocument(const QString& title, QSize size, QIODevice* device,
+                      std::string_view setupText, const FigurePaint& paint);
+bool WritePdfDocument(const QString& title, QSize size, QIODevice* device,
+                      std::string_view setupText, const FigurePaint& paint);

@@ -13,8 +13,6 @@
 namespace {
 
 const QColor kInk = Qt::black;
-// Where the map has no picture (a view moved on before its new map is ready).
-const QColor kEmptyMap = QColor(0xE0, 0xE0, 0xE0);
 // An enlarged map's image is at most this many pixels on a side.
 constexpr int kMostEnlargedSide = 4096;
 
@@ -66,7 +64,7 @@ QImage EnlargedMap(const QImage& map, const QSizeF& shown) {
 }
 
 void DrawMap(QPainter& p, const FigureLayout& l, const FigureContent& content, bool enlarge) {
-    p.fillRect(l.map, kEmptyMap);
+    p.fillRect(l.map, EmptyMapColor());
     if (content.map.isNull()) return;
     const QRectF target(QPointF(DeviceX(l, content.x.low), DeviceY(l, content.y.high)),
                         QPointF(DeviceX(l, content.x.high), DeviceY(l, content.y.low)));
@@ -189,7 +187,19 @@ void DrawSwatch(QPainter& p, const FigureLayout& l, const FigureContent& content
     p.drawText(l.swatchLabel, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(kNoValueText));
 }
 
+void SetInkPen(QPainter& p, const FigureLayout& l) {
+    QPen pen(kInk, l.lineWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+}
+
 }  // namespace
+
+QColor EmptyMapColor() {
+    return {0xE0, 0xE0, 0xE0};
+}
 
 QString ShownTitle(const QString& title) {
     QString shown;
@@ -208,20 +218,23 @@ void PaintFigure(QPainter& painter, const QRectF& area, const FigureContent& con
     painter.fillRect(area, Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    DrawMap(painter, l, content, options.enlargeMap);
-    DrawContours(painter, l, content);
-    QPen pen(kInk, l.lineWidth);
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
+    if (options.paintMapInside) {
+        DrawMap(painter, l, content, options.enlargeMap);
+        DrawContours(painter, l, content);
+    }
+    SetInkPen(painter, l);
     DrawFrame(painter, l.map, l.lineWidth);
+    PaintTitlesAndBar(painter, l, content);
+    DrawXAxis(painter, l);
+    DrawYAxis(painter, l);
+    painter.restore();
+}
+
+void PaintTitlesAndBar(QPainter& painter, const FigureLayout& l, const FigureContent& content) {
+    SetInkPen(painter, l);
     DrawTitle(painter, l, content.title);
     painter.setFont(l.font);
     DrawSubtitle(painter, l, content.subtitle);
-    DrawXAxis(painter, l);
-    DrawYAxis(painter, l);
     DrawColorBar(painter, l, content);
     DrawSwatch(painter, l, content);
-    painter.restore();
 }

@@ -11,6 +11,13 @@
 // so that an SVG of any title is well-formed and the other formats show the same text.
 QString ShownTitle(const QString& title);
 
+// The parts every figure shares, in ink of the layout's line width: the title and subtitle, the
+// colour bar with its ticks and caption, and the "no value" swatch where the content has holes.
+void PaintTitlesAndBar(QPainter& painter, const FigureLayout& layout, const FigureContent& content);
+
+// What the map shows where it has no picture (a view moved on before its new map is ready).
+QColor EmptyMapColor();
+
 // Paints the whole figure into area, white behind it. The map goes in as one image, so vector
 // devices keep it at the grid's resolution and draw axes and text as vectors.
 void PaintFigure(QPainter& painter, const QRectF& area, const FigureContent& content,

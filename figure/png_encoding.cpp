@@ -17,7 +17,6 @@ constexpr int kCompressionLevel = 1;
 constexpr int kPaletteFilters = SPNG_FILTER_CHOICE_NONE;
 constexpr int kRgbFilters = SPNG_FILTER_CHOICE_UP;
 constexpr int kPaletteSize = 256;
-constexpr double kMetresPerInch = 0.0254;
 
 struct ContextFree {
     void operator()(spng_ctx* context) const { spng_ctx_free(context); }
@@ -58,24 +57,25 @@ struct IndexedPixels {
     std::vector<uint8_t> indexes;
 };
 
-// Plots come in runs of one colour, so the last one is asked first.
+// Plots come in runs of one colour, so a pixel is first compared with the one before, whole.
 std::optional<IndexedPixels> Indexed(const QImage& image) {
     IndexedPixels out;
-    out.indexes.resize(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
+    const int width = image.width();  // QImage's accessors are calls into Qt, not inlined
+    out.indexes.resize(static_cast<size_t>(width) * static_cast<size_t>(image.height()));
     ColorIndex table;
     uint8_t* next = out.indexes.data();
-    uint32_t lastColor = 0;
-    int lastIndex = -1;
+    uint32_t lastPixel = ~*reinterpret_cast<const QRgb*>(image.constScanLine(0));
+    uint8_t lastIndex = 0;
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const uint32_t rgb = row[x] & 0xFFFFFFu;
-            if (rgb != lastColor || lastIndex < 0) {
-                lastIndex = table.IndexOf(rgb, out.palette);
-                if (lastIndex < 0) return std::nullopt;
-                lastColor = rgb;
+        for (int x = 0; x < width; ++x) {
+            if (row[x] != lastPixel) {
+                const int index = table.IndexOf(row[x] & 0xFFFFFFu, out.palette);
+                if (index < 0) return std::nullopt;
+                lastIndex = static_cast<uint8_t>(index);
+                lastPixel = row[x];
             }
-            *next++ = static_cast<uint8_t>(lastIndex);
+            *next++ = lastIndex;
         }
     }
     return out;
@@ -129,10 +129,11 @@ std::optional<std::string> RgbPng(const QImage& image) {
                                       SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE) != 0) {
         return std::nullopt;
     }
-    std::vector<uint8_t> rgb(static_cast<size_t>(image.width()) * 3);
+    const int width = image.width();
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * 3);
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             rgb[3 * x] = static_cast<uint8_t>(qRed(row[x]));
             rgb[3 * x + 1] = static_cast<uint8_t>(qGreen(row[x]));
             rgb[3 * x + 2] = static_cast<uint8_t>(qBlue(row[x]));

@@ -35,15 +35,16 @@ constexpr int kNoticePadding = 6;
 ExploreCanvas::ExploreCanvas(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    // Low enough that the view, with its rows of controls, still fits a 420 x 320 window.
-    setMinimumSize(320, 160);
+    // Low enough that the view, with its rows of controls and a parameter row, still fits a
+    // 420 x 320 window.
+    setMinimumSize(320, 144);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void ExploreCanvas::SetRange(const ViewRange& range) {
     if (range != range_) {
         range_ = range;
-        figure_ = QPixmap();
+        figureStale_ = true;
         update();
     }
     RefreshPointer();
@@ -61,21 +62,22 @@ void ExploreCanvas::RefreshPointer() {
 void ExploreCanvas::SetShown(std::shared_ptr<const ExploreResult> shown) {
     if (shown == shown_) return;
     shown_ = std::move(shown);
-    figure_ = QPixmap();
+    figureStale_ = true;
+    inside_ = QPixmap();
     update();
 }
 
 void ExploreCanvas::SetTitle(const QString& title) {
     if (title == title_) return;
     title_ = title;
-    figure_ = QPixmap();
+    figureStale_ = true;
     update();
 }
 
 void ExploreCanvas::SetNotice(const QStringList& lines) {
     if (lines == notice_) return;
     notice_ = lines;
-    figure_ = QPixmap();
+    figureStale_ = true;
     update();
 }
 
@@ -117,9 +119,14 @@ QPointF ExploreCanvas::ValueAt(QPointF position) const {
 const QPixmap& ExploreCanvas::Figure() {
     const double ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
-    if (figure_.size() == pixels && figure_.devicePixelRatio() == ratio) return figure_;
-    figure_ = QPixmap(pixels);
-    figure_.setDevicePixelRatio(ratio);
+    const bool sameSize = figure_.size() == pixels && figure_.devicePixelRatio() == ratio;
+    if (sameSize && !figureStale_) return figure_;
+    // Painted over whole: a new figure reuses the pixels of the last.
+    if (!sameSize) {
+        figure_ = QPixmap(pixels);
+        figure_.setDevicePixelRatio(ratio);
+    }
+    figureStale_ = false;
     QPainter painter(&figure_);
     // As a painter on the widget itself starts.
     painter.setFont(font());
@@ -128,9 +135,45 @@ const QPixmap& ExploreCanvas::Figure() {
     // The figure on show is not copied: its contour lines may hold many points.
     FigureContent empty;
     empty.title = title_;
-    PaintFigure(painter, QRectF(rect()), shown_ ? shown_->content : empty, Options());
+    const FigureContent& content = shown_ ? shown_->content : empty;
+    FigureOptions options = Options();
+    options.paintMapInside = inside_.isNull();
+    PaintFigure(painter, QRectF(rect()), content, options);
+    const FigureLayout layout = LayOutFigure(QRectF(rect()), content, options);
+    if (!inside_.isNull()) {
+        DrawKeptInside(painter, layout);
+    } else if (!content.contours.empty()) {
+        ++strokedFigures_;
+        KeepInside(layout);
+    }
     PaintNotice(painter);
     return figure_;
+}
+
+void ExploreCanvas::KeepInside(const FigureLayout& layout) {
+    const double ratio = figure_.devicePixelRatio();
+    insideRect_ = layout.map.toAlignedRect();
+    const QRect pixels(QPoint(static_cast<int>(std::lround(insideRect_.left() * ratio)),
+                              static_cast<int>(std::lround(insideRect_.top() * ratio))),
+                       insideRect_.size() * ratio);
+    inside_ = figure_.copy(pixels);
+    inside_.setDevicePixelRatio(ratio);
+    insideLayout_ = layout;
+}
+
+// Where the kept pixels go under the axes of now: their corners' x and y as they were drawn.
+void ExploreCanvas::DrawKeptInside(QPainter& painter, const FigureLayout& layout) const {
+    const QRectF from(insideRect_);
+    const QPointF topLeft(DeviceX(layout, ValueX(insideLayout_, from.left())),
+                          DeviceY(layout, ValueY(insideLayout_, from.top())));
+    const QPointF bottomRight(DeviceX(layout, ValueX(insideLayout_, from.right())),
+                              DeviceY(layout, ValueY(insideLayout_, from.bottom())));
+    painter.save();
+    painter.setClipRect(layout.map);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (QRectF(topLeft, bottomRight) != from) painter.fillRect(layout.map, EmptyMapColor());
+    painter.drawPixmap(QRectF(topLeft, bottomRight), inside_, QRectF(inside_.rect()));
+    painter.restore();
 }
 
 void ExploreCanvas::paintEvent(QPaintEvent*) {
@@ -318,7 +361,7 @@ void ExploreCanvas::keyPressEvent(QKeyEvent* event) {
 
 void ExploreCanvas::changeEvent(QEvent* event) {
     // The notice is in the widget's font.
-    if (event->type() == QEvent::FontChange) figure_ = QPixmap();
+    if (event->type() == QEvent::FontChange) figureStale_ = true;
     QWidget::changeEvent(event);
 }
 

@@ -45,6 +45,9 @@ class ExploreCanvas : public QWidget {
     QPointF ValueAt(QPointF position) const;
     // Tells onPointer again where the pointer is, as the view under it has changed.
     void RefreshPointer();
+    // How many times a figure's contour lines have been stroked: once for each figure shown,
+    // however many ranges the view passes through before the next one comes.
+    int StrokedFigures() const { return strokedFigures_; }
 
     // A new range the user asked for: zoomed, panned (while the drag goes on, `ongoing` is set,
     // and the last one of the gesture comes without it).
@@ -73,6 +76,11 @@ class ExploreCanvas : public QWidget {
     // The figure with its notice, painted anew only after what it shows has changed: its contour
     // lines can hold tens of thousands of points, too many to stroke again on every paint.
     const QPixmap& Figure();
+    // The map's inside as it was last painted with its lines, kept to be shown moved and
+    // stretched with the axes (or as it is) until the next figure comes: its lines are not
+    // stroked again for every range the view passes through.
+    void KeepInside(const FigureLayout& layout);
+    void DrawKeptInside(QPainter& painter, const FigureLayout& layout) const;
     void PaintNotice(QPainter& painter) const;
     // A cross over the map, a closed hand while panning, the arrow elsewhere.
     void ShowCursor(QPointF position);
@@ -86,5 +94,10 @@ class ExploreCanvas : public QWidget {
     QRect band_;
     ViewRange rangeAtDragStart_;
     std::optional<QPointF> pointer_;  // where the pointer is over the widget, while it is
-    QPixmap figure_;                  // null while out of date
+    QPixmap figure_;
+    bool figureStale_ = true;    // figure_ no longer shows what is to be shown
+    QPixmap inside_;             // of shown_, while it has contour lines; null otherwise
+    FigureLayout insideLayout_;  // where inside_ was painted
+    QRect insideRect_;           // the pixels of the widget it holds
+    int strokedFigures_ = 0;
 };

@@ -19,6 +19,12 @@ GridResult DefaultSample(CExpression& engine, const GridSettings& s,
 
 }  // namespace
 
+bool SameGrid(const GridSettings& a, const GridSettings& b) {
+    return a.xLines == b.xLines && a.yLines == b.yLines && a.xSpacing == b.xSpacing &&
+           a.ySpacing == b.ySpacing && a.xMin == b.xMin && a.yMin == b.yMin &&
+           a.logScale == b.logScale;
+}
+
 void ApplyContours(FigureContent& content, const GridResult& grid,
                    const ExploreContours& contours) {
     content.contours.clear();

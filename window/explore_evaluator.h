@@ -22,6 +22,9 @@ struct ExploreContours {
     bool labels = false;
 };
 
+// The same points, sampled the same way.
+bool SameGrid(const GridSettings& a, const GridSettings& b);
+
 // Sets the content's contour lines from its grid, or takes them away.
 void ApplyContours(FigureContent& content, const GridResult& grid, const ExploreContours& contours);
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <cmath>
 #include <utility>
@@ -26,6 +27,9 @@
 #include "window/explore_color_range.h"
 #include "window/explore_evaluator.h"
 #include "window/explore_parameters.h"
+#include "window/explore_surface.h"
+#include "window/explore_surface_switch.h"
+#include "window/explore_surface_turn.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
 #include "window/toolkit/text_box.h"
@@ -38,6 +42,7 @@ constexpr qint64 kQuietMilliseconds = 250;
 constexpr double kFieldPrecision = 1e-6;
 constexpr double kDescribedPrecision = 1e-4;
 constexpr QSize kInitialSize(820, 660);
+constexpr int kRowSpacing = 4;
 // The readout's x and y are this share of a pixel exact: neighbouring pixels read apart.
 constexpr double kShareOfAPixel = 0.25;
 const ViewRange kFallbackRange{{-1, 1}, {-1, 1}};
@@ -46,12 +51,6 @@ constexpr const char* kContourEdgesText = "edges";
 constexpr const char* kContourListText = "listed";
 constexpr const char* kPrecisionLimitText =
     "Zooming in stops here: doubles cannot tell finer pixels apart";
-
-bool SameGrid(const GridSettings& a, const GridSettings& b) {
-    return a.xLines == b.xLines && a.yLines == b.yLines && a.xSpacing == b.xSpacing &&
-           a.ySpacing == b.ySpacing && a.xMin == b.xMin && a.yMin == b.yMin &&
-           a.logScale == b.logScale;
-}
 
 // What the map is coloured from; the expression, the grid and Log Scale aside.
 bool SameColors(const Setup& a, const Setup& b) {
@@ -82,17 +81,29 @@ ExploreView::ExploreView(QWidget* mainWindow, ExploreLink link, ExploreEvaluator
     Canvas->SetRange(MainRange());
     ConnectForm();
     SetFigure(main_.figure);
+    SetParameters(main_.parameters);
+    SetAngles(main_.surface);
     OnExpressionEdited();
 }
 
-// The rows go after this object's members: nothing they report may reach them.
+// The rows and the surface go after this object's members: nothing they report may reach them.
 ExploreView::~ExploreView() {
     ParameterRows->onChanged = nullptr;
     ParameterRows->busy = nullptr;
+    Surface->onPointer = nullptr;
+    Surface->onViewChanged = nullptr;
+    Surface->onBack = nullptr;
 }
 
 void ExploreView::CreateControls() {
-    Canvas = new ExploreCanvas(this);
+    pages_ = new QStackedWidget(this);
+    Canvas = new ExploreCanvas(pages_);
+    Surface = new ExploreSurface(pages_);
+    // In the map's place: a small window keeps the same room for either.
+    Surface->setMinimumSize(Canvas->minimumSize());
+    pages_->addWidget(Canvas);
+    pages_->addWidget(Surface);
+    Switch = new ExploreSurfaceSwitch(this);
     LblReadout = new QLabel(this);
     LblReadout->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A readout of many digits must not widen the window; it has a line of its own.
@@ -132,28 +143,35 @@ void ExploreView::CreateControls() {
     contours->addWidget(SpnContours);
     contours->addWidget(ChkContourLabels);
     contours->addStretch(1);
+    contours->addWidget(Switch);
     auto* column = new QVBoxLayout(this);
-    column->addWidget(Canvas, 1);
+    // Rows a little closer than the style's spacing, so that a small window keeps its map.
+    column->setSpacing(kRowSpacing);
+    column->addWidget(pages_, 1);
     column->addWidget(LblReadout);
     column->addWidget(LblMessage);
     column->addWidget(ParameterRows);
     column->addLayout(row);
     column->addLayout(contours);
     column->addWidget(ColorRange);
-    setTabOrder(Canvas, ParameterRows);
+    setTabOrder(Canvas, Surface);
+    setTabOrder(Surface, ParameterRows);
     setTabOrder(ParameterRows, CmdBack);
     setTabOrder(CmdBack, CmdHome);
     setTabOrder(CmdHome, CmdUseThisRange);
     setTabOrder(CmdUseThisRange, ChkContours);
     setTabOrder(ChkContours, SpnContours);
     setTabOrder(SpnContours, ChkContourLabels);
-    setTabOrder(ChkContourLabels, ColorRange->CmbColorRange);
+    setTabOrder(ChkContourLabels, Switch->CmdMap);
+    setTabOrder(Switch->CmdMap, Switch->CmdSurface);
+    setTabOrder(Switch->CmdSurface, ColorRange->CmbColorRange);
     setTabOrder(ColorRange->CmbColorRange, ColorRange->TxtRangeMin);
     setTabOrder(ColorRange->TxtRangeMin, ColorRange->TxtRangeMax);
 }
 
 void ExploreView::NameControls() {
     Canvas->setAccessibleName(QStringLiteral("Figure"));
+    Surface->setAccessibleName(QStringLiteral("Surface"));
     LblReadout->setAccessibleName(QStringLiteral("Readout"));
     LblMessage->setAccessibleName(QStringLiteral("Messages"));
     Progress->setAccessibleName(QStringLiteral("Evaluating"));
@@ -177,8 +195,21 @@ void ExploreView::ConnectForm() {
     Canvas->onBack = [this] { GoBack(); };
     Canvas->onHome = [this] { GoHome(); };
     Canvas->onMapResize = [this] { Evaluate(); };
-    Canvas->onPointer = [this](std::optional<QPointF> position) { ShowReadout(position); };
-    ParameterRows->busy = [this] { return evaluator_->Busy(); };
+    Canvas->onPointer = [this](std::optional<QPointF> position) {
+        if (!SurfaceMode()) ShowReadout(position);
+    };
+    Surface->onPointer = [this](const std::optional<SurfacePick>& pick) {
+        if (SurfaceMode()) ShowSurfaceReadout(pick);
+    };
+    Surface->onBack = [this] { GoBack(); };
+    Surface->onViewChanged = [this](const SurfaceView&) { Describe(); };
+    connect(Switch, &ExploreSurfaceSwitch::Changed, this, [this] { OnModeChanged(); });
+    connect(
+        &Surface->Evaluator(), &ExploreEvaluator::Finished, this,
+        [this](const std::shared_ptr<const ExploreResult>& result) { OnSurfaceFinished(result); });
+    connect(&Surface->Evaluator(), &ExploreEvaluator::Progress, this,
+            [this](int percent) { OnProgress(percent); });
+    ParameterRows->busy = [this] { return evaluator_->Busy() || Surface->Evaluator().Busy(); };
     ParameterRows->onChanged = [this](const ParameterSet& values) { SetParameters(values); };
     connect(CmdBack, &QPushButton::clicked, this, [this] { GoBack(); });
     connect(CmdHome, &QPushButton::clicked, this, [this] { GoHome(); });
@@ -320,6 +351,10 @@ void ExploreView::Evaluate() {
     if (IsExplorable(limited) && limited != Range()) Canvas->SetRange(limited);
     ShowMessages();
     if (expression_.empty() || !isVisible()) return;
+    if (SurfaceMode()) {
+        EvaluateSurface();
+        return;
+    }
     const GridSettings grid = CentredGrid(Range(), Canvas->MapPoints(), main_.logScale);
     if (anyRequest_ && SameGrid(grid, requested_) && requestedExpression_ == expression_ &&
         requestedParameters_ == parameters_) {
@@ -344,19 +379,23 @@ void ExploreView::OnFinished(const std::shared_ptr<const ExploreResult>& result)
         recolored->colorsVersion = colorsVersion_;
         Canvas->SetShown(recolored);
     }
-    if (result->expression != readoutExpression_) {
+    FollowFunction(*result);
+    // The function and the bar the readout's z is told against may be new.
+    RefreshPointer();
+    Describe();
+}
+
+void ExploreView::FollowFunction(const ExploreResult& result) {
+    if (result.expression != readoutExpression_) {
         readoutEngine_ = CExpression();
         readoutExpression_ =
-            CompileText(readoutEngine_, result->expression) ? std::string() : result->expression;
+            CompileText(readoutEngine_, result.expression) ? std::string() : result.expression;
         readoutParameters_ = ParameterSet();
     }
-    if (!readoutExpression_.empty() && result->parameters != readoutParameters_) {
-        ApplyParameters(readoutEngine_, result->parameters);
-        readoutParameters_ = result->parameters;
+    if (!readoutExpression_.empty() && result.parameters != readoutParameters_) {
+        ApplyParameters(readoutEngine_, result.parameters);
+        readoutParameters_ = result.parameters;
     }
-    // The function and the bar the readout's z is told against may be new.
-    Canvas->RefreshPointer();
-    Describe();
 }
 
 void ExploreView::OnProgress(int percent) {
@@ -382,10 +421,11 @@ void ExploreView::OnExpressionEdited() {
         NoteText(text);
         Canvas->SetTitle(ToQString(text));
     }
+    Surface->SetTitle(ToQString(expression_.empty() ? text : expression_));
     Canvas->SetNotice(notice);
     ShowMessages();
     Evaluate();
-    Canvas->RefreshPointer();
+    RefreshPointer();
 }
 
 void ExploreView::NoteText(const std::string& text) {
@@ -404,7 +444,9 @@ void ExploreView::SetParameters(const ParameterSet& parameters) {
 }
 
 void ExploreView::ShowMessages() {
-    QStringList lines;
+    // The canvas shows a refusal over the map; the surface has the message line for it.
+    QStringList lines = SurfaceMode() ? Canvas->Notice() : QStringList();
+    Surface->SetOutOfDate(!Canvas->Notice().isEmpty());
     // A refused text's hints, or the notes on the text on show.
     for (const std::string& note : fault_ ? fault_->hints : textNotes_) lines << ToQString(note);
     if (AtPrecisionLimit(Range(), Canvas->MapPixels())) lines << ToQString(kPrecisionLimitText);
@@ -420,6 +462,7 @@ void ExploreView::OnColorsChanged() {
     ++colorsVersion_;
     ShowMessages();
     if (const std::shared_ptr<const ExploreResult> shown = Shown()) OnFinished(shown);
+    if (SurfaceMode()) EvaluateSurface();
 }
 
 // The map on show keeps its grid; only its lines are worked out anew, as for new colours.
@@ -484,17 +527,33 @@ void ExploreView::SetFigure(const FigureSettings& figure) {
                    : MainRange());
 }
 
+SurfaceAngles ExploreView::Angles() const {
+    return SurfaceAnglesOf(Surface->View());
+}
+
+void ExploreView::SetAngles(const SurfaceAngles& angles) {
+    Surface->SetView(SurfaceViewOf(angles));
+}
+
 ReadoutTolerance ExploreView::ReadoutToleranceAt(std::optional<double> z) const {
-    const QRectF map = Canvas->MapRect();
+    const std::shared_ptr<const SurfaceContent> surface =
+        SurfaceMode() ? Surface->Content() : nullptr;
+    const std::shared_ptr<const ExploreResult> map = SurfaceMode() ? nullptr : Shown();
+    const FigureContent* shown = surface ? &surface->figure : map ? &map->content : nullptr;
     ReadoutTolerance tolerance;
-    tolerance.x = (Range().x.high - Range().x.low) / map.width() * kShareOfAPixel;
-    tolerance.y = (Range().y.high - Range().y.low) / map.height() * kShareOfAPixel;
+    if (surface) {
+        // The surface reads at its mesh points: neighbouring ones read apart.
+        tolerance.x = std::abs(surface->mesh.settings.xSpacing) * kShareOfAPixel;
+        tolerance.y = std::abs(surface->mesh.settings.ySpacing) * kShareOfAPixel;
+    } else {
+        const QRectF area = Canvas->MapRect();
+        tolerance.x = (Range().x.high - Range().x.low) / area.width() * kShareOfAPixel;
+        tolerance.y = (Range().y.high - Range().y.low) / area.height() * kShareOfAPixel;
+    }
     if (z) {
-        const std::shared_ptr<const ExploreResult> shown = Shown();
-        tolerance.z =
-            shown ? LevelTolerance(shown->content.zMin, shown->content.zMax,
-                                   shown->content.colors.levelCount, shown->content.logScale, *z)
-                  : LevelTolerance(0, 0, 0, false, *z);
+        tolerance.z = shown ? LevelTolerance(shown->zMin, shown->zMax, shown->colors.levelCount,
+                                             shown->logScale, *z)
+                            : LevelTolerance(0, 0, 0, false, *z);
     }
     return tolerance;
 }
@@ -514,6 +573,52 @@ void ExploreView::ShowReadout(std::optional<QPointF> position) {
     Describe();
 }
 
+void ExploreView::ShowSurfaceReadout(const std::optional<SurfacePick>& pick) {
+    ShowReadout(pick ? std::optional<QPointF>(QPointF(pick->x, pick->y)) : std::nullopt);
+}
+
+bool ExploreView::SurfaceMode() const {
+    return Switch->Mode() == ExploreMode::Surface;
+}
+
+void ExploreView::OnModeChanged() {
+    const bool surface = SurfaceMode();
+    QWidget* page = surface ? static_cast<QWidget*>(Surface) : Canvas;
+    const bool focused = pages_->currentWidget()->hasFocus();
+    pages_->setCurrentWidget(page);
+    if (focused) page->setFocus(Qt::OtherFocusReason);
+    Evaluate();
+    RefreshPointer();
+}
+
+void ExploreView::EvaluateSurface() {
+    ExploreSurfaceSubject subject;
+    subject.expression = expression_;
+    subject.range = Range();
+    subject.logScale = main_.logScale;
+    subject.colors = colors_;
+    subject.colorsVersion = colorsVersion_;
+    subject.contours = contours_;
+    subject.parameters = parameters_;
+    if (!Surface->Evaluator().Busy()) running_.start();
+    Surface->SetSubject(subject);
+}
+
+void ExploreView::OnSurfaceFinished(const std::shared_ptr<const ExploreResult>& result) {
+    Progress->hide();
+    FollowFunction(*result);
+    RefreshPointer();
+    Describe();
+}
+
+void ExploreView::RefreshPointer() {
+    if (SurfaceMode()) {
+        Surface->RefreshPointer();
+    } else {
+        Canvas->RefreshPointer();
+    }
+}
+
 void ExploreView::Describe() {
     std::string description = SpanText("x", Range().x, kDescribedPrecision) + ", " +
                               SpanText("y", Range().y, kDescribedPrecision);
@@ -521,6 +626,11 @@ void ExploreView::Describe() {
     for (const QString& line : Canvas->Notice()) description += "; " + ToStdString(line);
     if (!readout_.empty()) description += "; " + readout_;
     Canvas->setAccessibleDescription(ToQString(description));
+    // Whole degrees: what a listener needs to picture it.
+    const SurfaceView& angles = Surface->View();
+    Surface->setAccessibleDescription(ToQString(
+        description + "; seen from azimuth " + std::to_string(std::lround(angles.azimuth)) +
+        " degrees, elevation " + std::to_string(std::lround(angles.elevation)) + " degrees"));
 }
 
 std::optional<double> ExploreView::ShownValueAt(QPoint canvasPixel) const {

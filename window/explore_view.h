@@ -3,7 +3,8 @@
 // colours, evaluated afresh at its own pixel resolution whenever the view changes. Drag a
 // rectangle to zoom into it, turn the wheel to zoom about the pointer, drag with the middle
 // button (or Shift) to pan; Backspace or Alt+Left goes back, Home returns to the main window's
-// range; "Use This Range" writes the range into the main window's grid fields.
+// range; "Use This Range" writes the range into the main window's grid fields. "Map | Surface"
+// shows the same function over the same range as a surface instead (window/explore_surface.h).
 #include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
@@ -31,6 +32,10 @@ class QPushButton;
 class ExploreCanvas;
 class ExploreParameters;
 class ExploreColorRange;
+class ExploreSurface;
+class ExploreSurfaceSwitch;
+class QStackedWidget;
+struct SurfacePick;
 
 class ExploreView : public QWidget {
     Q_OBJECT
@@ -42,6 +47,8 @@ class ExploreView : public QWidget {
     ~ExploreView() override;
 
     ExploreCanvas* Canvas;
+    ExploreSurface* Surface;  // in Canvas's place while the switch says "Surface"
+    ExploreSurfaceSwitch* Switch;
     QLabel* LblReadout;
     // What the view has to say about the function or the range: hints, names that count as 0,
     // the precision limit, why "Use This Range" wrote nothing.
@@ -75,6 +82,9 @@ class ExploreView : public QWidget {
     // the range, the main window's where there is none.
     FigureSettings Figure() const;
     void SetFigure(const FigureSettings& figure);
+    // The angles the surface is seen from, as a setup holds them.
+    SurfaceAngles Angles() const;
+    void SetAngles(const SurfaceAngles& angles);
 
     // The values of the expression's parameters, for the view alone: the main window keeps
     // plotting every name that is neither x nor y as Empty.
@@ -110,6 +120,15 @@ class ExploreView : public QWidget {
     void ShowContourControls();
     ExploreContours ReadContours() const;
     void ShowReadout(std::optional<QPointF> position);
+    void OnModeChanged();
+    bool SurfaceMode() const;
+    // The surface of what the map would show, asked for while it is on show.
+    void EvaluateSurface();
+    void OnSurfaceFinished(const std::shared_ptr<const ExploreResult>& result);
+    void ShowSurfaceReadout(const std::optional<SurfacePick>& pick);
+    // The readout's engine takes the function and parameters of the picture on show.
+    void FollowFunction(const ExploreResult& result);
+    void RefreshPointer();
     ReadoutTolerance ReadoutToleranceAt(std::optional<double> z) const;
     void ShowMessages();
     // The hints on the text and the names that still count as 0 (the parameters left unset).
@@ -120,6 +139,7 @@ class ExploreView : public QWidget {
 
     ExploreLink link_;
     Setup main_;  // the main window's settings, as last told
+    QStackedWidget* pages_;
     ExploreEvaluator* evaluator_;
     // The function of the picture on show, for the readout, on the window thread: the readout is
     // of the map the user sees, not of a text still being evaluated. Empty before a picture.

@@ -57,6 +57,17 @@ std::string SetupTextOf(const std::optional<Setup>& setup) {
     return setup ? WriteSetup(*setup) : std::string();
 }
 
+// The map's figure, which the writers hold by reference: they live no longer than the call.
+FigureWriters MapFigureWriters(const FigureContent& content) {
+    return {[&content](QSize size) { return FigureImage(content, size); },
+            [&content](QSize size, QIODevice* device, std::string_view setupText) {
+                return WriteFigureSvg(content, size, device, setupText);
+            },
+            [&content](QSize size, QIODevice* device, std::string_view setupText) {
+                return WriteFigurePdf(content, size, device, setupText);
+            }};
+}
+
 }  // namespace
 
 OutputFile OutputFile::Named(const QString& path) {
@@ -84,9 +95,10 @@ std::optional<QString> SaveImageFile(const QImage& image, const OutputFile& targ
     const QByteArray name = QByteArray::fromStdString(target.name);
     const QByteArray format = WritableImageFormat(name).value_or(kPng);
     if (format == kPng && !image.hasAlphaChannel()) {
-        const std::optional<std::string> png = PngOfImage(image);
+        std::optional<std::string> png = PngOfImage(image);
         if (!png) return QStringLiteral("the image could not be encoded as PNG");
-        return WriteBytes(setup ? PngWithSetup(*png, WriteSetup(*setup)) : *png, target);
+        if (setup) png = PngWithSetup(*png, WriteSetup(*setup));
+        return WriteBytes(*png, target);
     }
     QByteArray encoded;
     QBuffer buffer(&encoded);
@@ -116,21 +128,23 @@ std::optional<QString> SaveGridCsvFile(const GridResult& grid, const QString& pa
     return SaveGridCsvFile(grid, OutputFile::Named(path));
 }
 
-std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
+std::optional<QString> SaveFigureFile(const FigureWriters& writers, QSize size,
                                       const OutputFile& target, const std::optional<Setup>& setup) {
     const FigureFormat format = FigureFormatFor(QFile::decodeName(target.name.c_str()));
-    if (format == FigureFormat::Raster) {
-        return SaveImageFile(FigureImage(content, size), target, setup);
-    }
+    if (format == FigureFormat::Raster) return SaveImageFile(writers.image(size), target, setup);
     const std::string setupText = SetupTextOf(setup);
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
-    const bool drawn = format == FigureFormat::Svg
-                           ? WriteFigureSvg(content, size, &buffer, setupText)
-                           : WriteFigurePdf(content, size, &buffer, setupText);
+    const bool drawn = format == FigureFormat::Svg ? writers.svg(size, &buffer, setupText)
+                                                   : writers.pdf(size, &buffer, setupText);
     if (!drawn) return QStringLiteral("the figure was not drawn");
     return WriteBytes(encoded, target);
+}
+
+std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
+                                      const OutputFile& target, const std::optional<Setup>& setup) {
+    return SaveFigureFile(MapFigureWriters(content), size, target, setup);
 }
 
 std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size, const QString& path,
@@ -138,17 +152,22 @@ std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size, 
     return SaveFigureFile(content, size, OutputFile::Named(path), setup);
 }
 
-std::unique_ptr<QMimeData> FigureMimeData(const FigureContent& content, QSize size,
+std::unique_ptr<QMimeData> FigureMimeData(const FigureWriters& writers, QSize size,
                                           const std::optional<Setup>& setup) {
     auto data = std::make_unique<QMimeData>();
-    data->setImageData(FigureImage(content, size));
+    data->setImageData(writers.image(size));
     QByteArray svg;
     QBuffer buffer(&svg);
     buffer.open(QIODevice::WriteOnly);
-    if (WriteFigureSvg(content, size, &buffer, SetupTextOf(setup))) {
+    if (writers.svg(size, &buffer, SetupTextOf(setup))) {
         data->setData(QString::fromLatin1(kSvgMimeType), svg);
     }
     return data;
+}
+
+std::unique_ptr<QMimeData> FigureMimeData(const FigureContent& content, QSize size,
+                                          const std::optional<Setup>& setup) {
+    return FigureMimeData(MapFigureWriters(content), size, setup);
 }
 
 std::optional<QString> SaveSetupFile(const Setup& setup, const OutputFile& target) {

@@ -4,13 +4,16 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "setup/setup.h"
 
 class QImage;
+class QIODevice;
 class QMimeData;
 struct FigureContent;
 struct GridResult;
@@ -50,6 +53,18 @@ std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
                                       const std::optional<Setup>& setup = std::nullopt);
 std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size, const QString& path,
                                       const std::optional<Setup>& setup = std::nullopt);
+
+// Any kind of figure, drawn for each format: as an image, and written as SVG or PDF with the
+// setup's text in the document.
+struct FigureWriters {
+    std::function<QImage(QSize size)> image;
+    std::function<bool(QSize size, QIODevice*device, std::string_view setupText)> svg, pdf;
+};
+std::optional<QString> SaveFigureFile(const FigureWriters& writers, QSize size,
+                                      const OutputFile& target,
+                                      const std::optional<Setup>& setup = std::nullopt);
+std::unique_ptr<QMimeData> FigureMimeData(const FigureWriters& writers, QSize size,
+                                          const std::optional<Setup>& setup = std::nullopt);
 
 // The figure for the clipboard: as an image, and as SVG (image/svg+xml) for programs that take
 // vectors, carrying the setup as a saved SVG does.

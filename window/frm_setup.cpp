@@ -19,6 +19,11 @@ int SelectedIndex(const DropDownList& list, int count) {
     return index >= 0 && index < count ? index : 0;
 }
 
+// The exploring view once opened; none before the menu exists.
+ExploreView* ExplorerOf(const PlotMenu* menu) {
+    return menu != nullptr ? menu->Explorer() : nullptr;
+}
+
 }  // namespace
 
 Setup FrmZephyl::CurrentSetup() const {
@@ -35,18 +40,29 @@ Setup FrmZephyl::CurrentSetup() const {
         static_cast<MixMode>(SelectedIndex(*CmbMix, static_cast<int>(MixingModeNames().size())));
     for (int k = 0; k < kAnchorCount; ++k) setup.anchors[k] = pic1[k]->BackColor();
     setup.figure = FigureChoices();
+    setup.surface = SurfaceChoice();
+    setup.parameters = HeldParameters();
     return setup;
 }
 
+SurfaceAngles FrmZephyl::SurfaceChoice() const {
+    const ExploreView* view = ExplorerOf(plotMenu);
+    return view != nullptr ? view->Angles() : surfaceChoice_;
+}
+
+ParameterSet FrmZephyl::HeldParameters() const {
+    const ExploreView* view = ExplorerOf(plotMenu);
+    return view != nullptr ? view->Parameters() : heldParameters_;
+}
+
 FigureSettings FrmZephyl::FigureChoices() const {
-    const ExploreView* view = plotMenu != nullptr ? plotMenu->Explorer() : nullptr;
+    const ExploreView* view = ExplorerOf(plotMenu);
     return view != nullptr ? view->Figure() : figureChoices_;
 }
 
 void FrmZephyl::SetFigureChoices(const FigureSettings& figure) {
     figureChoices_ = figure;
-    ExploreView* view = plotMenu != nullptr ? plotMenu->Explorer() : nullptr;
-    if (view != nullptr) view->SetFigure(figure);
+    if (ExploreView* view = ExplorerOf(plotMenu)) view->SetFigure(figure);
 }
 
 void FrmZephyl::ApplySetup(const Setup& setup) {
@@ -69,6 +85,10 @@ void FrmZephyl::ApplySetup(const Setup& setup) {
     PicHoleColor->SetBackColor(setup.holeColor);
     Q_EMIT ColorsChanged();
     SetFigureChoices(setup.figure);
+    surfaceChoice_ = setup.surface;
+    if (ExploreView* view = ExplorerOf(plotMenu)) view->SetAngles(setup.surface);
+    heldParameters_ = setup.parameters;
+    if (ExploreView* view = ExplorerOf(plotMenu)) view->SetParameters(setup.parameters);
 }
 
 // Each direction as a user types it: minimum, maximum and # of lines (the spacing follows), then

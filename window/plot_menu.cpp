@@ -16,6 +16,7 @@
 #include "window/figure_size_dialog.h"
 #include "window/file_export.h"
 #include "window/language_reference.h"
+#include "window/surface_export.h"
 #include "window/toolkit/message_box.h"
 #include "window/toolkit/picture_box.h"
 #include "window/toolkit/qt_text.h"
@@ -46,6 +47,9 @@ PlotMenu::PlotMenu(PlotMenuHost host)
     AddSeparator();
     MnuCopyFigure = AddItem(QStringLiteral("Copy Figure"), &PlotMenu::MnuCopyFigure_Click);
     MnuSaveFigureAs = AddItem(QStringLiteral("Save Figure As…"), &PlotMenu::MnuSaveFigureAs_Click);
+    MnuCopySurface = AddItem(QStringLiteral("Copy Surface"), &PlotMenu::MnuCopySurface_Click);
+    MnuSaveSurfaceAs =
+        AddItem(QStringLiteral("Save Surface As…"), &PlotMenu::MnuSaveSurfaceAs_Click);
     AddSeparator();
     MnuExplore = AddItem(QStringLiteral("Explore…"), &PlotMenu::MnuExplore_Click);
     MnuExplore->setEnabled(true);
@@ -89,13 +93,14 @@ QAction* PlotMenu::AddItem(const QString& text, void (PlotMenu::*handler)()) {
 }
 
 void PlotMenu::PlotDrawn() {
-    for (QAction* action :
-         {MnuCopyPlot, MnuSavePlotAs, MnuExportGridValues, MnuCopyFigure, MnuSaveFigureAs}) {
+    for (QAction* action : {MnuCopyPlot, MnuSavePlotAs, MnuExportGridValues, MnuCopyFigure,
+                            MnuSaveFigureAs, MnuCopySurface, MnuSaveSurfaceAs}) {
         action->setEnabled(true);
     }
     plotGrid_ = host_.lastGrid();
     plotSetup_ = host_.lastSetup().value_or(Setup{});
     plotFigure_.reset();
+    plotSurface_.reset();
 }
 
 std::shared_ptr<const FigureContent> PlotMenu::PlotFigure() {
@@ -143,6 +148,48 @@ void PlotMenu::MnuSaveFigureAs_Click() {
     if (!size) return;
     figureSize_ = *size;
     Conclude(path, SaveFigureFile(*figure, *size, path, host_.lastSetup()));
+}
+
+std::shared_ptr<const SurfaceContent> PlotMenu::PlotSurface() {
+    const auto figure = PlotFigure();
+    if (!plotSurface_ && figure) {
+        if (auto surface =
+                SurfaceOfPlot(plotSetup_.expression, plotSetup_.parameters, *plotGrid_, *figure)) {
+            plotSurface_ = std::make_shared<const SurfaceContent>(std::move(*surface));
+        }
+    }
+    return plotSurface_;
+}
+
+SurfaceOptions PlotMenu::PlotSurfaceOptions() const {
+    SurfaceOptions options;
+    options.view = SurfaceViewOf(plotSetup_.surface);
+    return options;
+}
+
+void PlotMenu::MnuCopySurface_Click() {
+    if (const auto surface = PlotSurface()) {
+        const SurfaceOptions options = PlotSurfaceOptions();
+        QGuiApplication::clipboard()->setMimeData(
+            FigureMimeData(SurfaceFigureWriters(*surface, options), figureSize_,
+                           WithSurfaceAngles(host_.lastSetup(), options.view))
+                .release());
+    }
+}
+
+void PlotMenu::MnuSaveSurfaceAs_Click() {
+    const auto surface = PlotSurface();
+    if (!surface) return;
+    const QString path = ChooseTarget(QStringLiteral("Save Surface As"), FigureFilter(),
+                                      QStringLiteral("surface.png"));
+    if (path.isEmpty()) return;
+    const std::optional<QSize> size = ChooseFigureSize(host_.window, figureSize_);
+    if (!size) return;
+    figureSize_ = *size;
+    const SurfaceOptions options = PlotSurfaceOptions();
+    Conclude(path,
+             SaveFigureFile(SurfaceFigureWriters(*surface, options), *size, OutputFile::Named(path),
+                            WithSurfaceAngles(host_.lastSetup(), options.view)));
 }
 
 ExploreView* PlotMenu::Explorer() const {

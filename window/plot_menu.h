@@ -2,6 +2,7 @@
 // The plot's context menu: "Copy Plot", "Save Plot As…", "Export Grid Values…", "Copy Figure" (as
 // an image and as SVG) and "Save Figure As…" (at a size the user chooses), which stay disabled
 // until a Calculate has drawn a plot (a failed write is reported in a message box), "Explore…" and
+// "Copy Surface" and "Save Surface As…" (the surface figure of the same plot, likewise), then
 // "Expression Language" (F1); then "Open Setup…" (Ctrl+O), "Save Setup" (Ctrl+S) and "Save Setup
 // As…" (Ctrl+Shift+S), whose keys work anywhere in the window.
 #include <QObject>
@@ -11,8 +12,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "figure/figure_content.h"
+#include "figure/surface_figure.h"
 #include "setup/setup.h"
 #include "window/explore_link.h"
 
@@ -46,6 +49,8 @@ class PlotMenu : public QObject {
     QAction* MnuExportGridValues;
     QAction* MnuCopyFigure;
     QAction* MnuSaveFigureAs;
+    QAction* MnuCopySurface;
+    QAction* MnuSaveSurfaceAs;
     QAction* MnuExplore;
     QAction* MnuLanguage;  // the expression language reference, also F1
     QAction* MnuOpenSetup;
@@ -57,6 +62,8 @@ class PlotMenu : public QObject {
     void MnuExportGridValues_Click();
     void MnuCopyFigure_Click();
     void MnuSaveFigureAs_Click();
+    void MnuCopySurface_Click();
+    void MnuSaveSurfaceAs_Click();
     void MnuExplore_Click();
     void MnuLanguage_Click();
 
@@ -64,6 +71,11 @@ class PlotMenu : public QObject {
     // colours, titled with its expression, in its colour range, with its contour lines; null
     // before the first plot.
     std::shared_ptr<const FigureContent> PlotFigure();
+    // The surface of the same plot: its expression sampled afresh over the plot's range at the
+    // surface's own resolution, in the same colours, seen from the angles of the plot's setup;
+    // null before the first plot.
+    std::shared_ptr<const SurfaceContent> PlotSurface();
+    SurfaceOptions PlotSurfaceOptions() const;
     // The exploring view, once opened; null before.
     ExploreView* Explorer() const;
 
@@ -86,5 +98,6 @@ class PlotMenu : public QObject {
     std::shared_ptr<const GridResult> plotGrid_;
     Setup plotSetup_;
     std::shared_ptr<const FigureContent> plotFigure_;
+    std::shared_ptr<const SurfaceContent> plotSurface_;
     QPointer<ExploreView> explorer_;
 };

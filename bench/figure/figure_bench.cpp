@@ -1,5 +1,6 @@
 // An 800 x 600 figure of "Sin(x^2 + Y^2) / (x^2 + Y^2)" on 1000 x 1000 points, to PNG, SVG and
-// PDF, against the native computation of the same million values.
+// PDF, and its map (a plot image of one pixel a point) to PNG, against the native computation of
+// the same million values.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -10,6 +11,7 @@
 
 #include "engine/expression.h"
 #include "figure/figure_output.h"
+#include "figure/png_encoding.h"
 #include "plot/color_presets.h"
 #include "plot/sampling.h"
 
@@ -69,6 +71,39 @@ void BM_FigureToPng(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FigureToPng)->Unit(benchmark::kMillisecond);
+
+// The same through the program's own encoder (RGB: the figure's text is smoothed).
+void BM_FigureToPngEncoder(benchmark::State& state) {
+    const FigureContent& content = Content();
+    size_t bytes = 0;
+    for (auto _ : state) bytes = PngOfImage(FigureImage(content, kDefaultFigureSize))->size();
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FigureToPngEncoder)->Unit(benchmark::kMillisecond);
+
+// A plot image of the million points, one pixel each and 100 levels: Qt's writer at the level 1
+// the program used to ask of it, against the program's encoder (a palette).
+void BM_PlotToPngQtWriter(benchmark::State& state) {
+    const QImage& plot = Content().map;
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        writer.setQuality(80);
+        writer.write(plot);
+        bytes = buffer.data().size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PlotToPngQtWriter)->Unit(benchmark::kMillisecond);
+
+void BM_PlotToPngEncoder(benchmark::State& state) {
+    const QImage& plot = Content().map;
+    for (auto _ : state) benchmark::DoNotOptimize(PngOfImage(plot)->size());
+    state.counters["bytes"] = static_cast<double>(PngOfImage(plot)->size());
+}
+BENCHMARK(BM_PlotToPngEncoder)->Unit(benchmark::kMillisecond);
 
 void BM_FigureToSvg(benchmark::State& state) {
     const FigureContent& content = Content();

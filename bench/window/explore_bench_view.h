@@ -19,7 +19,9 @@ inline void FitMap(ExploreView& view) {
     }
 }
 
+// Sleeps between events as the application's loop does: processEvents with a time limit never
+// waits, and a waiting thread that spins takes a core from the sampling.
 inline void WaitForNewest(ExploreView& view) {
-    while (view.Evaluator().Busy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    while (view.Evaluator().Busy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     view.Canvas->repaint();
 }

@@ -175,3 +175,28 @@ TEST_F(ApplyOptionsTest, AGridWhoseSpacingReadsAsZeroOrIsNotFiniteIsAProblem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The contour and colour range options go into the window's setup, over those of --setup, which
+// keep what the options do not set.
+TEST_F(ApplyOptionsTest, FigureOptionsOverrideTheSetupsFigureSettings) {
+    Apply({"--contour-labels", "--save-setup", "s.zephyl"});
+    EXPECT_EQ(form->CurrentSetup().figure,
+              (FigureSettings{ContourChoice{}, true, ColorRange{}, std::nullopt}));
+
+    ParsedCommandLine parsed = ParseCommandLine(
+        std::vector<std::string_view>{"--zrange", "robust", "--save-setup", "s.zephyl"});
+    ASSERT_FALSE(parsed.error) << *parsed.error;
+    ::Setup setup = form->CurrentSetup();
+    setup.figure = {ContourChoice{ContourChoice::Kind::Nice, 4, {}}, false,
+                    ColorRange{ColorRangeMode::Fixed, 1, 2}, ViewSpans{0, 1, 2, 3}};
+    parsed.options.setup = setup;
+    auto fresh = std::make_unique<FrmZephyl>();
+    ApplyOptions(*fresh, parsed.options);
+    FigureSettings expected = setup.figure;
+    expected.colorRange = ColorRange{ColorRangeMode::Robust};
+    EXPECT_EQ(fresh->CurrentSetup().figure, expected);
+}
+
+}  // namespace

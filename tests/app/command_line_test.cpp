@@ -228,9 +228,9 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
          "--expression needs a value, and '--x=1:2:3' is an option; write --expression=--x=1:2:3 "
          "if it is the value"},
         {{"--render", "-", "--csv", "-"},
-         "only one of --render, --csv, --figure and --save-setup can write to -"},
+         "only one of --render, --csv, --figure, --surface and --save-setup can write to -"},
         {{"--figure=-", "--csv", "-"},
-         "only one of --render, --csv, --figure and --save-setup can write to -"},
+         "only one of --render, --csv, --figure, --surface and --save-setup can write to -"},
         {{"--figure", "plot.xyz"},
          "--figure: no figure writer for the extension of 'plot.xyz'; the extensions written are "
          "svg, pdf, " +
@@ -250,14 +250,14 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         {{"--hole-color", "#FF00"}, "--hole-color: expected a colour #RRGGBB, got '#FF00'"},
         {{"--hole-color", "#GG0000"}, "--hole-color: expected a colour #RRGGBB, got '#GG0000'"},
         {{"--render="}, "--render: expected a file name"},
-        {{"--size", "640x480"}, "--size needs --render or --figure"},
+        {{"--size", "640x480"}, "--size needs --render, --figure or --surface"},
         {{"--figure="}, "--figure: expected a file name"},
-        {{"--title", "f"}, "--title needs --figure"},
+        {{"--title", "f"}, "--title needs --figure or --surface"},
         {{"--explore", "--figure", "f.pdf"},
-         "--explore opens a window, so it cannot go with --render, --csv, --figure or "
+         "--explore opens a window, so it cannot go with --render, --csv, --figure, --surface or "
          "--save-setup"},
         {{"--csv", "g.csv", "--explore"},
-         "--explore opens a window, so it cannot go with --render, --csv, --figure or "
+         "--explore opens a window, so it cannot go with --render, --csv, --figure, --surface or "
          "--save-setup"},
         {{"--explore=yes"}, "--explore takes no value"},
         {{"--render", "a.png", "--size", "0x10"},
@@ -280,12 +280,14 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         {{"--csv", "g.csv", "--param", "a=0:1:2", "--param", "b=0:1:2"},
          "--param: only one parameter can run over frames; 'a' already does"},
         {{"--param", "a=2"},
-         "--param needs --render, --csv, --figure, --explore or --save-setup: the main window "
-         "plots every name that is neither x nor y as 0"},
+         "--param needs --render, --csv, --figure, --surface, --explore or --save-setup: the "
+         "main window plots every name that is neither x nor y as 0"},
         {{"--save-setup", "s.zephyl", "--param", "a=0:1:3"},
-         "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv or --figure"},
+         "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv, --figure or "
+         "--surface"},
         {{"--explore", "--param", "a=0:1:3"},
-         "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv or --figure"},
+         "--param a=FIRST:LAST:FRAMES writes frames, so it needs --render, --csv, --figure or "
+         "--surface"},
         {{"--figure", "-", "--param", "a=0:1:3"},
          "--param a=FIRST:LAST:FRAMES writes a file per frame, not to -"},
         {{"--setup="}, "--setup: expected a file name"},
@@ -295,10 +297,10 @@ TEST(CommandLine, BadOptionsGiveOneLineNamingTheOption) {
         {{"--setup", "/dev/zero"},
          "--setup: '/dev/zero': larger than 1 MiB, which no setup comes near"},
         {{"--save-setup", "s.zephyl", "--explore"},
-         "--explore opens a window, so it cannot go with --render, --csv, --figure or "
+         "--explore opens a window, so it cannot go with --render, --csv, --figure, --surface or "
          "--save-setup"},
         {{"--save-setup", "-", "--csv", "-"},
-         "only one of --render, --csv, --figure and --save-setup can write to -"},
+         "only one of --render, --csv, --figure, --surface and --save-setup can write to -"},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine parsed = Parse(c.arguments);
@@ -402,14 +404,15 @@ TEST(CommandLine, ContoursAreTheBandsEdgesACountOrAList) {
         {{"--contours=", "--figure", "f.png"}, expected + "''"},
         {{"--contours", "1e999", "--figure", "f.png"}, expected + "'1e999'"},
         {{"--contours", manyLevels, "--figure", "f.png"}, expected + "'" + manyLevels + "'"},
-        {{"--contours", "5"}, "--contours needs --figure, --explore or --save-setup"},
+        {{"--contours", "5"}, "--contours needs --figure, --surface, --explore or --save-setup"},
         {{"--contours", "5", "--render", "p.png"},
-         "--contours needs --figure, --explore or --save-setup"},
+         "--contours needs --figure, --surface, --explore or --save-setup"},
         {{"--contour-labels", "--csv", "g.csv"},
-         "--contour-labels needs --figure, --explore or --save-setup"},
+         "--contour-labels needs --figure, --surface, --explore or --save-setup"},
         {{"--contour-labels=yes"}, "--contour-labels takes no value"},
     };
     EXPECT_FALSE(Parse({"--contours", "5", "--contour-labels", "--save-setup", "s.zephyl"}).error);
+    EXPECT_FALSE(Parse({"--contours", "5", "--surface", "s.svg"}).error);
     for (const auto& c : refusals) {
         const ParsedCommandLine parsed = Parse(c.arguments);
         ASSERT_TRUE(parsed.error) << c.error;
@@ -472,9 +475,9 @@ TEST(CommandLine, ColourRangeModesAndRefusals) {
             << *parsed.error;
     }
     EXPECT_EQ(Parse({"--zrange", "robust"}).error,
-              "--zrange needs --render, --figure, --explore or --save-setup");
+              "--zrange needs --render, --figure, --surface, --explore or --save-setup");
     EXPECT_EQ(Parse({"--csv", "g.csv", "--zrange", "robust"}).error,
-              "--zrange needs --render, --figure, --explore or --save-setup");
+              "--zrange needs --render, --figure, --surface, --explore or --save-setup");
     EXPECT_EQ(Parse({"--figure", "f.png", "--log", "--zrange=0:10"}).error,
               "--zrange: with --log, MIN and MAX are z values and must be above 0");
     EXPECT_FALSE(Parse({"--figure", "f.png", "--log", "--zrange=0.1:10"}).error);
@@ -482,6 +485,41 @@ TEST(CommandLine, ColourRangeModesAndRefusals) {
     // The exploring view and the setup hold a colour range too.
     EXPECT_FALSE(Parse({"--explore", "--zrange=-1:1"}).error);
     EXPECT_FALSE(Parse({"--save-setup", "s.zephyl", "--zrange", "robust"}).error);
+}
+
+TEST(CommandLine, SurfaceTakesAFigureFileAndViewItsAngles) {
+    const CommandLineOptions o = Options({"--surface", "s.svg", "--view", "30:45"});
+    EXPECT_EQ(o.surfaceFile, "s.svg");
+    EXPECT_TRUE(o.WithoutWindow());
+    ASSERT_TRUE(o.view);
+    EXPECT_EQ(*o.view, (SurfaceAngles{30, 45, 1}));
+    struct Good {
+        std::string_view value;
+        SurfaceAngles angles;
+    };
+    for (const Good& g : {Good{"-60:30", {-60, 30, 1}}, Good{"400:-90", {400, -90, 1}},
+                          Good{"0:90:2.5", {0, 90, 2.5}}, Good{"1e1:0.5:0.1", {10, 0.5, 0.1}}}) {
+        const std::string argument = "--view=" + std::string(g.value);
+        const ParsedCommandLine parsed = Parse({"--surface", "s.pdf", argument});
+        ASSERT_FALSE(parsed.error) << *parsed.error;
+        EXPECT_EQ(parsed.options.view, g.angles) << g.value;
+    }
+    for (std::string_view bad :
+         {"30", "30:91", "30:-90.5", "a:b", "30:45:0", "30:45:11", "1e999:0", "30:45:1:1", ""}) {
+        const std::string argument = "--view=" + std::string(bad);
+        const ParsedCommandLine parsed = Parse({"--surface", "s.png", argument});
+        ASSERT_TRUE(parsed.error) << bad;
+        EXPECT_EQ(parsed.error->rfind("--view: expected AZ:EL or AZ:EL:ZOOM", 0), 0u)
+            << *parsed.error;
+    }
+    EXPECT_EQ(Parse({"--view", "30:45"}).error, "--view needs --surface");
+    EXPECT_EQ(Parse({"--figure", "f.png", "--view", "30:45"}).error, "--view needs --surface");
+    EXPECT_EQ(Parse({"--surface", "s.txt"}).error->rfind("--surface: no figure writer", 0), 0u);
+    EXPECT_EQ(Parse({"--surface", "-", "--csv", "-"}).error,
+              "only one of --render, --csv, --figure, --surface and --save-setup can write to -");
+    EXPECT_FALSE(Parse({"--surface", "s.png", "--size", "300x200", "--title", "t", "--zrange",
+                        "robust", "--param", "a=1"})
+                     .error);
 }
 
 }  // namespace

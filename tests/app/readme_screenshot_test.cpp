@@ -1,9 +1,12 @@
 // Takes the README's pictures headless, into the build tree, in the fonts the package brings: the
-// window with a plot and the pointer's readout, and the exploring view of the same function. When
-// the window's look changes, copy them to docs/images/ (readme_window.png, readme_explore.png).
+// window with a plot and the pointer's readout, the exploring view of the same function, and its
+// surface as "Save Surface As…" writes it. When the look changes, copy them to docs/images/
+// (readme_window.png, readme_explore.png, readme_surface.png).
 #include <QDir>
 
 #include "calculate_fixture.h"
+#include "figure/figure_output.h"
+#include "figure/surface_output.h"
 #include "window/explore_canvas.h"
 #include "window/explore_view.h"
 #include "window/plot_menu.h"
@@ -43,6 +46,21 @@ TEST_F(ReadmePictures, ShowThePlotWithItsReadoutAndItsExploringView) {
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(view->Canvas, &move);
     EXPECT_TRUE(view->grab().save(ShotPath("readme_explore.png")));
+}
+
+TEST_F(ReadmePictures, ShowTheSurfaceOfThePlot) {
+    ShowPage(0);
+    Pick(form->CmbEquations, 4);
+    SetGrid("-3", "3", "200", "-3", "3", "200");
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    ASSERT_TRUE(messages.texts.empty());
+    const auto surface = form->plotMenu->PlotSurface();
+    ASSERT_NE(surface, nullptr);
+    SurfaceOptions options = form->plotMenu->PlotSurfaceOptions();
+    options.view.azimuth = -50;
+    options.view.elevation = 35;
+    EXPECT_TRUE(
+        SurfaceImage(*surface, kDefaultFigureSize, options).save(ShotPath("readme_surface.png")));
 }
 
 }  // namespace

@@ -92,12 +92,16 @@ TEST(SamplingMemory, AMillionPointsNeedAtMostTwiceTheGrid) {
 }
 
 TEST(SamplingMemory, AllocationsDoNotGrowWithPointsOrLines) {
+    const GridSettings small = Grid(8, 10, -2, 0.5, -2, 0.4);
+    const GridSettings large = Grid(1000, 1000, -2, 0.004, -2, 0.004);
     // The threads kept between runs start with the first run that needs them.
-    UsageOf(kEquations[0], Grid(8, 10, -2, 0.5, -2, 0.4), 4);
+    UsageOf(kEquations[0], large, 4);
     for (const char* text : kEquations) {
-        const Usage small = UsageOf(text, Grid(8, 10, -2, 0.5, -2, 0.4), 4);
-        const Usage large = UsageOf(text, Grid(1000, 1000, -2, 0.004, -2, 0.004), 4);
-        EXPECT_EQ(large.allocations, small.allocations) << text;
+        const Usage one = UsageOf(text, small, 1);
+        EXPECT_EQ(UsageOf(text, large, 1).allocations, one.allocations) << text;
+        // A thread that finds every line taken sets nothing up, so on several threads the count
+        // depends on the scheduler; it stays within a thread's share, far below one per line.
+        EXPECT_LE(UsageOf(text, large, 4).allocations, 4 * one.allocations) << text;
     }
 }
 

@@ -2,7 +2,11 @@
 // what painting the figure afresh would show, after every change of what it shows, and the
 // rubber band and the focus frame must never be kept in that picture.
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <thread>
 
 #include "canvas_reference.h"
 #include "explore_fixture.h"
@@ -67,6 +71,38 @@ TEST_F(ExploreCanvasTest, EveryChangeOfWhatItShowsIsPaintedAnew) {
         QApplication::processEvents();
         EXPECT_EQ(Grabbed(Canvas()), FreshCanvasGrab(title)) << name;
     }
+}
+
+// While the view passes through ranges whose grids are not ready yet, the lines on show move with
+// the map as they were drawn: many thousands of points are not stroked again for every step.
+TEST_F(ExploreCanvasTest, ContourLinesAreStrokedOnceForEachFigure) {
+    constexpr double kHeldBelow = -1000;
+    auto hold = std::make_shared<std::atomic<bool>>(true);
+    view = std::make_unique<ExploreView>(
+        form.get(), form->ExplorerLink(),
+        [hold](CExpression& engine, const GridSettings& s, const SamplingControl& control) {
+            while (s.xMin < kHeldBelow && hold->load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            return SampleGrid(engine, s, control);
+        });
+    view->SetContours(ContourChoice{}, false);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    WaitForView();
+    Grabbed(Canvas());
+    const int stroked = Canvas().StrokedFigures();
+    ASSERT_GT(stroked, 0);
+    for (int k = 1; k <= 3; ++k) {
+        view->SetRange({{-5000.0 - k, -4000}, {0, 1}});
+        Canvas().repaint();
+    }
+    EXPECT_EQ(Canvas().StrokedFigures(), stroked);
+    hold->store(false);
+    WaitForView();
+    Grabbed(Canvas());
+    EXPECT_EQ(Canvas().StrokedFigures(), stroked + 1);
+    EXPECT_FALSE(Canvas().Shown()->content.contours.empty());
 }
 
 TEST_F(ExploreCanvasTest, TheRubberBandAndTheFocusFrameAreNotKept) {

@@ -183,4 +183,23 @@ TEST_F(ExploreParametersTest, ShotOfTheViewWithTwoParameters) {
     save("explore_parameters_small.png");
 }
 
+// With two parameters the view still fits a 420 x 320 window: the rows give way to the map, the
+// second a scroll away, and every control keeps its room.
+TEST_F(ExploreParametersTest, TwoParametersStillFitASmallWindow) {
+    Open("SIN(a*x)*COS(b*y)");
+    ASSERT_EQ(view->ParameterRows->Rows().size(), 2u);
+    const QSize least = view->minimumSizeHint();
+    EXPECT_LE(least.width(), 420);
+    EXPECT_LE(least.height(), 320);
+    view->resize(420, 320);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->size() == QSize(420, 320); }, kWaitMs));
+    WaitForView();
+    EXPECT_GE(view->Canvas->height(), view->Canvas->minimumHeight());
+    EXPECT_GT(view->ParameterRows->height(), 0);
+    EXPECT_TRUE(Row(0).slider->isVisible());
+    const QString path =
+        QDir(QStringLiteral(ZEPHYL_SCREENSHOT_DIR)).filePath("explore_two_parameters_small.png");
+    EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
+}
+
 }  // namespace

@@ -124,4 +124,26 @@ TEST_F(ExploreSetupTest, OpensAtTheViewRangeOfTheSetupAndKeepsTheOneShown) {
     open->close();
 }
 
+// A setup's parameters are kept for its next save and given to the exploring view; the plot and
+// the setup it carries have none, as it plots every such name as Empty.
+TEST_F(ExploreSetupTest, ASetupsParametersGoToTheViewAndBackIntoTheSetup) {
+    ::Setup setup = form->CurrentSetup();
+    setup.expression = "a*x + y";
+    setup.parameters.Set("a", 2);
+    form->ApplySetup(setup);
+    EXPECT_EQ(form->CurrentSetup(), setup);
+    form->Command1->click();
+    ASSERT_TRUE(form->LastSetup());
+    EXPECT_TRUE(form->LastSetup()->parameters.Empty());
+    form->plotMenu->MnuExplore_Click();
+    ExploreView* open = form->plotMenu->Explorer();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->Parameters(), setup.parameters);
+    ParameterSet changed;
+    changed.Set("a", -1);
+    open->SetParameters(changed);
+    EXPECT_EQ(form->CurrentSetup().parameters, changed);
+    open->close();
+}
+
 }  // namespace

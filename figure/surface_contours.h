@@ -1,0 +1,35 @@
+#pragma once
+// The contour lines of a surface figure, at levels of the map's: each line cut into its pieces
+// across the mesh's cells, so that a piece on the surface is drawn with its cell's face (hidden
+// where a nearer face hides it), and the same lines on the box's floor.
+#include <QPainter>
+#include <cstddef>
+#include <vector>
+
+#include "figure/surface_figure.h"
+
+// The mesh's lines at these levels, into the content's figure.
+void AddSurfaceContours(SurfaceContent& content, const std::vector<double>& levels);
+
+struct SurfaceContourPiece {
+    size_t cell = 0;  // i * (yLines - 1) + j, for the cell from mesh point (i, j)
+    size_t set = 0;   // the index of its level in the content's contours
+    UnitPoint from, to;
+};
+
+// The pieces by cell: those of cell c are pieces[first[c]] to pieces[first[c + 1] - 1].
+struct SurfaceContourPieces {
+    std::vector<SurfaceContourPiece> pieces;
+    std::vector<size_t> first;
+};
+
+SurfaceContourPieces ContourPiecesOf(const SurfaceContent& content, const SurfaceBox& box);
+
+// Every piece again on the floor at height floorZ (of the unit cube), in its level's colour.
+void DrawFloorContours(QPainter& painter, const SurfaceProjection& projection,
+                       const SurfaceContent& content, const SurfaceContourPieces& contours,
+                       double floorZ, double lineWidth);
+
+// The pieces of one cell on the surface, in dark ink.
+void DrawCellContours(QPainter& painter, const SurfaceProjection& projection,
+                      const SurfaceContourPieces& contours, size_t cell, double lineWidth);

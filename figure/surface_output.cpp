@@ -1,0 +1,39 @@
+#include "figure/surface_output.h"
+
+#include <QPainter>
+
+#include "figure/figure_output.h"
+
+namespace {
+
+// Files and the clipboard get smooth edges; a view that turns may paint faster without.
+SurfaceOptions Smoothed(SurfaceOptions options) {
+    options.sealSeams = true;
+    return options;
+}
+
+}  // namespace
+
+QImage SurfaceImage(const SurfaceContent& content, QSize size, const SurfaceOptions& options) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintSurface(painter, QRectF(QPointF(0, 0), QSizeF(size)), content, Smoothed(options));
+    return image;
+}
+
+bool WriteSurfaceSvg(const SurfaceContent& content, QSize size, QIODevice* device,
+                     const SurfaceOptions& options, std::string_view setupText) {
+    return WriteSvgDocument(content.figure.title, size, device, setupText,
+                            [&](QPainter& painter, const QRectF& area) {
+                                PaintSurface(painter, area, content, Smoothed(options));
+                            });
+}
+
+bool WriteSurfacePdf(const SurfaceContent& content, QSize size, QIODevice* device,
+                     const SurfaceOptions& options, std::string_view setupText) {
+    return WritePdfDocument(content.figure.title, size, device, setupText,
+                            [&](QPainter& painter, const QRectF& area) {
+                                PaintSurface(painter, area, content, Smoothed(options));
+                            });
+}
