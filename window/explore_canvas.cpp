@@ -44,6 +44,7 @@ ExploreCanvas::ExploreCanvas(QWidget* parent) : QWidget(parent) {
 void ExploreCanvas::SetRange(const ViewRange& range) {
     if (range != range_) {
         range_ = range;
+        layout_.reset();
         figureStale_ = true;
         update();
     }
@@ -62,6 +63,7 @@ void ExploreCanvas::RefreshPointer() {
 void ExploreCanvas::SetShown(std::shared_ptr<const ExploreResult> shown) {
     if (shown == shown_) return;
     shown_ = std::move(shown);
+    layout_.reset();
     figureStale_ = true;
     inside_ = QPixmap();
     update();
@@ -90,9 +92,13 @@ FigureOptions ExploreCanvas::Options() const {
     return options;
 }
 
-FigureLayout ExploreCanvas::Layout() const {
-    const FigureContent empty;
-    return LayOutFigure(QRectF(rect()), shown_ ? shown_->content : empty, Options());
+const FigureLayout& ExploreCanvas::Layout() const {
+    if (!layout_ || layoutRect_ != rect()) {
+        const FigureContent empty;
+        layout_ = LayOutFigure(QRectF(rect()), shown_ ? shown_->content : empty, Options());
+        layoutRect_ = rect();
+    }
+    return *layout_;
 }
 
 QRectF ExploreCanvas::MapRect() const {
@@ -112,7 +118,7 @@ MapGrid ExploreCanvas::MapPoints() const {
 }
 
 QPointF ExploreCanvas::ValueAt(QPointF position) const {
-    const FigureLayout l = Layout();
+    const FigureLayout& l = Layout();
     return {ValueX(l, position.x()), ValueY(l, position.y())};
 }
 
@@ -361,7 +367,10 @@ void ExploreCanvas::keyPressEvent(QKeyEvent* event) {
 
 void ExploreCanvas::changeEvent(QEvent* event) {
     // The notice is in the widget's font.
-    if (event->type() == QEvent::FontChange) figureStale_ = true;
+    if (event->type() == QEvent::FontChange) {
+        figureStale_ = true;
+        layout_.reset();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -35,7 +35,7 @@ class ExploreCanvas : public QWidget {
     // How the figure is laid out and painted in the widget.
     FigureOptions Options() const;
     // Where the figure's parts are in the widget.
-    FigureLayout Layout() const;
+    const FigureLayout& Layout() const;
     // The map's place in the widget, and how many grid points across and down it shows.
     QRectF MapRect() const;
     MapGrid MapPoints() const;
@@ -100,4 +100,8 @@ class ExploreCanvas : public QWidget {
     FigureLayout insideLayout_;  // where inside_ was painted
     QRect insideRect_;           // the pixels of the widget it holds
     int strokedFigures_ = 0;
+    // Layout() of layoutRect_, range_ and shown_, worked out once for the many questions of an
+    // update (the map's place, its pixels, the pointer's x and y); none once one of them changes.
+    mutable std::optional<FigureLayout> layout_;
+    mutable QRect layoutRect_;
 };
