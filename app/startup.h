@@ -7,8 +7,8 @@
 // no file opened later takes its number and receives what was meant for the stream.
 void HoldClosedStandardStreams();
 
-// Whether the files of a run without a window show text: a figure does; a plot image, a CSV and
-// a setup do not.
+// Whether the files of a run without a window show text: a figure or a surface does; a plot
+// image, a CSV and a setup do not.
 enum class FileText { Drawn, None };
 
 // For a run without a window: a platform that needs no display, whatever the environment names,

@@ -42,14 +42,17 @@ class FileRunStartTest : public ::testing::Test {
     QTemporaryDir dir_;
 };
 
-TEST_F(FileRunStartTest, APlotImageCsvOrSetupStartsNoFontsAndAFigureDoes) {
+TEST_F(FileRunStartTest, APlotImageCsvOrSetupStartsNoFontsAndAFigureOrSurfaceDoes) {
     const ProgramRun plain =
         Run({{"--render", "plot.png"}, {"--csv", "grid.csv"}, {"--save-setup", "plot.zephyl"}},
             {kNoFontConfiguration});
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.err, "");
-    const ProgramRun figure = Run({{"--figure", "figure.png"}}, {kNoFontConfiguration});
-    EXPECT_NE(figure.err.find("Fontconfig"), std::string::npos) << figure.err;
+    for (const FileOption& drawsText :
+         {FileOption{"--figure", "figure.png"}, FileOption{"--surface", "surface.png"}}) {
+        const ProgramRun run = Run({drawsText}, {kNoFontConfiguration});
+        EXPECT_NE(run.err.find("Fontconfig"), std::string::npos) << drawsText.first << run.err;
+    }
 }
 
 TEST_F(FileRunStartTest, APlotImageAndCsvAreTheSameBytesAsBesideAFigure) {
