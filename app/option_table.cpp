@@ -198,8 +198,8 @@ std::vector<OptionRule> MakeOptionRules() {
                     Quoted(v);
          }},
         {"contour-labels", '\0', "", ValueShown::Spaced,
-         "with --figure, --surface, --explore or --save-setup:\nlabel the contour lines with "
-         "their values (at the\nbands' edges without --contours)",
+         "with --figure, --surface, --explore or --save-setup:\nlabel the map's contour lines "
+         "with their values (at\nthe bands' edges without --contours)",
          SetFlag(&CommandLineOptions::contourLabels)},
         {"param", '\0', "NAME=VALUE", ValueShown::Spaced,
          "with --render, --csv, --figure, --surface, --explore or\n--save-setup: give the "
