@@ -34,6 +34,7 @@ void ApplyFigureOptions(FrmZephyl& form, const CommandLineOptions& o) {
     }
     if (o.zrange) figure.colorRange = *o.zrange;
     form.SetFigureChoices(figure);
+    if (o.view) form.SetSurfaceChoice(*o.view);
 }
 
 }  // namespace

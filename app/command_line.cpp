@@ -136,7 +136,10 @@ std::optional<std::string> ProblemOfCombination(const CommandLineOptions& o) {
     const bool figures = o.figureFile || o.surfaceFile;
     if (o.size && !o.renderFile && !figures) return "--size needs --render, --figure or --surface";
     if (o.title && !figures) return "--title needs --figure or --surface";
-    if (o.view && !o.surfaceFile) return "--view needs --surface";
+    // The exploring view and the setup hold a surface's angles too.
+    if (o.view && !o.surfaceFile && !o.explore && !o.saveSetupFile) {
+        return "--view needs --surface, --explore or --save-setup";
+    }
     // Also for --save-setup: the setup holds them for the figures and the exploring view.
     if ((o.contours || o.contourLabels) && !figures && !o.explore && !o.saveSetupFile) {
         return std::string(o.contours ? "--contours" : "--contour-labels") +

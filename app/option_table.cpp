@@ -184,11 +184,11 @@ std::vector<OptionRule> MakeOptionRules() {
          }},
         {"contours", '\0', "LEVELS", ValueShown::Spaced,
          "with --figure, --surface, --explore or --save-setup:\ncontour lines over the map (on "
-         "the surface and its\nfloor) at LEVELS: edges (the colour bands' edges),\nN (N nice "
-         "values, 1 to " +
+         "the surface and its\nfloor) at LEVELS: edges (the colour bands' edges),\nN (up to N "
+         "nice values, 1 to " +
              std::to_string(kMostContourLevels) +
-             ") or a list of as many such\nas 0.1,0.5,1 (one level at a whole number written with\n"
-             "a point: 2.0)",
+             ") or a list of as\nmany such as 0.1,0.5,1 (one level at a whole number\nwritten "
+             "with a point: 2.0)",
          [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
              o.contours = ContourChoiceValue(v);
              if (o.contours) return std::nullopt;
@@ -198,13 +198,14 @@ std::vector<OptionRule> MakeOptionRules() {
                     Quoted(v);
          }},
         {"contour-labels", '\0', "", ValueShown::Spaced,
-         "label the contour lines with their values (at the\nbands' edges without --contours)",
+         "with --figure, --surface, --explore or --save-setup:\nlabel the map's contour lines "
+         "with their values (at\nthe bands' edges without --contours)",
          SetFlag(&CommandLineOptions::contourLabels)},
         {"param", '\0', "NAME=VALUE", ValueShown::Spaced,
-         "with --render, --csv, --figure, --surface or --explore:\ngive the parameter NAME (a name "
-         "of the expression that\nis neither x nor y) a value; NAME=FIRST:LAST:FRAMES\nwrites each "
-         "file once per value, FILE-001.EXT to\nFILE-FRAMES.EXT (repeatable; a name set twice "
-         "keeps\nthe later value)",
+         "with --render, --csv, --figure, --surface, --explore or\n--save-setup: give the "
+         "parameter NAME (a name of the\nexpression that is neither x nor y) a value;\n"
+         "NAME=FIRST:LAST:FRAMES writes each file once per value,\nFILE-001.EXT to "
+         "FILE-FRAMES.EXT (repeatable; a name set\ntwice keeps the later value)",
          ReadParameter},
         {"setup", '\0', "FILE", ValueShown::Spaced,
          "set everything from the setup file FILE, as\n--save-setup writes it (- for standard "
@@ -240,8 +241,9 @@ std::vector<OptionRule> MakeOptionRules() {
              return ReadOutputFileName(o.surfaceFile, v, Writes::Figures);
          }},
         {"view", '\0', "AZ:EL", ValueShown::Spaced,
-         "with --surface: look from azimuth AZ and elevation EL\n(-90 to 90), in degrees; "
-         "AZ:EL:ZOOM magnifies too\n(0.1 to 10); the setup's, or -60:30, otherwise",
+         "with --surface, --explore or --save-setup: the surface\nseen from azimuth AZ and "
+         "elevation EL (-90 to 90), in\ndegrees; AZ:EL:ZOOM magnifies too (0.1 to 10); the\n"
+         "setup's, or -60:30, otherwise",
          [](CommandLineOptions& o, std::string_view v) -> OptionProblem {
              o.view = ViewValue(v);
              if (o.view) return std::nullopt;

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr const char* kUseFileOptions =
-    "use --render, --csv or --figure to write files without one.\n";
+    "use --render, --csv, --figure or --surface to write files without one.\n";
 
 bool IsSet(const char* name) {
     const char* value = std::getenv(name);

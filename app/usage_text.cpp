@@ -25,8 +25,9 @@ std::string UsageText() {
     std::string text =
         "Usage: zephyl [OPTIONS] [FILE.zephyl]\n"
         "Plots a function f(x,y) as a coloured level map. The options set the window's controls;\n"
-        "without --render, --csv or --figure the window opens with them. A setup FILE.zephyl\n"
-        "opens in the window, as --setup FILE sets it, and Save Setup (Ctrl+S) writes to it.\n\n";
+        "without --render, --csv, --figure, --surface or --save-setup the window opens with\n"
+        "them. A setup FILE.zephyl opens in the window, as --setup FILE sets it, and Save\n"
+        "Setup (Ctrl+S) writes to it.\n\n";
     for (const OptionRule& rule : OptionRules()) {
         std::string left = "  " + OptionLabel(rule);
         for (std::string_view line : SplitAt(rule.help, '\n')) {

@@ -180,41 +180,57 @@ inline double TanD(double a) {
 // divisor, a quotient too large). Plain double arithmetic, so that the loops over them vectorise.
 inline constexpr double kNoInteger = __builtin_nan("");
 
-// Adding 2^52 leaves no bits for a fraction, so the sum is rounded in the default mode.
+// Adding 2^52 leaves no bits for a fraction, so the sum is rounded in the default mode. Conditions
+// joined with & and chosen with ?: on values, so that the loops over these are free of branches.
 inline double RoundedToInt32(double a) {
     constexpr double kShift = 4503599627370496.0;
     const double m = std::fabs(a);
-    const double r = m < kShift ? std::copysign((m + kShift) - kShift, a) : a;
-    return r >= -2147483648.0 && r <= 2147483647.0 ? r : kNoInteger;
-}
-
-// Toward zero, for a value known to lie in the 32-bit range.
-inline double TruncatedInRange(double q) {
-    return static_cast<double>(static_cast<int32_t>(q));
+    const double rounded = std::copysign((m + kShift) - kShift, a);
+    const double r = m < kShift ? rounded : a;
+    const bool fits = (r >= -2147483648.0) & (r <= 2147483647.0);
+    return fits ? r : kNoInteger;
 }
 
 // q when it lies in the 32-bit range, else 0: a conversion only ever sees a number it can hold.
 inline double InRangeOrZero(double q) {
-    return q >= -2147483648.0 && q < 2147483648.0 ? q : 0.0;
+    const bool fits = (q >= -2147483648.0) & (q < 2147483648.0);
+    return fits ? q : 0.0;
+}
+
+// Toward zero, for a value below 2^52 in size: the nearest whole number, less one where that is
+// farther from zero. Double arithmetic only, with its sign as q's.
+inline double TruncatedSmall(double q) {
+    constexpr double kShift = 4503599627370496.0;
+    const double m = std::fabs(q);
+    const double nearest = (m + kShift) - kShift;
+    return std::copysign(nearest > m ? nearest - 1.0 : nearest, q);
+}
+
+// A divisor of 0 as NaN, so that the quotient and remainder are NaN by their own arithmetic.
+inline double Divisor(double j) {
+    return j != 0 ? j : kNoInteger;
 }
 
 inline double WholeQuotient(double a, double b) {
-    const double i = RoundedToInt32(a), j = RoundedToInt32(b);
-    const double q = i / j;  // NaN for a NaN operand and for 0 / 0
-    const bool fits = j != 0 && q >= -2147483648.0 && q < 2147483648.0;
-    return fits ? TruncatedInRange(InRangeOrZero(q)) + 0.0 : kNoInteger;
+    const double q = RoundedToInt32(a) / Divisor(RoundedToInt32(b));  // NaN as any part is
+    const bool fits = (q >= -2147483648.0) & (q < 2147483648.0);
+    return fits ? TruncatedSmall(q) + 0.0 : kNoInteger;
 }
 
 // i - trunc(i / j) * j is exact: the quotient of two 32-bit integers never rounds across a whole
-// number. Dividing by -1 leaves no remainder even where the quotient does not fit.
+// number, and the product is at most i in size (2^31 / -1 too, whose quotient does not fit).
 inline double WholeRemainder(double a, double b) {
-    const double i = RoundedToInt32(a), j = RoundedToInt32(b);
-    const double t = TruncatedInRange(InRangeOrZero(i / j));
-    const double r = j == -1 ? 0.0 : (i - t * j) + 0.0;  // + 0.0: an integer zero has no sign
-    return j != 0 && i == i && j == j ? r : kNoInteger;
+    const double i = RoundedToInt32(a), j = Divisor(RoundedToInt32(b));
+    return (i - TruncatedSmall(i / j) * j) + 0.0;  // + 0.0: an integer 0 has no sign
 }
 
 enum class Bitwise { And, Or, Xor };
+
+// A whole number worked out from i and j, made NaN where either is: an integer's double is
+// never -0, so subtracting i - i = +0 leaves it as it is.
+inline double UnlessNoInteger(double r, double i, double j) {
+    return r - ((i - i) + (j - j));
+}
 
 template <Bitwise op>
 inline double BitwiseOf(double a, double b) {
@@ -222,12 +238,12 @@ inline double BitwiseOf(double a, double b) {
     const auto p = static_cast<int32_t>(InRangeOrZero(i));
     const auto q = static_cast<int32_t>(InRangeOrZero(j));
     const int32_t r = op == Bitwise::And ? (p & q) : op == Bitwise::Or ? (p | q) : (p ^ q);
-    return i == i && j == j ? static_cast<double>(r) : kNoInteger;
+    return UnlessNoInteger(static_cast<double>(r), i, j);
 }
 
 inline double BitwiseNot(double a) {
     const double i = RoundedToInt32(a);
-    return i == i ? static_cast<double>(~static_cast<int32_t>(InRangeOrZero(i))) : kNoInteger;
+    return UnlessNoInteger(static_cast<double>(~static_cast<int32_t>(InRangeOrZero(i))), i, i);
 }
 
 inline double Add(double a, double b) {

@@ -239,8 +239,12 @@ AxisTicks NiceTicks(const AxisSpan& span, int maxTicks) {
         ticks.values.push_back(value);
     }
     // Two ticks thinned from the largest step may lie further apart than a double holds.
-    ticks.step = std::min(m.step * m.every, std::numeric_limits<double>::max());
+    const double spacing = std::min(m.step * m.every, std::numeric_limits<double>::max());
+    // Ticks thinned from a finer step are its multiples, not always their spacing's (-0.5 and 0.5
+    // are one apart): off the spacing's grid they are labelled in the finer step's decimals.
+    ticks.step = std::fmod(m.first, m.every) == 0 ? spacing : m.step;
     LabelTicks(ticks);
+    ticks.step = spacing;
     return ticks;
 }
 

@@ -17,7 +17,6 @@ constexpr int kCompressionLevel = 1;
 constexpr int kPaletteFilters = SPNG_FILTER_CHOICE_NONE;
 constexpr int kRgbFilters = SPNG_FILTER_CHOICE_UP;
 constexpr int kPaletteSize = 256;
-constexpr double kMetresPerInch = 0.0254;
 
 struct ContextFree {
     void operator()(spng_ctx* context) const { spng_ctx_free(context); }

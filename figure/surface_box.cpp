@@ -115,7 +115,8 @@ void DrawAxis(QPainter& p, const SurfaceScene& scene, const AxisEdge& edge, Axis
     }
     double reach = 0;
     for (size_t k = 0; k < ticks.values.size(); ++k) {
-        const QPointF at = scene.At((With(edge.from, edge.axis, ShareOf(span, ticks.values[k]))));
+        const QPointF at =
+            scene.At((With(edge.from, edge.axis, ShareAlong(span, ticks.values[k]))));
         const QString label = QString::fromStdString(ticks.labels[k]);
         const QSizeF size(metrics.horizontalAdvance(label), metrics.height());
         if (lines) {
@@ -158,7 +159,7 @@ void DrawPane(QPainter& p, const SurfaceScene& scene, int axis,
     for (const int along : {u, v}) {
         const AxisSpan& span = SpanOf(scene.box, along);
         for (double value : ticks[along].values) {
-            const double share = ShareOf(span, value);
+            const double share = ShareAlong(span, value);
             const UnitPoint a = along == u ? corner(share, 0) : corner(0, share);
             const UnitPoint b = along == u ? corner(share, 1) : corner(1, share);
             p.drawLine(scene.At((a)), scene.At((b)));

@@ -22,6 +22,16 @@ QPointF At(const ProjectedPoint& p) {
     return {p.x, p.y};
 }
 
+// A piece with an end beyond the doubles is left out: the painter would crawl along it.
+void DrawPiece(QPainter& p, const SurfaceProjection& projection, const UnitPoint& from,
+               const UnitPoint& to) {
+    const QPointF a = At(projection.Project(from)), b = At(projection.Project(to));
+    if (std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) &&
+        std::isfinite(b.y())) {
+        p.drawLine(a, b);
+    }
+}
+
 }  // namespace
 
 void AddSurfaceContours(SurfaceContent& content, const std::vector<double>& levels) {
@@ -72,7 +82,7 @@ void DrawFloorContours(QPainter& p, const SurfaceProjection& projection,
         p.setPen(pen);
         UnitPoint from = piece.from, to = piece.to;
         from.z = to.z = floorZ;
-        p.drawLine(At(projection.Project(from)), At(projection.Project(to)));
+        DrawPiece(p, projection, from, to);
     }
 }
 
@@ -86,7 +96,7 @@ void DrawCellContours(QPainter& p, const SurfaceProjection& projection,
     p.setPen(QPen(kContourInk, lineWidth * kContourWidth));
     for (size_t k = begin; k < end; ++k) {
         const SurfaceContourPiece& piece = contours.pieces[k];
-        p.drawLine(At(projection.Project(piece.from)), At(projection.Project(piece.to)));
+        DrawPiece(p, projection, piece.from, piece.to);
     }
     p.restore();
 }

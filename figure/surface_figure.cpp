@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -111,19 +112,23 @@ void DrawFaces(QPainter& p, const SurfaceScene& scene, const SurfaceOptions& opt
     const size_t nx = lines.x.size(), ny = lines.y.size();
     std::vector<double> ux(nx), uy(ny);
     for (size_t a = 0; a < nx; ++a)
-        ux[a] = ShareOf(scene.box.x, GridCoordinate(lines.x[a] + 1, s.xSpacing, s.xMin));
+        ux[a] = ShareAlong(scene.box.x, GridCoordinate(lines.x[a] + 1, s.xSpacing, s.xMin));
     for (size_t b = 0; b < ny; ++b)
-        uy[b] = ShareOf(scene.box.y, GridCoordinate(lines.y[b] + 1, s.ySpacing, s.yMin));
+        uy[b] = ShareAlong(scene.box.y, GridCoordinate(lines.y[b] + 1, s.ySpacing, s.yMin));
     const auto index = [&](size_t a, size_t b) {
         return static_cast<size_t>(lines.x[a]) * static_cast<size_t>(s.yLines) + lines.y[b];
     };
     std::vector<UnitPoint> unit(nx * ny);
     std::vector<QPointF> shown(nx * ny);
+    // A hole has no height; a point beyond the doubles (a line past the largest one) no place.
+    std::vector<uint8_t> drawable(nx * ny);
     for (size_t a = 0; a < nx; ++a) {
         for (size_t b = 0; b < ny; ++b) {
-            const double f = mesh.gridValues[index(a, b)];
-            unit[a * ny + b] = {ux[a], uy[b], ShareOf(scene.box.z, f)};
-            shown[a * ny + b] = scene.At(unit[a * ny + b]);
+            const size_t k = a * ny + b;
+            unit[k] = {ux[a], uy[b], ShareAlong(scene.box.z, mesh.gridValues[index(a, b)])};
+            shown[k] = scene.At(unit[k]);
+            drawable[k] = !mesh.isHole[index(a, b)] && std::isfinite(shown[k].x()) &&
+                          std::isfinite(shown[k].y());
         }
     }
     const UnitPoint light = LightOf(options.view);
@@ -134,11 +139,7 @@ void DrawFaces(QPainter& p, const SurfaceScene& scene, const SurfaceOptions& opt
         for (int b : yOrder) {
             const std::array<size_t, 4> k{a * ny + b, (a + 1) * ny + b, (a + 1) * ny + b + 1,
                                           a * ny + b + 1};
-            const std::array<size_t, 4> at{index(a, b), index(a + 1, b), index(a + 1, b + 1),
-                                           index(a, b + 1)};
-            if (mesh.isHole[at[0]] || mesh.isHole[at[1]] || mesh.isHole[at[2]] ||
-                mesh.isHole[at[3]])
-                continue;
+            if (!drawable[k[0]] || !drawable[k[1]] || !drawable[k[2]] || !drawable[k[3]]) continue;
             // The first corner's colour, as the map paints that point's cell.
             const QRgb colour = colours.pixel(lines.x[a], s.yLines - 1 - lines.y[b]);
             const QColor fill =

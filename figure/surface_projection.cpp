@@ -20,10 +20,6 @@ UnitPoint Drawn(const UnitPoint& p) {
     return {p.x - 0.5, p.y - 0.5, (p.z - 0.5) * kSurfaceBoxHeight};
 }
 
-double Share(const AxisSpan& span, double value) {
-    return (value - span.low) / (span.high - span.low);
-}
-
 double Finite(double value, double otherwise) {
     return std::isfinite(value) ? value : otherwise;
 }
@@ -62,8 +58,14 @@ bool BoxHolds(const std::array<MeshCorner, 4>& q, double x, double y) {
 
 }  // namespace
 
+double ShareAlong(const AxisSpan& span, double value) {
+    const double width = span.high - span.low, offset = value - span.low;
+    if (std::isfinite(width) && std::isfinite(offset)) return offset / width;
+    return (value / 2 - span.low / 2) / (span.high / 2 - span.low / 2);
+}
+
 UnitPoint Normalised(const SurfaceBox& box, double x, double y, double z) {
-    return {Share(box.x, x), Share(box.y, y), Share(box.z, z)};
+    return {ShareAlong(box.x, x), ShareAlong(box.y, y), ShareAlong(box.z, z)};
 }
 
 SurfaceView Tidied(const SurfaceView& view) {

@@ -38,6 +38,10 @@ struct ProjectedPoint {
     double depth = 0;     // the distance from the eye along the line of sight: larger is farther
 };
 
+// Where a value lies along a span, 0 at its low end and 1 at its high end; worked in halves
+// where the span is wider than a double holds, so that the widest spans still give numbers.
+double ShareAlong(const AxisSpan& span, double value);
+
 UnitPoint Normalised(const SurfaceBox& box, double x, double y, double z);
 
 // The view with its angles brought into range (azimuth -180..180, elevation -90..90) and its zoom

@@ -38,8 +38,3 @@ inline UnitPoint With(UnitPoint p, int axis, double a) {
 inline const AxisSpan& SpanOf(const SurfaceBox& box, int axis) {
     return axis == 0 ? box.x : axis == 1 ? box.y : box.z;
 }
-
-// Where a value lies along a span, 0 at its low end and 1 at its high end.
-inline double ShareOf(const AxisSpan& span, double value) {
-    return (value - span.low) / (span.high - span.low);
-}

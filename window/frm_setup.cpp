@@ -50,6 +50,11 @@ SurfaceAngles FrmZephyl::SurfaceChoice() const {
     return view != nullptr ? view->Angles() : surfaceChoice_;
 }
 
+void FrmZephyl::SetSurfaceChoice(const SurfaceAngles& angles) {
+    surfaceChoice_ = angles;
+    if (ExploreView* view = ExplorerOf(plotMenu)) view->SetAngles(angles);
+}
+
 ParameterSet FrmZephyl::HeldParameters() const {
     const ExploreView* view = ExplorerOf(plotMenu);
     return view != nullptr ? view->Parameters() : heldParameters_;
@@ -85,8 +90,7 @@ void FrmZephyl::ApplySetup(const Setup& setup) {
     PicHoleColor->SetBackColor(setup.holeColor);
     Q_EMIT ColorsChanged();
     SetFigureChoices(setup.figure);
-    surfaceChoice_ = setup.surface;
-    if (ExploreView* view = ExplorerOf(plotMenu)) view->SetAngles(setup.surface);
+    SetSurfaceChoice(setup.surface);
     heldParameters_ = setup.parameters;
     if (ExploreView* view = ExplorerOf(plotMenu)) view->SetParameters(setup.parameters);
 }

@@ -111,6 +111,7 @@ class FrmZephyl : public QWidget {
     void SetFigureChoices(const FigureSettings& figure);
     // The exploring view's surface angles while it is open; else the last setup's.
     SurfaceAngles SurfaceChoice() const;
+    void SetSurfaceChoice(const SurfaceAngles& angles);
     // The parameters' values the same way (the plot keeps every such name Empty), so that a
     // setup opened and saved again keeps them.
     ParameterSet HeldParameters() const;

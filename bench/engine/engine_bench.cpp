@@ -87,11 +87,21 @@ BENCHMARK(BM_ValueSingles)->Arg(0)->Arg(1)->Arg(2);
 
 constexpr int kGridLines = 1000;
 
-constexpr std::array<const char*, 15> kShortTexts = {
-    "x * y",     "x",         "1",          "PI",
-    "MIN(x, y)", "MAX(x, y)", "IIF(x > y, x, y)", "x < y",
-    "x MOD 3",   "x \\ 3",    "SIN(x * y)",       "y MOD 3",
-    "x AND y",   "NOT y",     "IIF(x > y, x, 0) + MIN(y, 1)"};
+constexpr std::array<const char*, 15> kShortTexts = {"x * y",
+                                                     "x",
+                                                     "1",
+                                                     "PI",
+                                                     "MIN(x, y)",
+                                                     "MAX(x, y)",
+                                                     "IIF(x > y, x, y)",
+                                                     "x < y",
+                                                     "x MOD 3",
+                                                     "x \\ 3",
+                                                     "SIN(x * y)",
+                                                     "y MOD 3",
+                                                     "x AND y",
+                                                     "NOT y",
+                                                     "IIF(x > y, x, 0) * 0.5 + MIN(y, 1)"};
 
 void BM_BlockNative(benchmark::State& state) {
     std::vector<double> ys(kGridLines), grid(static_cast<size_t>(kGridLines) * kGridLines);

@@ -15,7 +15,9 @@
 #include "plot/color_scale.h"
 #include "rules/num_string.h"
 #include "rules/predefined_equations.h"
+#include "window/explore_view.h"
 #include "window/frm_zephyl.h"
+#include "window/plot_menu.h"
 #include "window/toolkit/color_button.h"
 #include "window/toolkit/drop_down_list.h"
 #include "window/toolkit/picture_box.h"
@@ -197,6 +199,27 @@ TEST_F(ApplyOptionsTest, FigureOptionsOverrideTheSetupsFigureSettings) {
     FigureSettings expected = setup.figure;
     expected.colorRange = ColorRange{ColorRangeMode::Robust};
     EXPECT_EQ(fresh->CurrentSetup().figure, expected);
+}
+
+// --view turns the setup's surface, over the angles of --setup, and the exploring view opens
+// with it.
+TEST_F(ApplyOptionsTest, ViewSetsTheSurfaceAnglesOfTheSetupAndTheExploringView) {
+    ParsedCommandLine parsed = ParseCommandLine(
+        std::vector<std::string_view>{"--view", "30:45:2", "--save-setup", "s.zephyl"});
+    ASSERT_FALSE(parsed.error) << *parsed.error;
+    ::Setup setup = form->CurrentSetup();
+    setup.surface = SurfaceAngles{10, 20, 0.5};
+    parsed.options.setup = setup;
+    ApplyOptions(*form, parsed.options);
+    EXPECT_EQ(form->CurrentSetup().surface, (SurfaceAngles{30, 45, 2}));
+
+    auto fresh = std::make_unique<FrmZephyl>();
+    parsed = ParseCommandLine(std::vector<std::string_view>{"--explore", "--view", "-20:60"});
+    ASSERT_FALSE(parsed.error) << *parsed.error;
+    ApplyOptions(*fresh, parsed.options);
+    fresh->plotMenu->MnuExplore_Click();
+    ASSERT_NE(fresh->plotMenu->Explorer(), nullptr);
+    EXPECT_EQ(fresh->plotMenu->Explorer()->Angles(), (SurfaceAngles{-20, 60, 1}));
 }
 
 }  // namespace

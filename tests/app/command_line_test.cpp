@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/option_table.h"
 #include "window/file_export.h"
 
 namespace {
@@ -346,6 +349,72 @@ TEST(CommandLine, AValueEchoedInAMessageCannotBreakItsLine) {
     }
 }
 
+// The runs an option goes with that means something only beside one: a help line says "with
+// --a or --b: ...", and the refusal of one given without names them.
+std::set<std::string> RunsNamedIn(std::string_view text) {
+    std::set<std::string> runs;
+    for (const char* run : {"render", "csv", "figure", "surface", "explore", "save-setup"}) {
+        const std::string option = "--" + std::string(run);
+        for (size_t at = text.find(option); at != std::string_view::npos;
+             at = text.find(option, at + 1)) {
+            const size_t end = at + option.size();
+            if (end == text.size() || !(std::isalnum(text[end]) || text[end] == '-'))
+                runs.insert(run);
+        }
+    }
+    return runs;
+}
+
+// The "with --a, --b or --c:" parts of a help text, where it says which runs the option needs.
+std::string WithParts(std::string_view help) {
+    std::string parts;
+    for (size_t at = help.find("with "); at != std::string_view::npos;
+         at = help.find("with ", at + 1)) {
+        const size_t colon = help.find(':', at);
+        if ((at > 0 && std::isalpha(help[at - 1])) || colon == std::string_view::npos) continue;
+        parts += std::string(help.substr(at, colon - at)) + "\n";
+    }
+    return parts;
+}
+
+TEST(CommandLine, AnOptionThatNeedsARunGoesWithTheRunsItsHelpLineNames) {
+    const struct {
+        std::string run;
+        std::vector<std::string_view> arguments;
+    } runs[] = {{"render", {"--render", "p.png"}}, {"csv", {"--csv", "g.csv"}},
+                {"figure", {"--figure", "f.svg"}}, {"surface", {"--surface", "s.svg"}},
+                {"explore", {"--explore"}},        {"save-setup", {"--save-setup", "s.zephyl"}}};
+    const std::set<std::string> figures = {"figure", "surface", "explore", "save-setup"};
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::set<std::string> runs;
+    } options[] = {
+        {{"--size", "300x200"}, {"render", "figure", "surface"}},
+        {{"--title", "t"}, {"figure", "surface"}},
+        {{"--view", "30:45"}, {"surface", "explore", "save-setup"}},
+        {{"--contours", "5"}, figures},
+        {{"--contour-labels"}, figures},
+        {{"--zrange", "robust"}, {"render", "figure", "surface", "explore", "save-setup"}},
+        {{"--param", "a=1"}, {"render", "csv", "figure", "surface", "explore", "save-setup"}},
+    };
+    for (const auto& option : options) {
+        const std::string_view name = option.arguments.front();
+        const OptionRule* rule = FindOption(name.substr(2));
+        ASSERT_NE(rule, nullptr) << name;
+        EXPECT_EQ(RunsNamedIn(WithParts(rule->help)), option.runs) << rule->help;
+        const ParsedCommandLine alone = Parse(option.arguments);
+        ASSERT_TRUE(alone.error) << name;
+        EXPECT_EQ(RunsNamedIn(*alone.error), option.runs) << *alone.error;
+        for (const auto& run : runs) {
+            std::vector<std::string_view> arguments = run.arguments;
+            arguments.insert(arguments.end(), option.arguments.begin(), option.arguments.end());
+            const ParsedCommandLine parsed = Parse(arguments);
+            EXPECT_EQ(!parsed.error, option.runs.contains(run.run))
+                << name << " with --" << run.run << ": " << parsed.error.value_or("taken");
+        }
+    }
+}
+
 TEST(CommandLine, FigureTitleSizeAndExploreAreRead) {
     const ParsedCommandLine figure =
         Parse({"--figure", "plot.pdf", "--title=A < B", "--size", "1024x768"});
@@ -512,8 +581,8 @@ TEST(CommandLine, SurfaceTakesAFigureFileAndViewItsAngles) {
         EXPECT_EQ(parsed.error->rfind("--view: expected AZ:EL or AZ:EL:ZOOM", 0), 0u)
             << *parsed.error;
     }
-    EXPECT_EQ(Parse({"--view", "30:45"}).error, "--view needs --surface");
-    EXPECT_EQ(Parse({"--figure", "f.png", "--view", "30:45"}).error, "--view needs --surface");
+    EXPECT_EQ(Parse({"--figure", "f.png", "--view", "30:45"}).error,
+              "--view needs --surface, --explore or --save-setup");
     EXPECT_EQ(Parse({"--surface", "s.txt"}).error->rfind("--surface: no figure writer", 0), 0u);
     EXPECT_EQ(Parse({"--surface", "-", "--csv", "-"}).error,
               "only one of --render, --csv, --figure, --surface and --save-setup can write to -");

@@ -172,7 +172,8 @@ TEST(Program, WithoutADisplayTheWindowRefusesInOneLineWhileFilesAreWritten) {
         const ProgramRun window = RunZephyl({}, Platform::None, setting);
         EXPECT_EQ(window.status, 1) << named;
         EXPECT_EQ(std::count(window.err.begin(), window.err.end(), '\n'), 1) << window.err;
-        EXPECT_NE(window.err.find("use --render, --csv or --figure to write files without one.\n"),
+        EXPECT_NE(window.err.find(
+                      "use --render, --csv, --figure or --surface to write files without one.\n"),
                   std::string::npos)
             << window.err;
         const ProgramRun files = RunZephyl(

@@ -21,7 +21,9 @@ struct TickCase {
 };
 
 // Its name, rather than its bytes, in the test's name and messages.
-void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string Note(const AxisTicks& ticks) {
     std::string note = ticks.scaled ? "x10^" + std::to_string(ticks.multiplier) : "";
@@ -116,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {-2.0202, 2.0202},
                  9,
                  {"-2.0", "-1.5", "-1.0", "-0.5", "0.0", "0.5", "1.0", "1.5", "2.0"}},
+        // Two ticks thinned from a finer step, off the spacing's own grid, keep its decimals.
+        TickCase{"thinned_across_zero", {-0.7, 0.7}, 2, {"-0.5", "0.5"}},
+        TickCase{"thinned_off_whole_numbers", {0.3, 1.7}, 2, {"0.5", "1.5"}},
+        TickCase{"thinned_on_whole_numbers", {-1.2, 1.2}, 2, {"-1", "1"}},
         TickCase{"single_value", {5, 5}, 6, {"5"}}, TickCase{"single_zero", {0, 0}, 6, {"0"}},
         TickCase{"single_negative_zero", {-0.0, -0.0}, 6, {"0"}},
         TickCase{"single_large", {-2.5e20, -2.5e20}, 6, {"-2.5e20"}},

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "figure/surface_contours.h"
 #include "figure/surface_output.h"
 #include "plot/levels.h"
 #include "plot/raster.h"
@@ -280,6 +281,39 @@ TEST(SurfaceFigure, AZoomedBoxStaysInItsPlace) {
     }
     EXPECT_GT(outside, 10000);
     EXPECT_GT(inside, 10000);
+}
+
+// Meshes at the edges of what a figure can be given are painted and picked without fault: none,
+// one point, all holes, the widest doubles, the clamped values, and a view of no numbers.
+TEST(SurfaceFigure, OddMeshesAreDrawnWithoutFault) {
+    std::vector<GridResult> meshes;
+    meshes.emplace_back();
+    meshes.push_back(IndexGrid(Grid(1, 1, 0, 1, 0, 1)));
+    meshes.push_back(IndexGrid(Grid(2, 2, 0, 1, 0, 1), {0, 1, 2, 3}));
+    GridResult wide = IndexGrid(Grid(3, 3, -1.7e308, 1.7e308, -1e-300, 1e-300));
+    meshes.push_back(wide);
+    GridResult clamped = Hills(6);
+    for (size_t k = 0; k < clamped.gridValues.size(); ++k) {
+        clamped.gridValues[k] = k % 2 ? 1e20 : -1e20;
+    }
+    clamped.zMin = -1e20;
+    clamped.zMax = 1e20;
+    meshes.push_back(clamped);
+    for (const GridResult& mesh : meshes) {
+        SurfaceContent content =
+            MakeSurfaceContent(mesh, DistinctColors(20), QStringLiteral("odd"));
+        AddSurfaceContours(content, {0.5, 1.5});
+        for (const SurfaceView view :
+             {SurfaceView{}, SurfaceView{NAN, INFINITY, -1}, SurfaceView{1e300, -1e300, 1e300}}) {
+            SurfaceOptions o;
+            o.view = view;
+            EXPECT_EQ(SurfaceImage(content, kSize, o).size(), kSize);
+            PickSurfaceAt(kArea, content, o, QPointF(320, 240));
+        }
+        QBuffer svg;
+        svg.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(WriteSurfaceSvg(content, QSize(200, 150), &svg));
+    }
 }
 
 }  // namespace
