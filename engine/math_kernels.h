@@ -192,9 +192,11 @@ inline double RoundedToInt32(double a) {
 }
 
 // q when it lies in the 32-bit range, else 0: a conversion only ever sees a number it can hold.
+// A -0 becomes +0 here: where p & p is p, a compiler may build the conversion to an integer and
+// back as one rounding toward zero (SSE4.1's), which would keep the sign an integer 0 lacks.
 inline double InRangeOrZero(double q) {
     const bool fits = (q >= -2147483648.0) & (q < 2147483648.0);
-    return fits ? q : 0.0;
+    return fits ? q + 0.0 : 0.0;
 }
 
 // Toward zero, for a value below 2^52 in size: the nearest whole number, less one where that is

@@ -1,0 +1,35 @@
+// The frame steps with the avx2 instructions, enabled for this file's own code only: the inline
+// functions of the headers stay as every other file builds them.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "engine/fast_steps.h"
+#include "engine/operators.h"
+#include "engine/variable.h"
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+namespace {
+
+#include "engine/fast_steps_body.h"
+
+}  // namespace
+
+FastStep Avx2StepFor(FastKind kind, int16_t code, Operands operands) {
+    return StepsFor(kind, code, operands).frame;
+}
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif

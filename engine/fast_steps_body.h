@@ -1,0 +1,482 @@
+// The step functions of the double form, over a frame of points and over one point. Included,
+// inside an anonymous namespace, by each file that builds the steps for one vector kind, after
+// the headers it needs: every copy is its file's own, so no copy built with wider instructions
+// can stand in for another file's.
+// NOLINTBEGIN(misc-definitions-in-headers)
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kLargestInt32 = 2147483647.0;
+
+// A step that fails in the general evaluator gives an infinity or a NaN here, and so does every
+// step after it that uses that value: a row whose kernel could turn such a value back into a
+// finite one (exp(-inf) is 0) gets NaN instead. So a point whose values all stayed finite has
+// failed nowhere.
+// a - a is 0 for a finite a and NaN otherwise; a select on it vectorises, a branch does not.
+inline bool Finite(double a) {
+    return a - a == 0;
+}
+// r where every value is finite, else NaN: r - (+0) is r, a zero's sign kept, and the sum of the
+// differences is NaN as soon as one is. One subtraction where a select takes four instructions.
+template <typename... Values>
+inline double UnlessNotFinite(double r, Values... values) {
+    return r - (... + (values - values));
+}
+
+template <int code>
+inline double Value1(double a) {
+    constexpr OperatorRow row = Row(code);
+    const double r = row.kernel1(a);
+    if constexpr (row.needsFiniteArguments) {
+        return UnlessNotFinite(r, a);
+    } else {
+        return r;
+    }
+}
+
+// A variable's values and a constant are finite wherever a result is taken (the block path leaves
+// a point whose y is not to Value, and Value's fast path runs on finite variables only), so only
+// the values worked out by earlier steps need the test.
+template <int code, bool testA = true, bool testB = true>
+inline double Value2(double a, double b) {
+    constexpr OperatorRow row = Row(code);
+    const double r = row.kernel2(a, b);
+    if constexpr (!row.needsFiniteArguments || (!testA && !testB)) {
+        return r;
+    } else if constexpr (testA && testB) {
+        return UnlessNotFinite(r, a, b);
+    } else {
+        return UnlessNotFinite(r, testA ? a : b);
+    }
+}
+
+// Whether a two-argument form takes each argument from a level, where it may not be finite.
+constexpr bool FirstFromLevel(Operands form) {
+    return form != Operands::ConstantTop && form != Operands::VariableVariable;
+}
+constexpr bool SecondFromLevel(Operands form) {
+    return form == Operands::StackTop || form == Operands::ConstantTop ||
+           form == Operands::TopProduct;  // a product of two variables may overflow
+}
+
+template <int code>
+inline bool GuardHolds(double a, double b) {
+    constexpr Guard guard = Row(code).guard;
+    if constexpr (guard == Guard::NonZeroDivisor) {
+        return b != 0;
+    } else if constexpr (guard == Guard::Positive) {
+        return a > 0;
+    } else if constexpr (guard == Guard::UnitInterval) {
+        return a >= -1 && a <= 1;
+    } else {
+        return true;
+    }
+}
+
+// The values on levels 1 to below, which the step does not use, are all finite at point i.
+bool LowerLevelsFinite(const FastFrame& f, int below, int i) {
+    for (int d = 1; d <= below; ++d) {
+        if (!std::isfinite(f.Level(d)[i])) return false;
+    }
+    return true;
+}
+
+// Marks the points where the guard does not hold while every value so far is finite: there the
+// general evaluator, which has reached this entry without a failure, reports the domain error.
+template <int code, typename A, typename B>
+void MarkDomainErrors(FastFrame& f, A a, B b, int below) {
+    bool anyFails = false;
+    for (int i = 0; i < f.count; ++i) anyFails |= !GuardHolds<code>(a(i), b(i));
+    if (!anyFails) return;
+    for (int i = 0; i < f.count; ++i) {
+        if (!GuardHolds<code>(a(i), b(i)) && std::isfinite(a(i)) && std::isfinite(b(i)) &&
+            LowerLevelsFinite(f, below, i)) {
+            f.domainError[i] = 1;
+        }
+    }
+}
+
+auto At(const double* values) {
+    return [values](int i) { return values[i]; };
+}
+auto Fixed(double k) {
+    return [k](int) { return k; };
+}
+
+// Steps whose kernel runs a library function go through its array form in chunks, each chunk's
+// arguments copied aside first so that the kernel writes over none of them.
+constexpr int kChunk = 256;
+
+// The points of the chunk [i, i + n) still to be worked out, neither a hole already nor left to
+// the general evaluator, listed in at unless that is all n of them; their number. A value worked
+// out once for every point is worked out whatever its first point's marks.
+int Pending(const FastFrame& f, int i, int n, int16_t* at) {
+    if (f.oneForAll) return n;
+    unsigned any = 0;
+    for (int j = 0; j < n; ++j) any |= f.domainError[i + j] | f.declined[i + j];
+    if (any == 0) return n;
+    int m = 0;
+    for (int j = 0; j < n; ++j) {
+        if ((f.domainError[i + j] | f.declined[i + j]) == 0) at[m++] = static_cast<int16_t>(j);
+    }
+    return m;
+}
+
+template <int code, typename A, typename B>
+void RunBinaryInArrays(FastFrame& f, double* out, A a, B b) {
+    constexpr OperatorRow row = Row(code);
+    double as[kChunk], bs[kChunk], rs[kChunk];
+    int16_t at[kChunk];
+    for (int i = 0; i < f.count; i += kChunk) {
+        const int n = std::min(kChunk, f.count - i);
+        const int m = Pending(f, i, n, at);
+        double* results = out + i;
+        if (m == n) {
+            for (int j = 0; j < n; ++j) {
+                as[j] = a(i + j);
+                bs[j] = b(i + j);
+            }
+        } else {
+            // Only the pending points go through the kernel; the others are failed already.
+            for (int j = 0; j < m; ++j) {
+                as[j] = a(i + at[j]);
+                bs[j] = b(i + at[j]);
+            }
+            std::fill_n(out + i, n, kNaN);
+            results = rs;
+        }
+        row.array2(as, bs, results, m);
+        if constexpr (row.needsFiniteArguments) {
+            for (int j = 0; j < m; ++j) results[j] = UnlessNotFinite(results[j], as[j], bs[j]);
+        }
+        if (m != n) {
+            for (int j = 0; j < m; ++j) out[i + at[j]] = rs[j];
+        }
+    }
+}
+
+template <int code>
+void RunUnaryInArrays(FastFrame& f, double* t) {
+    constexpr OperatorRow row = Row(code);
+    double as[kChunk], rs[kChunk];
+    int16_t at[kChunk];
+    for (int i = 0; i < f.count; i += kChunk) {
+        const int n = std::min(kChunk, f.count - i);
+        const int m = Pending(f, i, n, at);
+        double* results = t + i;
+        if (m == n) {
+            std::copy_n(t + i, n, as);
+        } else {
+            for (int j = 0; j < m; ++j) as[j] = t[i + at[j]];
+            std::fill_n(t + i, n, kNaN);
+            results = rs;
+        }
+        row.array1(as, results, m);
+        if constexpr (row.needsFiniteArguments) {
+            for (int j = 0; j < m; ++j) results[j] = UnlessNotFinite(results[j], as[j]);
+        }
+        if (m != n) {
+            for (int j = 0; j < m; ++j) t[i + at[j]] = rs[j];
+        }
+    }
+}
+
+template <int code, Operands form, typename A, typename B>
+void RunBinary(FastFrame& f, double* out, A a, B b, int below) {
+    if constexpr (Row(code).guard != Guard::None) MarkDomainErrors<code>(f, a, b, below);
+    if constexpr (Row(code).inArrays) {
+        RunBinaryInArrays<code>(f, out, a, b);
+    } else {
+        constexpr bool testA = FirstFromLevel(form), testB = SecondFromLevel(form);
+        for (int i = 0; i < f.count; ++i) out[i] = Value2<code, testA, testB>(a(i), b(i));
+    }
+}
+
+template <int code, Operands form>
+void Apply2Step(const FastOp& op, FastFrame& f) {
+    const int d = f.depth;
+    double* t = f.Level(d);
+    if constexpr (form == Operands::StackTop) {
+        double* s = f.Level(d - 1);
+        RunBinary<code, form>(f, s, At(s), At(t), d - 2);
+        f.depth = d - 1;
+    } else if constexpr (form == Operands::TopVariable) {
+        RunBinary<code, form>(f, t, At(t), At(f.vars[op.var]), d - 1);
+    } else if constexpr (form == Operands::TopConstant) {
+        RunBinary<code, form>(f, t, At(t), Fixed(op.k), d - 1);
+    } else if constexpr (form == Operands::ConstantTop) {
+        RunBinary<code, form>(f, t, Fixed(op.k), At(t), d - 1);
+    } else if constexpr (form == Operands::VariableVariable) {
+        RunBinary<code, form>(f, f.Level(d + 1), At(f.vars[op.var]), At(f.vars[op.var2]), d);
+        f.depth = d + 1;
+    } else if constexpr (form == Operands::TopProduct) {
+        const double* v = f.vars[op.var];
+        const double* v2 = f.vars[op.var2];
+        RunBinary<code, form>(
+            f, t, At(t), [v, v2](int i) { return Value2<op::Multiply>(v[i], v2[i]); }, d - 1);
+    } else {
+        RunBinary<code, form>(f, t, At(t), At(t), d - 1);
+    }
+}
+
+template <int code>
+void Apply1Step(const FastOp&, FastFrame& f) {
+    double* t = f.Level(f.depth);
+    if constexpr (Row(code).guard != Guard::None) {
+        MarkDomainErrors<code>(f, At(t), At(t), f.depth - 1);
+    }
+    if constexpr (Row(code).inArrays) {
+        RunUnaryInArrays<code>(f, t);
+    } else {
+        for (int i = 0; i < f.count; ++i) t[i] = Value1<code>(t[i]);
+    }
+}
+
+// b and c from variables or from levels.
+template <int code, bool fromLevels>
+inline double Value3(double a, double b, double c) {
+    constexpr OperatorRow row = Row(code);
+    const double r = row.kernel3(a, b, c);
+    if constexpr (!row.needsFiniteArguments) {
+        return r;
+    } else if constexpr (fromLevels) {
+        return UnlessNotFinite(r, a, b, c);
+    } else {
+        return UnlessNotFinite(r, a);
+    }
+}
+
+// StackTop: three levels; VariableVariable: the top level and two variables, as IIF(x > y, x, y)
+// takes them.
+template <int code, Operands form>
+void Apply3Step(const FastOp& op, FastFrame& f) {
+    const int d = f.depth;
+    if constexpr (form == Operands::VariableVariable) {
+        double* r = f.Level(d);
+        const double* s = f.vars[op.var];
+        const double* t = f.vars[op.var2];
+        for (int i = 0; i < f.count; ++i) r[i] = Value3<code, false>(r[i], s[i], t[i]);
+    } else {
+        double* r = f.Level(d - 2);
+        const double* s = f.Level(d - 1);
+        const double* t = f.Level(d);
+        for (int i = 0; i < f.count; ++i) r[i] = Value3<code, true>(r[i], s[i], t[i]);
+        f.depth = d - 2;
+    }
+}
+
+template <int code, Operands form>
+double Apply3Point(const FastOp& op, double t, PointFrame& f) {
+    if constexpr (form == Operands::VariableVariable) {
+        return Value3<code, false>(t, f.vars[op.var], f.vars[op.var2]);
+    } else {
+        const double s = f.below[--f.depth];
+        const double r = f.below[--f.depth];
+        return Value3<code, true>(r, s, t);
+    }
+}
+
+// IIF(f(a, b), s, t) over four variables, f a row without a guard or a library call: what the two
+// steps give, in one pass.
+template <int condition>
+inline double ChoiceOf(double a, double b, double s, double t) {
+    return Value3<op::Iif, false>(Value2<condition, false, false>(a, b), s, t);
+}
+
+template <int condition>
+void ChoiceStep(const FastOp& op, FastFrame& f) {
+    double* out = f.Level(++f.depth);
+    const double* a = f.vars[op.var3];
+    const double* b = f.vars[op.var4];
+    const double* s = f.vars[op.var];
+    const double* t = f.vars[op.var2];
+    for (int i = 0; i < f.count; ++i) out[i] = ChoiceOf<condition>(a[i], b[i], s[i], t[i]);
+}
+
+template <int condition>
+double ChoicePoint(const FastOp& op, double t, PointFrame& f) {
+    f.below[f.depth++] = t;
+    const double* v = f.vars;
+    return ChoiceOf<condition>(v[op.var3], v[op.var4], v[op.var], v[op.var2]);
+}
+
+void PushConstantStep(const FastOp& op, FastFrame& f) {
+    std::fill_n(f.Level(++f.depth), f.count, op.k);
+}
+
+void PushVariableStep(const FastOp& op, FastFrame& f) {
+    std::memcpy(f.Level(++f.depth), f.vars[op.var], static_cast<size_t>(f.count) * sizeof(double));
+}
+
+void WholeStep(const FastOp&, FastFrame& f) {
+    double* t = f.Level(f.depth);
+    for (int i = 0; i < f.count; ++i) {
+        t[i] = t[i] + 0.0;  // an integer zero has no sign
+        // Beyond the 32-bit range the evaluator widens to a double, which this form does not
+        // follow.
+        if (std::isfinite(t[i]) && std::fabs(t[i]) > kLargestInt32) f.declined[i] = 1;
+    }
+}
+
+// A row's double form says whether it has a double kernel (a test of the pointer itself is no
+// constant expression under the sanitizers).
+template <int code, Shape shape>
+constexpr bool HasKernel() {
+    return Row(code).form != DoubleForm::None && Row(code).shape == shape;
+}
+
+// One point: a guard that does not hold, or a value the form does not follow, leaves the point to
+// the general evaluator.
+template <int code>
+double Apply1Point(const FastOp&, double t, PointFrame& f) {
+    f.sure &= GuardHolds<code>(t, t);
+    return Value1<code>(t);
+}
+
+template <int code, Operands form>
+double Apply2Point(const FastOp& op, double t, PointFrame& f) {
+    double a = t, b = t;
+    if constexpr (form == Operands::StackTop) {
+        a = f.below[--f.depth];
+    } else if constexpr (form == Operands::TopVariable) {
+        b = f.vars[op.var];
+    } else if constexpr (form == Operands::TopConstant) {
+        b = op.k;
+    } else if constexpr (form == Operands::ConstantTop) {
+        a = op.k;
+    } else if constexpr (form == Operands::VariableVariable) {
+        f.below[f.depth++] = t;
+        a = f.vars[op.var];
+        b = f.vars[op.var2];
+    } else if constexpr (form == Operands::TopProduct) {
+        b = Value2<op::Multiply>(f.vars[op.var], f.vars[op.var2]);
+    }
+    f.sure &= GuardHolds<code>(a, b);
+    return Value2<code, FirstFromLevel(form), SecondFromLevel(form)>(a, b);
+}
+
+double PushVariablePoint(const FastOp& op, double t, PointFrame& f) {
+    f.below[f.depth++] = t;
+    return f.vars[op.var];
+}
+
+double PushConstantPoint(const FastOp& op, double t, PointFrame& f) {
+    f.below[f.depth++] = t;
+    return op.k;
+}
+
+double WholePoint(const FastOp&, double t, PointFrame& f) {
+    t = t + 0.0;
+    f.sure &= !(Finite(t) && std::fabs(t) > kLargestInt32);
+    return t;
+}
+
+// The step functions of one row: over a frame of points and over one point.
+struct Steps {
+    FastStep frame = nullptr;
+    PointStep point = nullptr;
+};
+
+template <int code>
+constexpr Steps Apply1For() {
+    if constexpr (HasKernel<code, Shape::One>()) {
+        return {&Apply1Step<code>, &Apply1Point<code>};
+    } else {
+        return {};
+    }
+}
+
+// The two operand forms of a three-argument step: levels only, and the top with two variables.
+using Steps3 = std::array<Steps, 2>;
+
+template <int code>
+constexpr Steps3 Apply3For() {
+    if constexpr (HasKernel<code, Shape::Three>()) {
+        constexpr Operands vv = Operands::VariableVariable;
+        return {
+            Steps{&Apply3Step<code, Operands::StackTop>, &Apply3Point<code, Operands::StackTop>},
+            Steps{&Apply3Step<code, vv>, &Apply3Point<code, vv>}};
+    } else {
+        return {};
+    }
+}
+
+template <int condition>
+constexpr Steps ChoiceFor() {
+    constexpr OperatorRow row = Row(condition);
+    if constexpr (HasKernel<condition, Shape::Two>() && row.guard == Guard::None && !row.inArrays) {
+        return {&ChoiceStep<condition>, &ChoicePoint<condition>};
+    } else {
+        return {};
+    }
+}
+
+template <int code, size_t form>
+constexpr Steps Apply2For() {
+    if constexpr (HasKernel<code, Shape::Two>()) {
+        constexpr auto operands = static_cast<Operands>(form);
+        return {&Apply2Step<code, operands>, &Apply2Point<code, operands>};
+    } else {
+        return {};
+    }
+}
+
+template <int code, size_t... forms>
+constexpr std::array<Steps, kOperandForms> Apply2Forms(std::index_sequence<forms...>) {
+    return {Apply2For<code, forms>()...};
+}
+
+template <size_t... codes>
+constexpr auto MakeApply1Table(std::index_sequence<codes...>) {
+    return std::array<Steps, op::kCount>{Apply1For<static_cast<int>(codes)>()...};
+}
+
+template <size_t... codes>
+constexpr auto MakeChoiceTable(std::index_sequence<codes...>) {
+    return std::array<Steps, op::kCount>{ChoiceFor<static_cast<int>(codes)>()...};
+}
+
+template <size_t... codes>
+constexpr auto MakeApply3Table(std::index_sequence<codes...>) {
+    return std::array<Steps3, op::kCount>{Apply3For<static_cast<int>(codes)>()...};
+}
+
+template <size_t... codes>
+constexpr auto MakeApply2Table(std::index_sequence<codes...>) {
+    return std::array<std::array<Steps, kOperandForms>, op::kCount>{
+        Apply2Forms<static_cast<int>(codes)>(std::make_index_sequence<kOperandForms>())...};
+}
+
+constexpr auto kApply1Steps = MakeApply1Table(std::make_index_sequence<op::kCount>());
+constexpr auto kApply2Steps = MakeApply2Table(std::make_index_sequence<op::kCount>());
+constexpr auto kApply3Steps = MakeApply3Table(std::make_index_sequence<op::kCount>());
+constexpr auto kChoiceSteps = MakeChoiceTable(std::make_index_sequence<op::kCount>());
+
+Steps StepsFor(FastKind kind, int16_t code, Operands operands) {
+    switch (kind) {
+        case FastKind::PushVariable:
+            return {&PushVariableStep, &PushVariablePoint};
+        case FastKind::PushConstant:
+            return {&PushConstantStep, &PushConstantPoint};
+        case FastKind::Whole:
+            return {&WholeStep, &WholePoint};
+        case FastKind::Choice:
+            return code >= 0 && code < op::kCount ? kChoiceSteps[static_cast<size_t>(code)]
+                                                  : Steps{};
+        case FastKind::Apply1:
+            return code >= 0 && code < op::kCount ? kApply1Steps[static_cast<size_t>(code)]
+                                                  : Steps{};
+        case FastKind::Apply3:
+            if (code < 0 || code >= op::kCount) return {};
+            if (operands == Operands::StackTop) return kApply3Steps[static_cast<size_t>(code)][0];
+            if (operands == Operands::VariableVariable) {
+                return kApply3Steps[static_cast<size_t>(code)][1];
+            }
+            return {};
+        case FastKind::Apply2:
+            break;
+    }
+    if (code < 0 || code >= op::kCount) return {};
+    return kApply2Steps[static_cast<size_t>(code)][static_cast<size_t>(operands)];
+}
+
+// NOLINTEND(misc-definitions-in-headers)
