@@ -9,6 +9,7 @@
 #include "engine/expression.h"
 #include "engine/expression_state.h"
 #include "engine/fast_program.h"
+#include "engine/fast_steps.h"
 #include "engine/variable.h"
 
 struct CBlockEvaluator::State {
@@ -28,6 +29,7 @@ struct CBlockEvaluator::State {
     std::vector<uint8_t> sameSteps;  // steps that do not depend on y
     bool marks = false;              // some step may mark a point (a guard, an integer's range)
     FastFrame frame;
+    const BlockLoops* loops = &ActiveBlockLoops();
 };
 
 namespace {
@@ -116,46 +118,6 @@ namespace {
 inline bool NotFinite(double x) {
     return !std::isfinite(x);
 }
-
-constexpr uint64_t kExponentBits = 0x7FF0000000000000;
-constexpr uint64_t kExponentOne = 0x0010000000000000;
-constexpr uint64_t kSignBit = 0x8000000000000000;
-
-// The sign bit is set when some value is no finite double: only an exponent of all ones carries
-// into it when one is added. Integer operations only, so that the loop vectorises; two sums, so
-// that it does not wait on one.
-inline uint64_t NotFiniteBit(double value) {
-    return (std::bit_cast<uint64_t>(value) & kExponentBits) + kExponentOne;
-}
-
-uint64_t NotFiniteBits(const double* values, int count) {
-    uint64_t any = 0, other = 0;
-    int k = 0;
-    for (; k + 1 < count; k += 2) {
-        any |= NotFiniteBit(values[k]);
-        other |= NotFiniteBit(values[k + 1]);
-    }
-    if (k < count) any |= NotFiniteBit(values[k]);
-    return any | other;
-}
-
-// The same while copying the values out.
-uint64_t CopyNotFiniteBits(const double* values, int count, double* out) {
-    uint64_t any = 0, other = 0;
-    int k = 0;
-    for (; k + 1 < count; k += 2) {
-        out[k] = values[k];
-        out[k + 1] = values[k + 1];
-        any |= NotFiniteBit(values[k]);
-        other |= NotFiniteBit(values[k + 1]);
-    }
-    if (k < count) {
-        out[k] = values[k];
-        any |= NotFiniteBit(values[k]);
-    }
-    return any | other;
-}
-
 }  // namespace
 
 bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* values,
@@ -185,9 +147,9 @@ bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* va
     if (s.marks) {
         for (int k = 0; k < count; ++k) marks |= s.domainError[k] | s.declined[k];
     }
-    uint64_t exponents = CopyNotFiniteBits(result, count, values);
-    if (readsY) exponents |= NotFiniteBits(ys, count);
-    if (marks == 0 && (exponents & kSignBit) == 0) {
+    uint64_t exponents = s.loops->copyNotFiniteBits(result, count, values);
+    if (readsY) exponents |= s.loops->notFiniteBits(ys, count);
+    if (marks == 0 && (exponents & kNotFiniteBit) == 0) {
         std::fill_n(outcomes, count, BlockOutcome::Value);
         return true;
     }

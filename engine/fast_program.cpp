@@ -1,6 +1,7 @@
 #include "engine/fast_program.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -16,6 +17,19 @@ namespace {
 #include "engine/fast_steps_body.h"
 
 }  // namespace
+
+const BlockLoops& ActiveBlockLoops() {
+    switch (ActiveVectorKind()) {
+        case VectorKind::Avx512:
+            return Avx512BlockLoops();
+        case VectorKind::Avx2:
+            return Avx2BlockLoops();
+        case VectorKind::Scalar:
+        case VectorKind::Sse2:
+            break;
+    }
+    return kBlockLoops;
+}
 
 FastStep StepFor(FastKind kind, int16_t code, Operands operands) {
     switch (ActiveVectorKind()) {

@@ -2,7 +2,21 @@
 // The double form's steps over a frame of points, also built with each wider kind's
 // instructions; StepFor takes those of the active vector kind. Each gives the bits of the
 // baseline steps: the same operations, none fused.
+#include <cstdint>
+
 #include "engine/fast_program.h"
 
 FastStep Avx2StepFor(FastKind kind, int16_t code, Operands operands);
 FastStep Avx512StepFor(FastKind kind, int16_t code, Operands operands);
+
+// The loops over a block's values, of one vector kind: whether some value is no finite double,
+// and the same while copying the values out, as kNotFiniteBit of what they give.
+struct BlockLoops {
+    uint64_t (*notFiniteBits)(const double* values, int count);
+    uint64_t (*copyNotFiniteBits)(const double* values, int count, double* out);
+};
+constexpr uint64_t kNotFiniteBit = 0x8000000000000000;
+
+const BlockLoops& ActiveBlockLoops();
+const BlockLoops& Avx2BlockLoops();
+const BlockLoops& Avx512BlockLoops();

@@ -2,6 +2,7 @@
 // functions of the headers stay as every other file builds them.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -26,6 +27,10 @@ namespace {
 
 FastStep Avx512StepFor(FastKind kind, int16_t code, Operands operands) {
     return StepsFor(kind, code, operands).frame;
+}
+
+const BlockLoops& Avx512BlockLoops() {
+    return kBlockLoops;
 }
 
 #if defined(__clang__)

@@ -479,4 +479,45 @@ Steps StepsFor(FastKind kind, int16_t code, Operands operands) {
     return kApply2Steps[static_cast<size_t>(code)][static_cast<size_t>(operands)];
 }
 
+// The block's checks of its results and its y (block_evaluator.cpp).
+constexpr uint64_t kExponentBits = 0x7FF0000000000000;
+constexpr uint64_t kExponentOne = 0x0010000000000000;
+
+// The sign bit is set when some value is no finite double: only an exponent of all ones carries
+// into it when one is added. Integer operations only, so that the loop vectorises; two sums, so
+// that it does not wait on one.
+inline uint64_t NotFiniteBit(double value) {
+    return (std::bit_cast<uint64_t>(value) & kExponentBits) + kExponentOne;
+}
+
+uint64_t NotFiniteBits(const double* values, int count) {
+    uint64_t any = 0, other = 0;
+    int k = 0;
+    for (; k + 1 < count; k += 2) {
+        any |= NotFiniteBit(values[k]);
+        other |= NotFiniteBit(values[k + 1]);
+    }
+    if (k < count) any |= NotFiniteBit(values[k]);
+    return any | other;
+}
+
+// The same while copying the values out.
+uint64_t CopyNotFiniteBits(const double* values, int count, double* out) {
+    uint64_t any = 0, other = 0;
+    int k = 0;
+    for (; k + 1 < count; k += 2) {
+        out[k] = values[k];
+        out[k + 1] = values[k + 1];
+        any |= NotFiniteBit(values[k]);
+        other |= NotFiniteBit(values[k + 1]);
+    }
+    if (k < count) {
+        out[k] = values[k];
+        any |= NotFiniteBit(values[k]);
+    }
+    return any | other;
+}
+
+constexpr BlockLoops kBlockLoops = {&NotFiniteBits, &CopyNotFiniteBits};
+
 // NOLINTEND(misc-definitions-in-headers)
