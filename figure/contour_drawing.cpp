@@ -189,11 +189,12 @@ QString ContourLabelText(double level, bool logScale) {
     return QString::number(logScale ? std::pow(10.0, level) : level, 'g', 3);
 }
 
-void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& content) {
+void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& content,
+                  ContourStroke stroke) {
     if (content.contours.empty()) return;
     p.save();
     p.setClipRect(l.map);
-    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::Antialiasing, stroke == ContourStroke::Exact);
     // Thin, and never over a pixel: a wider line takes the painter's general stroker, which
     // is over ten times slower on a map's many short segments.
     QPen pen(kContourInk, std::clamp(0.75 * l.lineWidth, kThinnestLine, 1.0));
@@ -211,6 +212,12 @@ void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& conte
             // A path a line: a renderer turns one path of every line into far more work.
             QPainterPath path;
             QPolygonF points = DevicePoints(l, line);
+            // Without antialiasing, a polyline is stroked in about half a path's time.
+            if (stroke == ContourStroke::Quick && !content.contourLabels) {
+                if (line.closed && !points.isEmpty()) points.append(points.first());
+                p.drawPolyline(points);
+                continue;
+            }
             std::optional<ContourLabelPlace> place;
             if (content.contourLabels)
                 place = PlaceContourLabel(points, line.closed, size, l.map, taken);
