@@ -103,12 +103,14 @@ void BM_SurfaceTurningFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SurfaceTurningFrame)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
-// A frame of a turn with 20 contour lines on the surface and on the floor.
-void BM_SurfaceContourFrame(benchmark::State& state) {
+// A frame of a turn with 20 contour lines on the surface and on the floor: cut by cell once for
+// the mesh, as the exploring view keeps them, or (Cut) again for every frame.
+void ContourFrames(benchmark::State& state, bool keep) {
     SurfaceContent content = Surface(static_cast<int>(state.range(0)));
     std::vector<double> levels;
     for (int k = 0; k < 20; ++k) levels.push_back(-0.95 + k * 0.1);
     AddSurfaceContours(content, levels);
+    if (!keep) content.contourPieces.reset();
     QImage image(kDefaultFigureSize, QImage::Format_RGB32);
     SurfaceOptions options;
     for (auto _ : state) {
@@ -118,7 +120,16 @@ void BM_SurfaceContourFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(image.constBits());
     }
 }
+
+void BM_SurfaceContourFrame(benchmark::State& state) {
+    ContourFrames(state, true);
+}
 BENCHMARK(BM_SurfaceContourFrame)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+
+void BM_SurfaceContourFrameCut(benchmark::State& state) {
+    ContourFrames(state, false);
+}
+BENCHMARK(BM_SurfaceContourFrameCut)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
 // The mesh point under the pointer, for the readout of every mouse move.
 void BM_SurfacePick(benchmark::State& state) {
