@@ -14,10 +14,16 @@ const QRegularExpression& FaceGroup() {
     return group;
 }
 
+// A face of one colour names it once, for the run's fill and stroke of the current colour.
 void AppendFace(QString& out, const QRegularExpressionMatch& face) {
-    out += QStringLiteral("<path fill=\"") + face.captured(1) + QStringLiteral("\" stroke=\"") +
-           face.captured(2) + QStringLiteral("\" d=\"") + face.captured(4) +
-           QStringLiteral("\"/>\n");
+    out += QLatin1String("<path fill=\"");
+    out += face.capturedView(1);
+    out += QLatin1String("\" stroke=\"");
+    out += face.capturedView(2);
+    out += QLatin1String("\" d=\"");
+    // A command letter needs no space before it.
+    out += face.captured(4).replace(QLatin1String(" L"), QLatin1String("L"));
+    out += QLatin1String("\"/>\n");
 }
 
 }  // namespace
