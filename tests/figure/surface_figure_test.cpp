@@ -254,7 +254,7 @@ QByteArray GeneratorSvg(const SurfaceContent& content, SurfaceOptions o) {
 // The faces share their style: a lit mesh of 100 x 100 points, which the generator alone writes
 // in about 3.9 MB, and every pixel of the document as the generator's own draws it.
 TEST(SurfaceSvg, FacesShareTheirStyleAndDrawTheSame) {
-    const SurfaceContent big =
+    SurfaceContent big =
         MakeSurfaceContent(Hills(100), DistinctColors(100), QStringLiteral("small"));
     SurfaceOptions lit;
     lit.view = {-60, 30, 1};
@@ -263,6 +263,12 @@ TEST(SurfaceSvg, FacesShareTheirStyleAndDrawTheSame) {
     ASSERT_TRUE(WriteSurfaceSvg(big, kSize, &buffer, lit));
     EXPECT_LT(buffer.size(), 1'500'000);
     EXPECT_GT(GeneratorSvg(big, lit).size(), 2 * buffer.size());
+    // Each cell's contour pieces between its faces need no style of their own either.
+    AddSurfaceContours(big, {-3, -2, -1, 0, 1, 2, 3});
+    QBuffer contoured;
+    contoured.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(WriteSurfaceSvg(big, kSize, &contoured, lit));
+    EXPECT_LT(contoured.size() * 5, GeneratorSvg(big, lit).size() * 2);
 
     SurfaceContent content =
         MakeSurfaceContent(Hills(24), DistinctColors(100), QStringLiteral("same"));
