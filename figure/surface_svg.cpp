@@ -16,19 +16,32 @@ const QRegularExpression& GeneratorGroup() {
     return group;
 }
 
-using Attributes = std::vector<std::pair<QString, QString>>;
+// Names and values, seen in the document's text, which outlives them.
+using Attributes = std::vector<std::pair<QStringView, QStringView>>;
 
-bool IsColour(const QString& name) {
+void AppendAttribute(QString& out, QStringView name, QStringView value) {
+    out += name;
+    out += QLatin1String("=\"");
+    out += value;
+    out += QLatin1Char('"');
+}
+
+bool IsColour(QStringView name) {
     return name == QLatin1String("fill") || name == QLatin1String("stroke");
 }
 
+// Read by hand: a pattern's matching, for each of the thousands of groups, took most of the time.
 Attributes AttributesOf(QStringView text) {
-    static const QRegularExpression attribute(QStringLiteral("([a-z-]+)=\"([^\"]*)\""));
     Attributes result;
-    auto found = attribute.globalMatch(text);
-    while (found.hasNext()) {
-        const QRegularExpressionMatch a = found.next();
-        result.emplace_back(a.captured(1), a.captured(2));
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype equals = text.indexOf(QLatin1String("=\""), at);
+        if (equals < 0) break;
+        const qsizetype close = text.indexOf(QLatin1Char('"'), equals + 2);
+        if (close < 0) break;
+        const QStringView name = text.mid(at, equals - at).trimmed();
+        result.emplace_back(name, text.mid(equals + 2, close - equals - 2));
+        at = close + 1;
     }
     return result;
 }
@@ -51,10 +64,13 @@ QString DifferencesFor(const Attributes& base, const Attributes& group, QStringV
     QString out;
     for (size_t k = 0; k < base.size(); ++k) {
         const auto& [name, value] = group[k];
-        if (value == base[k].second || element.contains(QString(QLatin1Char(' ') + name + '='))) {
-            continue;
-        }
-        out += name + QStringLiteral("=\"") + value + QStringLiteral("\" ");
+        if (value == base[k].second) continue;
+        QString own = QStringLiteral(" ");
+        own += name;
+        own += QLatin1Char('=');
+        if (element.contains(own)) continue;
+        AppendAttribute(out, name, value);
+        out += QLatin1Char(' ');
     }
     return out;
 }
@@ -104,7 +120,7 @@ Attributes MostCommonStyle(const std::vector<Attributes>& styles) {
     for (size_t g = 0; g < styles.size(); ++g) {
         QString key;
         for (const auto& [name, value] : styles[g]) {
-            if (!IsColour(name)) key += name + QLatin1Char('=') + value + QLatin1Char(' ');
+            if (!IsColour(name)) AppendAttribute(key, name, value);
         }
         auto& [count, first] = counts.try_emplace(key, 0, g).first->second;
         ++count;
@@ -127,7 +143,7 @@ QString Written(const Attributes& style) {
     QString out;
     for (const auto& [name, value] : style) {
         if (!out.isEmpty()) out += QLatin1Char(' ');
-        out += name + QStringLiteral("=\"") + value + QLatin1Char('"');
+        AppendAttribute(out, name, value);
     }
     return out;
 }

@@ -16,6 +16,7 @@
 #include "figure/surface_figure.h"
 #include "figure/surface_mesh.h"
 #include "figure/surface_output.h"
+#include "figure/surface_svg.h"
 #include "plot/color_presets.h"
 
 namespace {
@@ -167,5 +168,21 @@ void BM_SurfacePdf(benchmark::State& state) {
     SurfaceDocument(state, WriteSurfacePdf);
 }
 BENCHMARK(BM_SurfacePdf)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The rewrite of the generator's SVG that lets the faces share their style, alone.
+void BM_SurfaceSvgSharedStyle(benchmark::State& state) {
+    const SurfaceContent& content = Surface(static_cast<int>(state.range(0)));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    WriteSvgDocument(content.figure.title, kDefaultFigureSize, &buffer, {},
+                     [&](QPainter& painter, const QRectF& area) {
+                         SurfaceOptions options;
+                         options.sealSeams = true;
+                         PaintSurface(painter, area, content, options);
+                     });
+    for (auto _ : state) benchmark::DoNotOptimize(SharedStyleSvg(buffer.data()));
+    state.counters["bytes"] = static_cast<double>(buffer.size());
+}
+BENCHMARK(BM_SurfaceSvgSharedStyle)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
