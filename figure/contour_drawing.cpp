@@ -25,6 +25,9 @@ constexpr double kLeastStraightness = 0.9;
 constexpr double kThinnestLine = 0.5;
 // Device pixels (across plus along) between the points a drawn line keeps.
 constexpr double kLeastStep = 1.0;
+// And when stroked quickly: a chord of 2 pixels strays a quarter of a pixel from an arc only where
+// the line bends around a radius of 2 pixels.
+constexpr double kLeastQuickStep = 2.0;
 // The places tried along a line, as shares of its length.
 constexpr std::array<double, 3> kLabelShares{0.5, 0.25, 0.75};
 
@@ -121,17 +124,17 @@ std::optional<ContourLabelPlace> PlaceAt(const Arcs& arcs, double s, const QSize
     return place;
 }
 
-// The line's points on the device, each at least kLeastStep from the one kept before it (the
+// The line's points on the device, each at least leastStep from the one kept before it (the
 // last one kept whatever): a fine grid puts a point in every pixel of a line, and a renderer's
 // time goes with the points.
-QPolygonF DevicePoints(const FigureLayout& l, const ContourLine& line) {
+QPolygonF DevicePoints(const FigureLayout& l, const ContourLine& line, double leastStep) {
     QPolygonF points;
     for (size_t k = 0; k < line.points.size(); ++k) {
         const QPointF point(DeviceX(l, line.points[k].x), DeviceY(l, line.points[k].y));
         const bool last = k + 1 == line.points.size();
         if (!points.isEmpty() && !last) {
             const QPointF step = point - points.last();
-            if (std::abs(step.x()) + std::abs(step.y()) < kLeastStep) continue;
+            if (std::abs(step.x()) + std::abs(step.y()) < leastStep) continue;
         }
         points.append(point);
     }
@@ -189,11 +192,12 @@ QString ContourLabelText(double level, bool logScale) {
     return QString::number(logScale ? std::pow(10.0, level) : level, 'g', 3);
 }
 
-void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& content) {
+void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& content,
+                  ContourStroke stroke) {
     if (content.contours.empty()) return;
     p.save();
     p.setClipRect(l.map);
-    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::Antialiasing, stroke == ContourStroke::Exact);
     // Thin, and never over a pixel: a wider line takes the painter's general stroker, which
     // is over ten times slower on a map's many short segments.
     QPen pen(kContourInk, std::clamp(0.75 * l.lineWidth, kThinnestLine, 1.0));
@@ -204,13 +208,20 @@ void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& conte
     const QFontMetricsF metrics(l.font);
     std::vector<QPolygonF> taken;
     std::vector<PlacedLabel> labels;
+    const double leastStep = stroke == ContourStroke::Quick ? kLeastQuickStep : kLeastStep;
     for (const ContourSet& set : content.contours) {
         const QString text = ContourLabelText(set.level, content.logScale);
         const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
         for (const ContourLine& line : set.lines) {
             // A path a line: a renderer turns one path of every line into far more work.
             QPainterPath path;
-            QPolygonF points = DevicePoints(l, line);
+            QPolygonF points = DevicePoints(l, line, leastStep);
+            // Without antialiasing, a polyline is stroked in about half a path's time.
+            if (stroke == ContourStroke::Quick && !content.contourLabels) {
+                if (line.closed && !points.isEmpty()) points.append(points.first());
+                p.drawPolyline(points);
+                continue;
+            }
             std::optional<ContourLabelPlace> place;
             if (content.contourLabels)
                 place = PlaceContourLabel(points, line.closed, size, l.map, taken);

@@ -30,6 +30,12 @@ std::optional<ContourLabelPlace> PlaceContourLabel(const QPolygonF& line, bool c
 // A level's label text: under Log Scale the value the logarithm stands for.
 QString ContourLabelText(double level, bool logScale);
 
+// How the lines are stroked: exactly, antialiased; or quickly, without antialiasing, for a
+// picture that is soon replaced (a view on the move), where the exact stroke costs several times
+// the sampling.
+enum class ContourStroke { Exact, Quick };
+
 // Draws the content's contour lines in the map, thin and dark, as one path a level; with labels,
 // each line that has room carries its value and is left out under it.
-void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& content);
+void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& content,
+                  ContourStroke stroke = ContourStroke::Exact);

@@ -24,6 +24,8 @@ struct FigureOptions {
     // False: the map's inside (its picture and contour lines) is left to the caller, who keeps it
     // drawn from before; the map's frame and everything around it are painted.
     bool paintMapInside = true;
+    // The contour lines stroked quickly (see ContourStroke), for a picture soon replaced.
+    bool quickContours = false;
 };
 
 struct FigureLayout {

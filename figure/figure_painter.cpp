@@ -220,7 +220,8 @@ void PaintFigure(QPainter& painter, const QRectF& area, const FigureContent& con
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     if (options.paintMapInside) {
         DrawMap(painter, l, content, options.enlargeMap);
-        DrawContours(painter, l, content);
+        DrawContours(painter, l, content,
+                     options.quickContours ? ContourStroke::Quick : ContourStroke::Exact);
     }
     SetInkPen(painter, l);
     DrawFrame(painter, l.map, l.lineWidth);

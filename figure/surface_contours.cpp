@@ -1,8 +1,11 @@
 #include "figure/surface_contours.h"
 
+#include <QLineF>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "plot/levels.h"
 #include "plot/raster.h"
@@ -23,12 +26,12 @@ QPointF At(const ProjectedPoint& p) {
 }
 
 // A piece with an end beyond the doubles is left out: the painter would crawl along it.
-void DrawPiece(QPainter& p, const SurfaceProjection& projection, const UnitPoint& from,
-               const UnitPoint& to) {
+void AddPiece(std::vector<QLineF>& lines, const SurfaceProjection& projection,
+              const UnitPoint& from, const UnitPoint& to) {
     const QPointF a = At(projection.Project(from)), b = At(projection.Project(to));
     if (std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) &&
         std::isfinite(b.y())) {
-        p.drawLine(a, b);
+        lines.emplace_back(a, b);
     }
 }
 
@@ -36,6 +39,7 @@ void DrawPiece(QPainter& p, const SurfaceProjection& projection, const UnitPoint
 
 void AddSurfaceContours(SurfaceContent& content, const std::vector<double>& levels) {
     content.figure.contours = ContourLines(content.mesh, levels);
+    KeepContourPieces(content);
 }
 
 SurfaceContourPieces ContourPiecesOf(const SurfaceContent& content, const SurfaceBox& box) {
@@ -68,35 +72,54 @@ SurfaceContourPieces ContourPiecesOf(const SurfaceContent& content, const Surfac
     return result;
 }
 
+void KeepContourPieces(SurfaceContent& content) {
+    content.contourPieces = std::make_shared<const SurfaceContourPieces>(
+        ContourPiecesOf(content, SurfaceBoxOf(content)));
+}
+
+const SurfaceContourPieces& ContourPiecesFor(const SurfaceContent& content,
+                                             SurfaceContourPieces& cut) {
+    if (content.contourPieces) return *content.contourPieces;
+    if (!content.figure.contours.empty()) cut = ContourPiecesOf(content, SurfaceBoxOf(content));
+    return cut;
+}
+
 void DrawFloorContours(QPainter& p, const SurfaceProjection& projection,
                        const SurfaceContent& content, const SurfaceContourPieces& contours,
                        double floorZ, double lineWidth) {
     const FigureContent& figure = content.figure;
     const int16_t n = std::min<int16_t>(figure.colors.levelCount, kMaxLevels);
-    if (n < 1) return;
-    QPen pen(kContourInk, lineWidth * kContourWidth);
+    if (n < 1 || contours.pieces.empty()) return;
+    // Lines of different levels never cross, so each level's may be drawn at once.
+    std::vector<std::vector<QLineF>> bySet(figure.contours.size());
     for (const SurfaceContourPiece& piece : contours.pieces) {
-        const double level = figure.contours[piece.set].level;
-        const int16_t band = LevelOf(level, figure.zMin, figure.zMax, n, 1);
-        pen.setColor(QColor::fromRgb(ToPixel(LevelColor(figure.colors.levels, band))));
-        p.setPen(pen);
         UnitPoint from = piece.from, to = piece.to;
         from.z = to.z = floorZ;
-        DrawPiece(p, projection, from, to);
+        AddPiece(bySet[piece.set], projection, from, to);
+    }
+    QPen pen(kContourInk, lineWidth * kContourWidth);
+    for (size_t set = 0; set < bySet.size(); ++set) {
+        if (bySet[set].empty()) continue;
+        const int16_t band = LevelOf(figure.contours[set].level, figure.zMin, figure.zMax, n, 1);
+        pen.setColor(QColor::fromRgb(ToPixel(LevelColor(figure.colors.levels, band))));
+        p.setPen(pen);
+        p.drawLines(bySet[set].data(), static_cast<int>(bySet[set].size()));
     }
 }
 
-void DrawCellContours(QPainter& p, const SurfaceProjection& projection,
-                      const SurfaceContourPieces& contours, size_t cell, double lineWidth) {
-    if (cell + 1 >= contours.first.size()) return;
+bool DrawCellContours(QPainter& p, const SurfaceProjection& projection,
+                      const SurfaceContourPieces& contours, size_t cell, double lineWidth,
+                      std::vector<QLineF>& lines) {
+    if (cell + 1 >= contours.first.size()) return false;
     const size_t begin = contours.first[cell], end = contours.first[cell + 1];
-    if (begin == end) return;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(kContourInk, lineWidth * kContourWidth));
+    lines.clear();
     for (size_t k = begin; k < end; ++k) {
         const SurfaceContourPiece& piece = contours.pieces[k];
-        DrawPiece(p, projection, piece.from, piece.to);
+        AddPiece(lines, projection, piece.from, piece.to);
     }
-    p.restore();
+    if (lines.empty()) return false;
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(kContourInk, lineWidth * kContourWidth));
+    p.drawLines(lines.data(), static_cast<int>(lines.size()));
+    return true;
 }

@@ -2,13 +2,14 @@
 // The contour lines of a surface figure, at levels of the map's: each line cut into its pieces
 // across the mesh's cells, so that a piece on the surface is drawn with its cell's face (hidden
 // where a nearer face hides it), and the same lines on the box's floor.
+#include <QLineF>
 #include <QPainter>
 #include <cstddef>
 #include <vector>
 
 #include "figure/surface_figure.h"
 
-// The mesh's lines at these levels, into the content's figure.
+// The mesh's lines at these levels, into the content's figure, and their pieces kept.
 void AddSurfaceContours(SurfaceContent& content, const std::vector<double>& levels);
 
 struct SurfaceContourPiece {
@@ -25,11 +26,20 @@ struct SurfaceContourPieces {
 
 SurfaceContourPieces ContourPiecesOf(const SurfaceContent& content, const SurfaceBox& box);
 
+// The content's pieces cut now and kept with it: call again after changing its contours.
+void KeepContourPieces(SurfaceContent& content);
+
+// The pieces kept with the content, else cut now into `cut`.
+const SurfaceContourPieces& ContourPiecesFor(const SurfaceContent& content,
+                                             SurfaceContourPieces& cut);
+
 // Every piece again on the floor at height floorZ (of the unit cube), in its level's colour.
 void DrawFloorContours(QPainter& painter, const SurfaceProjection& projection,
                        const SurfaceContent& content, const SurfaceContourPieces& contours,
                        double floorZ, double lineWidth);
 
-// The pieces of one cell on the surface, in dark ink.
-void DrawCellContours(QPainter& painter, const SurfaceProjection& projection,
-                      const SurfaceContourPieces& contours, size_t cell, double lineWidth);
+// The pieces of one cell on the surface, in dark ink and smooth; `lines` is room to project them
+// in. Returns whether it drew any, leaving the painter's pen and smoothing its own.
+bool DrawCellContours(QPainter& painter, const SurfaceProjection& projection,
+                      const SurfaceContourPieces& contours, size_t cell, double lineWidth,
+                      std::vector<QLineF>& lines);

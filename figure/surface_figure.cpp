@@ -1,6 +1,7 @@
 #include "figure/surface_figure.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPen>
 #include <QPolygonF>
 #include <algorithm>
@@ -91,15 +92,19 @@ struct CoveredCells {
     int fromX, toX, fromY, toY;
 };
 
-void DrawContoursOver(QPainter& p, const SurfaceScene& scene, const SurfaceContourPieces& contours,
-                      const CoveredCells& c) {
+// Returns whether it drew any.
+bool DrawContoursOver(QPainter& p, const SurfaceScene& scene, const SurfaceContourPieces& contours,
+                      const CoveredCells& c, std::vector<QLineF>& lines) {
     const size_t rows = static_cast<size_t>(scene.content.mesh.settings.yLines - 1);
+    bool drawn = false;
     for (int i = c.fromX; i < c.toX; ++i) {
         for (int j = c.fromY; j < c.toY; ++j) {
-            DrawCellContours(p, scene.projection, contours, static_cast<size_t>(i) * rows + j,
-                             scene.lineWidth);
+            drawn = DrawCellContours(p, scene.projection, contours,
+                                     static_cast<size_t>(i) * rows + j, scene.lineWidth, lines) ||
+                    drawn;
         }
     }
+    return drawn;
 }
 
 void DrawFaces(QPainter& p, const SurfaceScene& scene, const SurfaceOptions& options,
@@ -135,6 +140,7 @@ void DrawFaces(QPainter& p, const SurfaceScene& scene, const SurfaceOptions& opt
     const std::vector<int> xOrder = FarToNear(ux, scene.eye.x), yOrder = FarToNear(uy, scene.eye.y);
     p.setPen(Qt::NoPen);
     QPolygonF face(4);
+    std::vector<QLineF> cellLines;
     for (int a : xOrder) {
         for (int b : yOrder) {
             const std::array<size_t, 4> k{a * ny + b, (a + 1) * ny + b, (a + 1) * ny + b + 1,
@@ -155,10 +161,12 @@ void DrawFaces(QPainter& p, const SurfaceScene& scene, const SurfaceOptions& opt
             } else {
                 p.drawPolygon(face);
             }
-            if (!contours.pieces.empty()) {
+            if (!contours.pieces.empty() &&
                 DrawContoursOver(p, scene, contours,
-                                 {lines.x[a], lines.x[a + 1], lines.y[b], lines.y[b + 1]});
+                                 {lines.x[a], lines.x[a + 1], lines.y[b], lines.y[b + 1]},
+                                 cellLines)) {
                 p.setPen(Qt::NoPen);
+                p.setRenderHint(QPainter::Antialiasing, options.sealSeams);
             }
         }
     }
@@ -237,9 +245,8 @@ void PaintSurface(QPainter& painter, const QRectF& area, const SurfaceContent& c
     painter.setClipRect(scene.plot);
     painter.setRenderHint(QPainter::Antialiasing, true);
     DrawBoxBehind(painter, scene);
-    const SurfaceContourPieces contours = content.figure.contours.empty()
-                                              ? SurfaceContourPieces{}
-                                              : ContourPiecesOf(content, scene.box);
+    SurfaceContourPieces cut;
+    const SurfaceContourPieces& contours = ContourPiecesFor(content, cut);
     if (options.contoursOnFloor) {
         DrawFloorContours(painter, scene.projection, content, contours, FarSide(scene.eye.z),
                           l.lineWidth);

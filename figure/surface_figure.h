@@ -5,17 +5,23 @@
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
+#include <memory>
 #include <optional>
 
 #include "figure/figure_content.h"
 #include "figure/surface_projection.h"
 #include "setup/setup.h"
 
+struct SurfaceContourPieces;
+
 struct SurfaceContent {
     GridResult mesh;  // SampleSurfaceMesh's points, x and y spacing above 0
     // Title, colours, colour span and bar as the map's figure of the mesh would have them; its map
     // holds each mesh point's colour.
     FigureContent figure;
+    // The figure's contour lines cut by cell (KeepContourPieces), so that the frames of a turn
+    // need not cut them again; null to cut them for each painting.
+    std::shared_ptr<const SurfaceContourPieces> contourPieces;
 };
 
 // A face takes the colour of its first corner (lowest x, lowest y): the point whose cell the map

@@ -1,8 +1,11 @@
 #include "figure/surface_output.h"
 
+#include <QBuffer>
 #include <QPainter>
 
 #include "figure/figure_output.h"
+#include "figure/surface_svg.h"
+#include "setup/embedded_setup.h"
 
 namespace {
 
@@ -24,10 +27,18 @@ QImage SurfaceImage(const SurfaceContent& content, QSize size, const SurfaceOpti
 
 bool WriteSurfaceSvg(const SurfaceContent& content, QSize size, QIODevice* device,
                      const SurfaceOptions& options, std::string_view setupText) {
-    return WriteSvgDocument(content.figure.title, size, device, setupText,
-                            [&](QPainter& painter, const QRectF& area) {
-                                PaintSurface(painter, area, content, Smoothed(options));
-                            });
+    QBuffer drawn;
+    drawn.open(QIODevice::WriteOnly);
+    if (!WriteSvgDocument(content.figure.title, size, &drawn, {},
+                          [&](QPainter& painter, const QRectF& area) {
+                              PaintSurface(painter, area, content, Smoothed(options));
+                          })) {
+        return false;
+    }
+    QByteArray svg = SharedStyleSvg(drawn.data());
+    if (!setupText.empty())
+        svg = QByteArray::fromStdString(SvgWithSetup(svg.toStdString(), setupText));
+    return device->write(svg) == svg.size();
 }
 
 bool WriteSurfacePdf(const SurfaceContent& content, QSize size, QIODevice* device,

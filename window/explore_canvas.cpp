@@ -24,6 +24,9 @@ constexpr double kKeyZoom = 0.5;
 constexpr int kSmallestTextPixels = 12;
 // About a frame at 60 a second.
 constexpr int kMovedPaintMilliseconds = 16;
+// A figure that comes within this time of the one before is one of a moving view's; the view is
+// at rest once no figure has come for as long.
+constexpr int kMovingMilliseconds = 250;
 // A smaller rectangle is taken for a click, not a zoom.
 constexpr int kSmallestBand = 4;
 // An out-of-date picture is seen through this much white; the notice box over it is nearly opaque.
@@ -44,6 +47,20 @@ ExploreCanvas::ExploreCanvas(QWidget* parent) : QWidget(parent) {
     movedPaint_.setSingleShot(true);
     movedPaint_.setInterval(kMovedPaintMilliseconds);
     connect(&movedPaint_, &QTimer::timeout, this, [this] { update(); });
+    rest_.setSingleShot(true);
+    rest_.setInterval(kMovingMilliseconds);
+    connect(&rest_, &QTimer::timeout, this, &ExploreCanvas::Rest);
+}
+
+void ExploreCanvas::Rest() {
+    rest_.stop();
+    if (!moving_) return;
+    moving_ = false;
+    // Lines not stroked yet will be stroked exactly anyway.
+    if (inside_.isNull()) return;
+    inside_ = QPixmap();
+    figureStale_ = true;
+    update();
 }
 
 void ExploreCanvas::SetRange(const ViewRange& range) {
@@ -72,6 +89,14 @@ void ExploreCanvas::SetShown(std::shared_ptr<const ExploreResult> shown) {
     figureStale_ = true;
     movedPaint_.stop();
     inside_ = QPixmap();
+    shownStroked_ = false;
+    moving_ = sinceShown_.isValid() && sinceShown_.elapsed() < kMovingMilliseconds;
+    sinceShown_.start();
+    if (moving_) {
+        rest_.start();
+    } else {
+        rest_.stop();
+    }
     update();
 }
 
@@ -150,12 +175,14 @@ const QPixmap& ExploreCanvas::Figure() {
     const FigureContent& content = shown_ ? shown_->content : empty;
     FigureOptions options = Options();
     options.paintMapInside = inside_.isNull();
+    options.quickContours = moving_;
     PaintFigure(painter, QRectF(rect()), content, options);
     const FigureLayout layout = LayOutFigure(QRectF(rect()), content, options);
     if (!inside_.isNull()) {
         DrawKeptInside(painter, layout);
     } else if (!content.contours.empty()) {
-        ++strokedFigures_;
+        if (!shownStroked_) ++strokedFigures_;
+        shownStroked_ = true;
         KeepInside(layout);
     }
     PaintNotice(painter);

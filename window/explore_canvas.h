@@ -1,6 +1,7 @@
 #pragma once
 // The exploring view's figure surface: paints the newest figure over the view's range and turns
 // the pointer and the keys into zooms and pans, which it hands to its owner.
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -46,9 +47,16 @@ class ExploreCanvas : public QWidget {
     QPointF ValueAt(QPointF position) const;
     // Tells onPointer again where the pointer is, as the view under it has changed.
     void RefreshPointer();
-    // How many times a figure's contour lines have been stroked: once for each figure shown,
-    // however many ranges the view passes through before the next one comes.
+    // How many figures have had their contour lines stroked: once for each figure shown, however
+    // many ranges the view passes through before the next one comes (and whether stroked quickly
+    // and then again exactly at rest).
     int StrokedFigures() const { return strokedFigures_; }
+    // The figure on show came soon after the one before (the view is moving: a drag, a slider,
+    // Play), so its lines are stroked quickly; a short while after the last figure the view is
+    // at rest and its lines are stroked exactly.
+    bool Moving() const { return moving_; }
+    // The view is at rest: the lines on show, if stroked quickly, are stroked exactly.
+    void Rest();
 
     // A new range the user asked for: zoomed, panned (while the drag goes on, `ongoing` is set,
     // and the last one of the gesture comes without it).
@@ -101,6 +109,10 @@ class ExploreCanvas : public QWidget {
     FigureLayout insideLayout_;  // where inside_ was painted
     QRect insideRect_;           // the pixels of the widget it holds
     int strokedFigures_ = 0;
+    bool shownStroked_ = false;  // shown_'s lines have been stroked, quickly or exactly
+    bool moving_ = false;
+    QElapsedTimer sinceShown_;  // since the last figure came
+    QTimer rest_;
     // Layout() of layoutRect_, range_ and shown_, worked out once for the many questions of an
     // update (the map's place, its pixels, the pointer's x and y); none once one of them changes.
     mutable std::optional<FigureLayout> layout_;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "figure/figure_painter.h"
+#include "figure/surface_contours.h"
 #include "figure/surface_mesh.h"
 #include "window/explore_surface_turn.h"
 #include "window/kept_picture.h"
@@ -92,6 +93,8 @@ void ExploreSurface::ShowResult(const std::shared_ptr<const ExploreResult>& resu
         MakeSurfaceContent(*result->grid, subject_.colors, result->content.title));
     content->figure.subtitle = result->content.subtitle;
     ApplyContours(content->figure, *result->grid, subject_.contours);
+    // Cut once for every frame of this mesh: about as long as painting one.
+    KeepContourPieces(*content);
     shown_ = result;
     content_ = content;
     figure_ = QPixmap();

@@ -6,10 +6,12 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QPainter>
 #include <cmath>
 #include <vector>
 
 #include "engine/expression.h"
+#include "figure/contour_drawing.h"
 #include "figure/figure_output.h"
 #include "figure/png_encoding.h"
 #include "plot/color_presets.h"
@@ -136,6 +138,33 @@ void BM_MapImage(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(MapImage(grid, colors).constBits());
 }
 BENCHMARK(BM_MapImage)->Unit(benchmark::kMillisecond);
+
+// The contour lines at the 20 band edges of 21 levels over a 1000 x 1000 pixel map, stroked
+// exactly (argument 0), as a view at rest has them, and quickly (1), as a moving view has them.
+void BM_StrokeContours(benchmark::State& state) {
+    CExpression engine;
+    engine.SetExpression(kExpression);
+    const GridResult grid = SampleGrid(engine, MillionPoints(), nullptr);
+    FigureContent content = Content();
+    FigureColors colors = content.colors;
+    colors.levelCount = 21;
+    const ColorPreset& rainbow = ColorPresets()[0];
+    FillLevelTables(colors.levels, colors.levelCount, rainbow.mixMode, rainbow.anchors);
+    Recolor(content, grid, colors);
+    AddContours(content, grid, ContourChoice{});
+    FigureLayout layout;
+    layout.map = QRectF(0, 0, kSide, kSide);
+    layout.x = {-5, 5};
+    layout.y = {-5, 5};
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    const ContourStroke stroke = state.range(0) == 0 ? ContourStroke::Exact : ContourStroke::Quick;
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        DrawContours(painter, layout, content, stroke);
+    }
+}
+BENCHMARK(BM_StrokeContours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

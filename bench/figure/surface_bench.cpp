@@ -4,14 +4,19 @@
 // frame of the files, the coarse frame painted while turning, and the point under the pointer.
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <map>
+#include <vector>
 
 #include "figure/figure_output.h"
 #include "figure/figure_painter.h"
+#include "figure/surface_contours.h"
 #include "figure/surface_figure.h"
 #include "figure/surface_mesh.h"
+#include "figure/surface_output.h"
+#include "figure/surface_svg.h"
 #include "plot/color_presets.h"
 
 namespace {
@@ -99,6 +104,34 @@ void BM_SurfaceTurningFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SurfaceTurningFrame)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
+// A frame of a turn with 20 contour lines on the surface and on the floor: cut by cell once for
+// the mesh, as the exploring view keeps them, or (Cut) again for every frame.
+void ContourFrames(benchmark::State& state, bool keep) {
+    SurfaceContent content = Surface(static_cast<int>(state.range(0)));
+    std::vector<double> levels;
+    for (int k = 0; k < 20; ++k) levels.push_back(-0.95 + k * 0.1);
+    AddSurfaceContours(content, levels);
+    if (!keep) content.contourPieces.reset();
+    QImage image(kDefaultFigureSize, QImage::Format_RGB32);
+    SurfaceOptions options;
+    for (auto _ : state) {
+        options.view.azimuth += 1;
+        QPainter painter(&image);
+        PaintSurface(painter, kFrame, content, options);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_SurfaceContourFrame(benchmark::State& state) {
+    ContourFrames(state, true);
+}
+BENCHMARK(BM_SurfaceContourFrame)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+
+void BM_SurfaceContourFrameCut(benchmark::State& state) {
+    ContourFrames(state, false);
+}
+BENCHMARK(BM_SurfaceContourFrameCut)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+
 // The mesh point under the pointer, for the readout of every mouse move.
 void BM_SurfacePick(benchmark::State& state) {
     const SurfaceContent& content = Surface(static_cast<int>(state.range(0)));
@@ -108,5 +141,48 @@ void BM_SurfacePick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SurfacePick)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// The files of the figure at the default size, lit and smooth: how long a save takes, and how big
+// the file is (counter "bytes").
+using SurfaceWriter = bool (*)(const SurfaceContent&, QSize, QIODevice*, const SurfaceOptions&,
+                               std::string_view);
+
+void SurfaceDocument(benchmark::State& state, SurfaceWriter write) {
+    const SurfaceContent& content = Surface(static_cast<int>(state.range(0)));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        write(content, kDefaultFigureSize, &buffer, SurfaceOptions{}, {});
+        bytes = buffer.size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_SurfaceSvg(benchmark::State& state) {
+    SurfaceDocument(state, WriteSurfaceSvg);
+}
+BENCHMARK(BM_SurfaceSvg)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_SurfacePdf(benchmark::State& state) {
+    SurfaceDocument(state, WriteSurfacePdf);
+}
+BENCHMARK(BM_SurfacePdf)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The rewrite of the generator's SVG that lets the faces share their style, alone.
+void BM_SurfaceSvgSharedStyle(benchmark::State& state) {
+    const SurfaceContent& content = Surface(static_cast<int>(state.range(0)));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    WriteSvgDocument(content.figure.title, kDefaultFigureSize, &buffer, {},
+                     [&](QPainter& painter, const QRectF& area) {
+                         SurfaceOptions options;
+                         options.sealSeams = true;
+                         PaintSurface(painter, area, content, options);
+                     });
+    for (auto _ : state) benchmark::DoNotOptimize(SharedStyleSvg(buffer.data()));
+    state.counters["bytes"] = static_cast<double>(buffer.size());
+}
+BENCHMARK(BM_SurfaceSvgSharedStyle)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

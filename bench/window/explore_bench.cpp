@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "bench/window/explore_bench_view.h"
 #include "engine/expression.h"
@@ -17,8 +19,12 @@
 namespace {
 
 constexpr const char* kExpression = "Sin(x^2 + Y^2) / (x^2 + Y^2)";
+// Longer than the canvas waits before it takes the view to be at rest.
+constexpr std::chrono::milliseconds kRestWait(300);
 
-// With state.range(0) set, the view draws contour lines at the 20 band edges of 21 levels.
+// With state.range(0) set, the view draws contour lines at the 20 band edges of 21 levels: 1, the
+// updates one after another as a moving view has them; 2, each update after the view has come to
+// rest, as a single step (a key's pan) has it.
 void BM_ExploreUpdate(benchmark::State& state) {
     FrmZephyl form;
     form.TxtExpression->SetText(kExpression);
@@ -34,14 +40,20 @@ void BM_ExploreUpdate(benchmark::State& state) {
         return;
     }
     double shift = 0;
+    const bool atRest = state.range(0) == 2;
     for (auto _ : state) {
+        if (atRest) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(kRestWait);
+            state.ResumeTiming();
+        }
         shift += 1e-3;
         view.SetRange({{-5 + shift, 5 + shift}, {-5, 5}});
         WaitForNewest(view);
     }
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
-BENCHMARK(BM_ExploreUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExploreUpdate)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SamplingAlone(benchmark::State& state) {
     CExpression engine;

@@ -2,12 +2,11 @@
 // starts them for a figure beside.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "output_folder.h"
 #include "program_runner.h"
 
 namespace {
@@ -23,14 +22,8 @@ const EnvironmentSetting kNoFontConfiguration{QStringLiteral("FONTCONFIG_FILE"),
 
 using FileOption = std::pair<const char*, const char*>;  // an option and its file's name
 
-class FileRunStartTest : public ::testing::Test {
+class FileRunStartTest : public OutputFolderTest {
   protected:
-    QString PathOf(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
-    QByteArray Read(const char* name) const {
-        QFile file(PathOf(name));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-        return file.readAll();
-    }
     ProgramRun Run(const std::vector<FileOption>& files,
                    const QList<EnvironmentSetting>& settings = {}) const {
         QStringList arguments = kPlot;
@@ -38,8 +31,6 @@ class FileRunStartTest : public ::testing::Test {
             arguments << QString::fromLatin1(option) << PathOf(name);
         return RunZephyl(arguments, Platform::None, settings);
     }
-
-    QTemporaryDir dir_;
 };
 
 TEST_F(FileRunStartTest, APlotImageCsvOrSetupStartsNoFontsAndAFigureOrSurfaceDoes) {

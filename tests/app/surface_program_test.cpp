@@ -1,28 +1,21 @@
 // --surface without a display: each format, its view and size, and the setup it carries.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QSvgRenderer>
-#include <QTemporaryDir>
 #include <string>
 
 #include "figure/figure_output.h"
+#include "output_folder.h"
 #include "program_runner.h"
 #include "setup/embedded_setup.h"
 #include "setup/setup_file.h"
 
 namespace {
 
-class SurfaceProgramTest : public ::testing::Test {
+class SurfaceProgramTest : public OutputFolderTest {
   protected:
-    QString PathOf(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
-    QByteArray Read(const char* name) const {
-        QFile file(PathOf(name));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-        return file.readAll();
-    }
     // The program run with the options and --surface to the file `name`.
     QByteArray Surface(QStringList options, const char* name) const {
         const ProgramRun run = RunZephyl(options << QStringLiteral("--surface") << PathOf(name));
@@ -37,8 +30,6 @@ class SurfaceProgramTest : public ::testing::Test {
         EXPECT_TRUE(reading.setup) << reading.problem;
         return reading.setup.value_or(::Setup{});
     }
-
-    QTemporaryDir dir_;
 };
 
 const QStringList kEquation = {QStringLiteral("--expression"), QStringLiteral("SIN(x)*COS(y)"),

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "figure/surface_contours.h"
 #include "figure/surface_output.h"
@@ -78,6 +79,27 @@ TEST(SurfaceContours, FloorLinesAreDrawnUnderTheSurface) {
     floor.contoursOnFloor = true;
     EXPECT_NE(SurfaceImage(content, kSize, floor),
               SurfaceImage(content, kSize, View(-60, 30, false)));
+}
+
+// The pieces are cut once with the lines and kept: the frames of a turn paint those kept, as
+// they would paint pieces cut anew, and a copy of the content keeps them too.
+TEST(SurfaceContours, PiecesAreKeptWithTheLines) {
+    SurfaceContent content =
+        MakeSurfaceContent(MeshOf(9, [](int i, int j) { return std::hypot(i - 4.0, j - 4.0); }),
+                           DistinctColors(50), QStringLiteral("rings"));
+    AddSurfaceContours(content, {1.5, 2.5, 3.5});
+    ASSERT_TRUE(content.contourPieces);
+    EXPECT_EQ(content.contourPieces->pieces.size(),
+              ContourPiecesOf(content, SurfaceBoxOf(content)).pieces.size());
+    const SurfaceOptions o = View(-60, 30, true);
+    SurfaceContent cutEachTime = content;
+    cutEachTime.contourPieces.reset();
+    EXPECT_EQ(SurfaceImage(content, kSize, o), SurfaceImage(cutEachTime, kSize, o));
+    // Kept pieces of no lines: nothing is cut again, so no line is drawn.
+    SurfaceContent keptNone = content;
+    keptNone.contourPieces = std::make_shared<const SurfaceContourPieces>();
+    EXPECT_EQ(SurfaceImage(keptNone, kSize, o), SurfaceImage(content, kSize, View(-60, 30, false)));
+    EXPECT_NE(SurfaceImage(content, kSize, o), SurfaceImage(keptNone, kSize, o));
 }
 
 }  // namespace

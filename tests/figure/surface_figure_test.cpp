@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "figure/figure_output.h"
 #include "figure/surface_contours.h"
 #include "figure/surface_output.h"
 #include "plot/levels.h"
@@ -226,6 +229,61 @@ TEST(SurfacePdf, HoldsTheFacesAsVectorsAndRendersLikeTheImage) {
     }
     EXPECT_GT(compared, 100);
     EXPECT_EQ(same, compared);
+}
+
+QImage RenderedByQt(const QByteArray& svg) {
+    QImage image(kSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QSvgRenderer renderer(svg);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+// The surface as QSvgGenerator writes it, each face a group with its whole style.
+QByteArray GeneratorSvg(const SurfaceContent& content, SurfaceOptions o) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    o.sealSeams = true;
+    EXPECT_TRUE(WriteSvgDocument(
+        content.figure.title, kSize, &buffer, {},
+        [&](QPainter& painter, const QRectF& area) { PaintSurface(painter, area, content, o); }));
+    return buffer.data();
+}
+
+// The faces share their style: a lit mesh of 100 x 100 points, which the generator alone writes
+// in about 3.9 MB, and every pixel of the document as the generator's own draws it.
+TEST(SurfaceSvg, FacesShareTheirStyleAndDrawTheSame) {
+    SurfaceContent big =
+        MakeSurfaceContent(Hills(100), DistinctColors(100), QStringLiteral("small"));
+    SurfaceOptions lit;
+    lit.view = {-60, 30, 1};
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(WriteSurfaceSvg(big, kSize, &buffer, lit));
+    EXPECT_LT(buffer.size(), 1'500'000);
+    EXPECT_GT(GeneratorSvg(big, lit).size(), 2 * buffer.size());
+    // Each cell's contour pieces between its faces need no style of their own either.
+    AddSurfaceContours(big, {-3, -2, -1, 0, 1, 2, 3});
+    QBuffer contoured;
+    contoured.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(WriteSurfaceSvg(big, kSize, &contoured, lit));
+    EXPECT_LT(contoured.size() * 5, GeneratorSvg(big, lit).size() * 2);
+
+    SurfaceContent content =
+        MakeSurfaceContent(Hills(24), DistinctColors(100), QStringLiteral("same"));
+    AddSurfaceContours(content, {-1, 0, 1});
+    for (const SurfaceOptions& o : {lit, Unlit(130, 60)}) {
+        QBuffer svg;
+        svg.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(WriteSurfaceSvg(content, kSize, &svg, o));
+        const QImage generator = RenderedByQt(GeneratorSvg(content, o));
+        EXPECT_TRUE(RenderedByQt(svg.data()) == generator);
+        const QImage rsvg = RenderedByRsvg(svg.data());
+        if (rsvg.isNull()) continue;
+        EXPECT_TRUE(rsvg.convertToFormat(QImage::Format_RGB32) ==
+                    RenderedByRsvg(GeneratorSvg(content, o)).convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 // The three axes are labelled; under Log Scale the heights are logarithms, and the z axis says

@@ -8,15 +8,18 @@
 #include "window/explore_canvas.h"
 #include "window/explore_evaluator.h"
 
-inline QImage FigurePaintedStraight(const ExploreCanvas& canvas, const QString& title) {
+inline QImage FigurePaintedStraight(const ExploreCanvas& canvas, const QString& title,
+                                    bool quickContours = false) {
     const double ratio = canvas.devicePixelRatioF();
     QPixmap pixmap(canvas.size() * ratio);
     pixmap.setDevicePixelRatio(ratio);
     QPainter painter(&pixmap);
     FigureContent empty;
     empty.title = title;
+    FigureOptions options = canvas.Options();
+    options.quickContours = quickContours;
     PaintFigure(painter, QRectF(canvas.rect()), canvas.Shown() ? canvas.Shown()->content : empty,
-                canvas.Options());
+                options);
     painter.end();
     return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
 }

@@ -26,6 +26,11 @@ class ExploreCanvasTest : public ExploreViewTest {
         WaitForView();
     }
     ExploreCanvas& Canvas() { return *view->Canvas; }
+    // Until the newest figure is on show and the view is at rest, its lines stroked exactly.
+    void WaitForView() {
+        ExploreViewTest::WaitForView();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Canvas().Moving(); }, kWaitMs));
+    }
     // A canvas that has painted nothing before, given what the view's canvas shows.
     QImage FreshCanvasGrab(const QString& title) {
         ExploreCanvas fresh(nullptr);
@@ -103,6 +108,35 @@ TEST_F(ExploreCanvasTest, ContourLinesAreStrokedOnceForEachFigure) {
     Grabbed(Canvas());
     EXPECT_EQ(Canvas().StrokedFigures(), stroked + 1);
     EXPECT_FALSE(Canvas().Shown()->content.contours.empty());
+}
+
+// A figure that comes hard on the heels of the one before is one of a moving view: its lines are
+// stroked quickly, without antialiasing; once no figure has come for a while, they are stroked
+// exactly, as a figure at rest is painted.
+TEST_F(ExploreCanvasTest, AMovingViewIsStrokedQuicklyAndExactlyOnceAtRest) {
+    const QString title = QStringLiteral("x*x + y*y");
+    const auto before = Canvas().Shown();
+    view->SetRange({{0.5, 1.5}, {0.5, 1.5}});
+    WaitForView();
+    const auto after = Canvas().Shown();
+    ASSERT_NE(before, after);
+    ASSERT_FALSE(after->content.contours.empty());
+
+    ExploreCanvas canvas(nullptr);
+    canvas.resize(Canvas().size());
+    canvas.SetRange(Canvas().Range());
+    canvas.SetTitle(title);
+    canvas.SetShown(before);
+    EXPECT_FALSE(canvas.Moving()) << "the first figure comes to a view at rest";
+    canvas.SetShown(after);
+    ASSERT_TRUE(canvas.Moving());
+    const QImage quick = FigurePaintedStraight(canvas, title, true);
+    const QImage exact = FigurePaintedStraight(canvas, title);
+    ASSERT_NE(quick, exact);
+    EXPECT_EQ(Grabbed(canvas), quick);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !canvas.Moving(); }, kWaitMs));
+    EXPECT_EQ(Grabbed(canvas), exact);
+    EXPECT_EQ(canvas.StrokedFigures(), 1) << "a figure counts once, however it was stroked";
 }
 
 TEST_F(ExploreCanvasTest, TheRubberBandAndTheFocusFrameAreNotKept) {

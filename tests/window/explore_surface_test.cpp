@@ -14,6 +14,7 @@
 
 #include "explore_fixture.h"
 #include "figure/axis_ticks.h"
+#include "figure/surface_contours.h"
 #include "figure/surface_mesh.h"
 #include "figure/view_readout.h"
 #include "window/explore_canvas.h"
@@ -367,6 +368,9 @@ TEST_F(ExploreSurfaceTest, Screenshot) {
     QTest::keyClick(Surface(), Qt::Key_Home);
     view->ChkContours->click();
     ASSERT_FALSE(Surface()->Content()->figure.contours.empty());
+    // Cut by cell once for all the frames of the turns to come.
+    ASSERT_TRUE(Surface()->Content()->contourPieces);
+    EXPECT_FALSE(Surface()->Content()->contourPieces->pieces.empty());
     Surface()->Settle();
     save("explore_surface_contours.png");
 }
