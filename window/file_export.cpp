@@ -57,7 +57,8 @@ std::string SetupTextOf(const std::optional<Setup>& setup) {
     return setup ? WriteSetup(*setup) : std::string();
 }
 
-// The map's figure, which the writers hold by reference: they live no longer than the call.
+}  // namespace
+
 FigureWriters MapFigureWriters(const FigureContent& content) {
     return {[&content](QSize size) { return FigureImage(content, size); },
             [&content](QSize size, QIODevice* device, std::string_view setupText) {
@@ -67,8 +68,6 @@ FigureWriters MapFigureWriters(const FigureContent& content) {
                 return WriteFigurePdf(content, size, device, setupText);
             }};
 }
-
-}  // namespace
 
 OutputFile OutputFile::Named(const QString& path) {
     return {QFile::encodeName(path).toStdString(), false};
@@ -145,11 +144,6 @@ std::optional<QString> SaveFigureFile(const FigureWriters& writers, QSize size,
 std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
                                       const OutputFile& target, const std::optional<Setup>& setup) {
     return SaveFigureFile(MapFigureWriters(content), size, target, setup);
-}
-
-std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size, const QString& path,
-                                      const std::optional<Setup>& setup) {
-    return SaveFigureFile(content, size, OutputFile::Named(path), setup);
 }
 
 std::unique_ptr<QMimeData> FigureMimeData(const FigureWriters& writers, QSize size,

@@ -51,8 +51,6 @@ std::optional<QString> SaveGridCsvFile(const GridResult& grid, const QString& pa
 std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size,
                                       const OutputFile& target,
                                       const std::optional<Setup>& setup = std::nullopt);
-std::optional<QString> SaveFigureFile(const FigureContent& content, QSize size, const QString& path,
-                                      const std::optional<Setup>& setup = std::nullopt);
 
 // Any kind of figure, drawn for each format: as an image, and written as SVG or PDF with the
 // setup's text in the document.
@@ -60,6 +58,8 @@ struct FigureWriters {
     std::function<QImage(QSize size)> image;
     std::function<bool(QSize size, QIODevice*device, std::string_view setupText)> svg, pdf;
 };
+// The map's figure; the writers hold it by reference, so they live no longer than it.
+FigureWriters MapFigureWriters(const FigureContent& content);
 std::optional<QString> SaveFigureFile(const FigureWriters& writers, QSize size,
                                       const OutputFile& target,
                                       const std::optional<Setup>& setup = std::nullopt);

@@ -139,15 +139,20 @@ void PlotMenu::MnuCopyFigure_Click() {
 }
 
 void PlotMenu::MnuSaveFigureAs_Click() {
-    const auto figure = PlotFigure();
-    if (!figure) return;
-    const QString path = ChooseTarget(QStringLiteral("Save Figure As"), FigureFilter(),
-                                      QStringLiteral("figure.png"));
+    if (const auto figure = PlotFigure()) {
+        SaveFigureAs(QStringLiteral("Save Figure As"), QStringLiteral("figure.png"),
+                     MapFigureWriters(*figure), host_.lastSetup());
+    }
+}
+
+void PlotMenu::SaveFigureAs(const QString& caption, const QString& suggestedName,
+                            const FigureWriters& writers, const std::optional<Setup>& setup) {
+    const QString path = ChooseTarget(caption, FigureFilter(), suggestedName);
     if (path.isEmpty()) return;
     const std::optional<QSize> size = ChooseFigureSize(host_.window, figureSize_);
     if (!size) return;
     figureSize_ = *size;
-    Conclude(path, SaveFigureFile(*figure, *size, path, host_.lastSetup()));
+    Conclude(path, SaveFigureFile(writers, *size, OutputFile::Named(path), setup));
 }
 
 std::shared_ptr<const SurfaceContent> PlotMenu::PlotSurface() {
@@ -178,18 +183,12 @@ void PlotMenu::MnuCopySurface_Click() {
 }
 
 void PlotMenu::MnuSaveSurfaceAs_Click() {
-    const auto surface = PlotSurface();
-    if (!surface) return;
-    const QString path = ChooseTarget(QStringLiteral("Save Surface As"), FigureFilter(),
-                                      QStringLiteral("surface.png"));
-    if (path.isEmpty()) return;
-    const std::optional<QSize> size = ChooseFigureSize(host_.window, figureSize_);
-    if (!size) return;
-    figureSize_ = *size;
-    const SurfaceOptions options = PlotSurfaceOptions();
-    Conclude(path,
-             SaveFigureFile(SurfaceFigureWriters(*surface, options), *size, OutputFile::Named(path),
-                            WithSurfaceAngles(host_.lastSetup(), options.view)));
+    if (const auto surface = PlotSurface()) {
+        const SurfaceOptions options = PlotSurfaceOptions();
+        SaveFigureAs(QStringLiteral("Save Surface As"), QStringLiteral("surface.png"),
+                     SurfaceFigureWriters(*surface, options),
+                     WithSurfaceAngles(host_.lastSetup(), options.view));
+    }
 }
 
 ExploreView* PlotMenu::Explorer() const {

@@ -20,6 +20,7 @@
 #include "window/explore_link.h"
 
 class ExploreView;
+struct FigureWriters;
 class PictureBox;
 class QAction;
 class QKeySequence;
@@ -88,6 +89,9 @@ class PlotMenu : public QObject {
     // cancelled.
     QString ChooseTarget(const QString& caption, const QString& filter,
                          const QString& suggestedName);
+    // Save Figure As and Save Surface As: the file, then the size, then the figure written.
+    void SaveFigureAs(const QString& caption, const QString& suggestedName,
+                      const FigureWriters& writers, const std::optional<Setup>& setup);
     // Reports a failure, or remembers the folder of a file written.
     void Conclude(const QString& path, const std::optional<QString>& failure);
 
