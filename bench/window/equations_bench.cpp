@@ -4,7 +4,8 @@
 // hidden window; beside them the floor, the same formulas vectorised by the compiler with
 // -ffast-math. Each counter ns_per_point is the time per grid point. Before measuring, every
 // native loop is checked to give SampleGrid's holes and, within rounding, its values: the native
-// loops call the C library, the language SLEEF, and the two may differ in the last bit.
+// loops call the C library, the language SLEEF, and the two may differ in the last bit. Last, the
+// memory-bandwidth floor: a grid's doubles only written, on one thread and on every thread.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -245,6 +246,31 @@ void BM_SampleGridAll(benchmark::State& state) {
     Sampling(state, DefaultSamplingThreads());
 }
 
+// The memory-bandwidth floor: a fresh grid's million doubles written, nothing computed, on one
+// thread and on the kept threads that the sampling uses, in lines shared as the sampling shares
+// them. No sampling of a grid can take less.
+void Writing(benchmark::State& state, int threads) {
+    const GridSettings s = SettingsOf(2);
+    for (auto _ : state) {
+        GridValues values(static_cast<size_t>(kLines) * kLines);
+        RunOnKeptThreads(kLines, threads, [&values, &s](int line) {
+            double* row = values.data() + static_cast<size_t>(line) * kLines;
+            for (int j = 0; j < kLines; ++j) row[j] = GridCoordinate(j + 1, s.ySpacing, s.yMin);
+        });
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.counters["ns_per_point"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kPoints * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_Write1(benchmark::State& state) {
+    Writing(state, 1);
+}
+void BM_WriteAll(benchmark::State& state) {
+    Writing(state, DefaultSamplingThreads());
+}
+
 void BM_Calculate(benchmark::State& state) {
     const int equation = static_cast<int>(state.range(0));
     const Range r = RangeOf(equation);
@@ -264,6 +290,8 @@ BENCHMARK(BM_Native)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK(BM_Floor)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SampleGrid1)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SampleGridAll)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Write1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Calculate)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
