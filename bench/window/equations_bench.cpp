@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -239,6 +241,25 @@ void Sampling(benchmark::State& state, int threads) {
     PerPoint(state, equation);
 }
 
+// Runs apart, the kept threads asleep when each starts, as when the runs follow the user's steps.
+void BM_SampleGridAllApart(benchmark::State& state) {
+    const int equation = static_cast<int>(state.range(0));
+    const GridSettings s = SettingsOf(equation);
+    CExpression engine;
+    engine.SetExpression(TextOf(equation));
+    SamplingControl control;
+    control.onXLine = [](int) {};
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const auto start = std::chrono::steady_clock::now();
+        GridResult g = SampleGrid(engine, s, control);
+        benchmark::DoNotOptimize(g.gridValues.data());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    PerPoint(state, equation);
+}
+
 void BM_SampleGrid1(benchmark::State& state) {
     Sampling(state, 1);
 }
@@ -290,6 +311,7 @@ BENCHMARK(BM_Native)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK(BM_Floor)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SampleGrid1)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SampleGridAll)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SampleGridAllApart)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Write1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Calculate)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
