@@ -26,6 +26,7 @@ constexpr auto kReportInterval = std::chrono::milliseconds(10);
 // The lines go out in blocks, about this many for each thread: few enough that taking one costs
 // nothing beside it, enough that the threads end together.
 constexpr int kBlocksPerThread = 8;
+constexpr int kBlocksWhileAThreadStarts = 2;
 
 // What the threads of one run share: the next block of lines to take, and what is done. Each
 // line's flag and each block's range is written by the one thread that sampled it, and read
@@ -47,6 +48,12 @@ class SharedRun {
         if (failure_) std::rethrow_exception(failure_);
     }
     bool Stopped() const { return stopped_.load(std::memory_order_relaxed); }
+    // Setting up and waking a thread takes about as long as a few blocks of a quick expression: a
+    // thread is worth starting while more blocks are left than the running ones take meanwhile.
+    bool WorthAnotherThread(int running) const {
+        const int left = blocks_ - nextBlock_.load(std::memory_order_relaxed);
+        return running == 0 || left > kBlocksWhileAThreadStarts * running;
+    }
     // The workers stop at their next point, as after a failure.
     void Abandon() { abandon_ = true; }
 
@@ -234,6 +241,7 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
     try {
         int started = 0;
         for (auto& sampler : samplers) {
+            if (!run.WorthAnotherThread(started)) break;
             sampler = std::make_unique<LineSampler>(base.Clone(), s, ys.data(), firstPointInError);
             if (!WorkerPool::Shared().Submit(work, started, batch)) break;
             ++started;
