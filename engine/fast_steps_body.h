@@ -78,19 +78,19 @@ inline bool GuardHolds(double a, double b) {
 // selects over a chunk, with no branch per point, so that it vectorises.
 template <int code, typename A, typename B>
 void MarkDomainErrors(FastFrame& f, A a, B b, int below) {
-    bool anyFails = false;
-    for (int i = 0; i < f.count; ++i) anyFails |= !GuardHolds<code>(a(i), b(i));
-    if (!anyFails) return;
     constexpr int kMarkChunk = 256;
     uint8_t fails[kMarkChunk];
     for (int i = 0; i < f.count; i += kMarkChunk) {
         const int n = std::min(kMarkChunk, f.count - i);
+        unsigned any = 0;
         for (int j = 0; j < n; ++j) {
             const double u = a(i + j), v = b(i + j);
             const bool guardFails = !GuardHolds<code>(u, v), finiteU = Finite(u),
                        finiteV = Finite(v);
             fails[j] = guardFails && finiteU && finiteV;
+            any |= fails[j];
         }
+        if (any == 0) continue;
         for (int d = 1; d <= below; ++d) {
             const double* level = f.Level(d) + i;
             for (int j = 0; j < n; ++j) fails[j] &= Finite(level[j]);
