@@ -141,11 +141,12 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
     // A value worked out once stays at the first point of its level until a step over every point
     // may read it; a guard also looks at the levels below the ones it takes.
     uint64_t pending = 0;  // bit d: level d holds its value at the first point only
-    const auto spread = [&frame, &pending, count](int toDepth) {
+    const auto fill = ActiveBlockLoops().fill;
+    const auto spread = [&frame, &pending, count, fill](int toDepth) {
         for (int d = 1; d <= toDepth && pending != 0; ++d) {
             if ((pending >> d) & 1u) {
                 double* level = frame.Level(d);
-                std::fill(level + 1, level + count, level[0]);
+                fill(level + 1, count - 1, level[0]);
             }
         }
         pending = 0;

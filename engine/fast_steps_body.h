@@ -82,15 +82,17 @@ void MarkDomainErrors(FastFrame& f, A a, B b, int below) {
     uint8_t fails[kMarkChunk];
     for (int i = 0; i < f.count; i += kMarkChunk) {
         const int n = std::min(kMarkChunk, f.count - i);
-        unsigned any = 0;
+        // Mostly the guard holds everywhere: a test in lanes as wide as the values first.
+        uint64_t any = 0;
+        for (int j = 0; j < n; ++j)
+            any |= static_cast<uint64_t>(!GuardHolds<code>(a(i + j), b(i + j)));
+        if (any == 0) continue;
         for (int j = 0; j < n; ++j) {
             const double u = a(i + j), v = b(i + j);
             const bool guardFails = !GuardHolds<code>(u, v), finiteU = Finite(u),
                        finiteV = Finite(v);
             fails[j] = guardFails && finiteU && finiteV;
-            any |= fails[j];
         }
-        if (any == 0) continue;
         for (int d = 1; d <= below; ++d) {
             const double* level = f.Level(d) + i;
             for (int j = 0; j < n; ++j) fails[j] &= Finite(level[j]);
@@ -533,6 +535,10 @@ uint64_t CopyNotFiniteBits(const double* values, int count, double* out) {
     return any | other;
 }
 
-constexpr BlockLoops kBlockLoops = {&NotFiniteBits, &CopyNotFiniteBits};
+void Fill(double* out, int count, double value) {
+    std::fill_n(out, count, value);
+}
+
+constexpr BlockLoops kBlockLoops = {&NotFiniteBits, &CopyNotFiniteBits, &Fill};
 
 // NOLINTEND(misc-definitions-in-headers)
