@@ -113,21 +113,40 @@ auto Fixed(double k) {
 // arguments copied aside first so that the kernel writes over none of them.
 constexpr int kChunk = 256;
 
-// The points of the chunk [i, i + n) still to be worked out, neither a hole already nor left to
-// the general evaluator, listed in at unless that is all n of them; their number. A value worked
-// out once for every point is worked out whatever its first point's marks.
-int Pending(const FastFrame& f, int i, int n, int16_t* at) {
-    if (f.oneForAll) return n;
-    unsigned any = 0;
-    for (int j = 0; j < n; ++j) any |= f.domainError[i + j] | f.declined[i + j];
-    if (any == 0) return n;
+// Whether point i is a hole already or left to the general evaluator.
+inline bool Marked(const FastFrame& f, int i) {
+    return (f.domainError[i] | f.declined[i]) != 0;
+}
+
+// How a chunk of points goes through a kernel: a chunk with no marked point, or only a few, runs
+// whole, the few riding in vectors that run anyway and made NaN afterwards (masked); a chunk with
+// many has only its pending points listed in at, and m of them run.
+struct ChunkPlan {
+    int m = 0;
+    bool masked = false;
+};
+
+// A value worked out once for every point is worked out whatever its first point's marks.
+ChunkPlan PlanChunk(const FastFrame& f, int i, int n, int16_t* at) {
+    if (f.oneForAll) return {n, false};
+    int marked = 0;
+    for (int j = 0; j < n; ++j) marked += Marked(f, i + j);
+    if (marked == 0) return {n, false};
+    // Listing the pending points and gathering their arguments costs about what a kernel takes
+    // over a quarter of the points.
+    if (marked * 4 < n) return {n, true};
     // Every index is written and the count moves on past the pending ones: no branch per point.
     int m = 0;
     for (int j = 0; j < n; ++j) {
         at[m] = static_cast<int16_t>(j);
-        m += (f.domainError[i + j] | f.declined[i + j]) == 0;
+        m += !Marked(f, i + j);
     }
-    return m;
+    return {m, false};
+}
+
+// The marked points of a chunk that ran whole made NaN, as the failed values they stand for.
+void MaskMarked(const FastFrame& f, int i, int n, double* results) {
+    for (int j = 0; j < n; ++j) results[j] = Marked(f, i + j) ? kNaN : results[j];
 }
 
 template <int code, typename A, typename B>
@@ -137,7 +156,8 @@ void RunBinaryInArrays(FastFrame& f, double* out, A a, B b) {
     int16_t at[kChunk];
     for (int i = 0; i < f.count; i += kChunk) {
         const int n = std::min(kChunk, f.count - i);
-        const int m = Pending(f, i, n, at);
+        const ChunkPlan plan = PlanChunk(f, i, n, at);
+        const int m = plan.m;
         double* results = out + i;
         if (m == n) {
             for (int j = 0; j < n; ++j) {
@@ -157,6 +177,7 @@ void RunBinaryInArrays(FastFrame& f, double* out, A a, B b) {
         if constexpr (row.needsFiniteArguments) {
             for (int j = 0; j < m; ++j) results[j] = UnlessNotFinite(results[j], as[j], bs[j]);
         }
+        if (plan.masked) MaskMarked(f, i, n, results);
         if (m != n) {
             for (int j = 0; j < m; ++j) out[i + at[j]] = rs[j];
         }
@@ -170,7 +191,8 @@ void RunUnaryInArrays(FastFrame& f, double* t) {
     int16_t at[kChunk];
     for (int i = 0; i < f.count; i += kChunk) {
         const int n = std::min(kChunk, f.count - i);
-        const int m = Pending(f, i, n, at);
+        const ChunkPlan plan = PlanChunk(f, i, n, at);
+        const int m = plan.m;
         double* results = t + i;
         if (m == n) {
             std::copy_n(t + i, n, as);
@@ -183,6 +205,7 @@ void RunUnaryInArrays(FastFrame& f, double* t) {
         if constexpr (row.needsFiniteArguments) {
             for (int j = 0; j < m; ++j) results[j] = UnlessNotFinite(results[j], as[j]);
         }
+        if (plan.masked) MaskMarked(f, i, n, results);
         if (m != n) {
             for (int j = 0; j < m; ++j) t[i + at[j]] = rs[j];
         }

@@ -422,6 +422,27 @@ TEST(BlockEvaluator, APointAGuardHasMadeAHoleRunsNoLaterKernel) {
     ForceVectorKind(before);
 }
 
+// A block with a few holes runs its later kernels over every point and throws the holes' results
+// away; one with many leaves the holes out. Either way each point is what Value gives.
+TEST(BlockEvaluator, FewOrManyHolesInABlockGiveWhatValueGives) {
+    const char* texts[] = {"SIN(LN(y) * x)", "POW(LOG(y), x) + y", "ATAN(ACOS(y - 1.5) * x)",
+                           "LN(LN(y)) * 2"};
+    for (const VectorKind kind : AvailableVectorKinds()) {
+        const ForcedVectorKind forced(kind);
+        for (const int holes : {1, 10, 63, 64, 65, 101, 255}) {
+            std::vector<double> ys;
+            for (int k = 0; k < kBlock; ++k) ys.push_back(k < holes ? -0.5 - k : 1.0 + k / 64.0);
+            std::swap(ys[0], ys[kBlock / 2]);  // holes not only at the start
+            for (const char* text : texts) {
+                Tally tally;
+                CheckBlock(text, true, 1.25, ys, tally);
+                EXPECT_EQ(tally.exact, 0) << text << " with " << holes << " holes";
+                EXPECT_GE(tally.holes, holes) << text;
+            }
+        }
+    }
+}
+
 // How a row is written with the given arguments: "a ^ b", "-a", "NOT a", "MID(a, b, c)".
 std::string Written(const OperatorRow& row, const std::vector<std::string>& arguments) {
     const std::string symbol(row.symbol);
