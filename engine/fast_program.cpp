@@ -135,7 +135,8 @@ bool FastProgram::MayMarkPoints() const {
     });
 }
 
-void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSteps) const {
+void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSteps,
+                           const std::vector<FastSpan>& spans, SpanValues* values) const {
     frame.depth = 0;
     const int count = frame.count;
     // A value worked out once stays at the first point of its level until a step over every point
@@ -151,7 +152,16 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
         }
         pending = 0;
     };
+    size_t nextSpan = 0;
     for (size_t k = 0; k < ops_.size(); ++k) {
+        if (nextSpan < spans.size() && static_cast<size_t>(spans[nextSpan].first) == k) {
+            spread(frame.depth);  // a span's marks depend on the values below it
+            values->Place(static_cast<int>(nextSpan), frame);
+            ++frame.depth;
+            k = static_cast<size_t>(spans[nextSpan].last);
+            ++nextSpan;
+            continue;
+        }
         const FastOp& op = ops_[k];
         if (!sameSteps[k] || count <= 1) {
             spread(frame.depth);
@@ -166,6 +176,117 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
         pending |= uint64_t{1} << frame.depth;
     }
     spread(frame.depth);
+}
+
+void FastProgram::RunSpan(FastFrame& frame, FastSpan span) const {
+    frame.depth = 0;
+    for (int k = span.first; k <= span.last; ++k) {
+        const FastOp& op = ops_[static_cast<size_t>(k)];
+        op.run(op, frame);
+    }
+}
+
+namespace {
+
+// What the analysis of spans knows of one value on the stack: the first step of the part that
+// works it out, whether that part reads only the allowed variables, reads the needed one, and
+// calls a library function.
+struct SpanLevel {
+    int first = 0;
+    bool allowed = true, needed = false, library = false;
+
+    void Read(uint8_t v, uint32_t variables, int neededVariable) {
+        allowed = allowed && ((variables >> v) & 1u) != 0;
+        needed = needed || v == neededVariable;
+    }
+    void Join(const SpanLevel& other) {
+        first = std::min(first, other.first);
+        allowed = allowed && other.allowed;
+        needed = needed || other.needed;
+        library = library || other.library;
+    }
+};
+
+// The level that step k leaves on top, from the levels before it.
+SpanLevel LevelAfter(const FastOp& op, int k, std::vector<SpanLevel>& levels, uint32_t variables,
+                     int needed) {
+    const auto pushed = [k]() {
+        SpanLevel level;
+        level.first = k;
+        return level;
+    };
+    const auto pop = [&levels]() {
+        const SpanLevel top = levels.back();
+        levels.pop_back();
+        return top;
+    };
+    SpanLevel top;
+    switch (op.kind) {
+        case FastKind::PushVariable:
+            top = pushed();
+            top.Read(op.var, variables, needed);
+            return top;
+        case FastKind::PushConstant:
+            return pushed();
+        case FastKind::Choice:
+            top = pushed();
+            for (uint8_t v : {op.var, op.var2, op.var3, op.var4}) top.Read(v, variables, needed);
+            return top;
+        case FastKind::Whole:
+            return pop();
+        case FastKind::Apply1:
+            top = pop();
+            break;
+        case FastKind::Apply3:
+            top = pop();
+            if (op.operands == Operands::VariableVariable) {
+                top.Read(op.var, variables, needed);
+                top.Read(op.var2, variables, needed);
+            } else {
+                top.Join(pop());
+                top.Join(pop());
+            }
+            break;
+        case FastKind::Apply2:
+            if (op.operands == Operands::VariableVariable) {
+                top = pushed();
+            } else {
+                top = pop();
+            }
+            if (op.operands == Operands::StackTop) top.Join(pop());
+            if (op.operands == Operands::TopVariable || op.operands == Operands::VariableVariable ||
+                op.operands == Operands::TopProduct) {
+                top.Read(op.var, variables, needed);
+            }
+            if (op.operands == Operands::VariableVariable || op.operands == Operands::TopProduct) {
+                top.Read(op.var2, variables, needed);
+            }
+            break;
+    }
+    top.library = top.library || Row(op.code).inArrays;
+    return top;
+}
+
+}  // namespace
+
+std::vector<FastSpan> FastProgram::SpansReading(uint32_t variables, int needed) const {
+    std::vector<SpanLevel> levels;
+    std::vector<FastSpan> candidates;
+    for (size_t k = 0; k < ops_.size(); ++k) {
+        const SpanLevel top = LevelAfter(ops_[k], static_cast<int>(k), levels, variables, needed);
+        levels.push_back(top);
+        if (top.allowed && top.needed && top.library) {
+            candidates.push_back({top.first, static_cast<int>(k)});
+        }
+    }
+    // Parts nest or lie apart; from the last, a part inside the one kept before it is dropped.
+    std::vector<FastSpan> spans;
+    for (auto c = candidates.rbegin(); c != candidates.rend(); ++c) {
+        if (!spans.empty() && c->first >= spans.back().first) continue;
+        spans.push_back(*c);
+    }
+    std::reverse(spans.begin(), spans.end());
+    return spans;
 }
 
 bool FastProgram::Run(double& result) const {
