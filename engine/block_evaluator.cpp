@@ -69,7 +69,7 @@ void WriteOutcomes(const double* results, const double* ys, const uint8_t* domai
         const bool yExact = readsY && !(ys[k] - ys[k] == 0);
         uint8_t outcome = finite ? value : otherFailure;
         outcome = domainError[k] != 0 ? hole : outcome;
-        outcome = (declined[k] != 0) | yExact ? exact : outcome;
+        outcome = ((declined[k] != 0) | yExact) ? exact : outcome;
         outcomes[k] = static_cast<BlockOutcome>(outcome);
     }
 }
