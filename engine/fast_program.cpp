@@ -68,8 +68,11 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
     for (size_t k = 0; k < ops_.size(); ++k) {
         const FastOp& op = ops_[k];
         // A guard marks points one by one, and an integer result its points beyond the 32-bit
-        // range: those steps run over every point.
-        const bool perPoint = op.kind == FastKind::Whole || Row(op.code).guard != Guard::None;
+        // range: those steps run over every point; but a guard on one argument that is the same
+        // at every point holds at all points or at none, and is tested once as the step runs.
+        const bool guarded = Row(op.code).guard != Guard::None;
+        const bool perPoint =
+            op.kind == FastKind::Whole || (guarded && op.kind != FastKind::Apply1);
         bool same = false;
         switch (op.kind) {
             case FastKind::PushVariable:
@@ -124,7 +127,7 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
         }
         same = same && !perPoint;
         levels.back() = same;
-        sameSteps[k] = same;
+        sameSteps[k] = same ? (guarded ? kSameWhereGuardHolds : kSame) : 0;
     }
     return sameSteps;
 }
@@ -163,7 +166,11 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
             continue;
         }
         const FastOp& op = ops_[k];
-        if (!sameSteps[k] || count <= 1) {
+        const double* top = frame.Level(frame.depth);
+        const bool once =
+            sameSteps[k] == kSame || (sameSteps[k] == kSameWhereGuardHolds &&
+                                      GuardHoldsOn(Row(op.code).guard, top[0], top[0]));
+        if (!once || count <= 1) {
             spread(frame.depth);
             op.run(op, frame);
             continue;

@@ -58,18 +58,23 @@ constexpr bool SecondFromLevel(Operands form) {
            form == Operands::TopProduct;  // a product of two variables may overflow
 }
 
+inline bool GuardHoldsOn(Guard guard, double a, double b) {
+    switch (guard) {
+        case Guard::NonZeroDivisor:
+            return b != 0;
+        case Guard::Positive:
+            return a > 0;
+        case Guard::UnitInterval:
+            return (a >= -1) & (a <= 1);
+        case Guard::None:
+            break;
+    }
+    return true;
+}
+
 template <int code>
 inline bool GuardHolds(double a, double b) {
-    constexpr Guard guard = Row(code).guard;
-    if constexpr (guard == Guard::NonZeroDivisor) {
-        return b != 0;
-    } else if constexpr (guard == Guard::Positive) {
-        return a > 0;
-    } else if constexpr (guard == Guard::UnitInterval) {
-        return (a >= -1) & (a <= 1);
-    } else {
-        return true;
-    }
+    return GuardHoldsOn(Row(code).guard, a, b);
 }
 
 // Marks the points where the guard does not hold while every value so far is finite: there the

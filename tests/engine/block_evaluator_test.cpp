@@ -514,6 +514,32 @@ TEST(BlockEvaluator, APartReadingYAloneRunsItsKernelOncePerBlockOfYs) {
     ForceVectorKind(before);
 }
 
+// A guarded function of x alone holds at every point of a line or at none: where it holds it runs
+// once for the block, where it does not every point is what Value makes of it. (The counted
+// kernels stand for sine and logarithm only.)
+TEST(BlockEvaluator, AGuardedFunctionOfXAloneRunsOnceWhereItsGuardHolds) {
+    VectorFunctions counted = {CountedSin, CountedSin, CountedSin, CountedSin,
+                               CountedLog, CountedSin, nullptr};
+    const VectorKind before = ActiveVectorKind();
+    UseVectorFunctions(counted);
+    std::vector<double> ys;
+    for (int k = 0; k < kBlock; ++k) ys.push_back(k - 100.5);
+    for (const bool raise : {true, false}) {
+        logPoints = 0;
+        Tally tally;
+        CheckLines("LN(x) * y", raise, {2.0}, {ys}, tally);
+        EXPECT_EQ(logPoints, 1);
+        EXPECT_EQ(tally.values, kBlock);
+        for (const char* text :
+             {"LN(x) * y", "1 / (y + 0.5) + LN(x)", "SQR(y) + LN(x)", "SIN(LOG(x) * y)"}) {
+            Tally failing;
+            CheckLines(text, raise, {-2.0, 0.0, 8.0}, {ys}, failing);
+            EXPECT_GT(failing.holes, kBlock) << text;
+        }
+    }
+    ForceVectorKind(before);
+}
+
 // How a row is written with the given arguments: "a ^ b", "-a", "NOT a", "MID(a, b, c)".
 std::string Written(const OperatorRow& row, const std::vector<std::string>& arguments) {
     const std::string symbol(row.symbol);
