@@ -228,6 +228,27 @@ void RunBinary(FastFrame& f, double* out, A a, B b, int below) {
     }
 }
 
+// A constant divisor is rounded and tested once, outside the loop: left inside, the compiler
+// splits the loop on it and leaves the split loops unvectorised.
+template <int code>
+constexpr bool WholeDivision() {
+    return code == op::Mod || code == op::IntDivide;
+}
+
+template <int code>
+void WholeDivisionByConstant(FastFrame& f, double* t, double k) {
+    const double j = kernel::Divisor(kernel::RoundedToInt32(k));
+    if (!Finite(j)) {
+        std::fill_n(t, f.count, kNaN);
+        return;
+    }
+    for (int i = 0; i < f.count; ++i) {
+        const double whole = kernel::RoundedToInt32(t[i]);
+        t[i] = code == op::Mod ? kernel::WholeRemainderBy(whole, j)
+                               : kernel::WholeQuotientBy(whole, j);
+    }
+}
+
 template <int code, Operands form>
 void Apply2Step(const FastOp& op, FastFrame& f) {
     const int d = f.depth;
@@ -238,6 +259,8 @@ void Apply2Step(const FastOp& op, FastFrame& f) {
         f.depth = d - 1;
     } else if constexpr (form == Operands::TopVariable) {
         RunBinary<code, form>(f, t, At(t), At(f.vars[op.var]), d - 1);
+    } else if constexpr (form == Operands::TopConstant && WholeDivision<code>()) {
+        WholeDivisionByConstant<code>(f, t, op.k);
     } else if constexpr (form == Operands::TopConstant) {
         RunBinary<code, form>(f, t, At(t), Fixed(op.k), d - 1);
     } else if constexpr (form == Operands::ConstantTop) {
