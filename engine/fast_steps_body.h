@@ -194,8 +194,35 @@ void RunBinary(FastFrame& f, double* out, A a, B b, int below) {
 // A constant divisor is rounded and tested once, outside the loop: left inside, the compiler
 // splits the loop on it and leaves the split loops unvectorised.
 template <int code>
-constexpr bool WholeDivision() {
+constexpr bool DividesWholeNumbers() {
     return code == op::Mod || code == op::IntDivide;
+}
+
+// Division by a constant whole number j through its reciprocal, with the results of a division.
+// i * (1 / j) is within 2^-52 of i / j in ratio, so within 2^-21 of it for |i| <= 2^31: rounded
+// to the nearest whole number q it leaves i - q j, exact (whole numbers below 2^33), smaller than
+// |j| in size. Where that has the sign opposite to i's, one more |j| toward i's side gives the
+// remainder of the division cut toward zero, and q one step toward zero its quotient. An i that
+// failed is a NaN, which no test below takes, and stays one. No zero here is -0: i is +0 when it
+// is 0, a difference of equal numbers is +0, and the step leaves no zero. Selects on values, and
+// no branch on a sign, so that the loop vectorises.
+struct ConstantDivisor {
+    explicit ConstantDivisor(double j)
+        : j(j), reciprocal(1.0 / j), size(std::fabs(j)), sign(std::copysign(1.0, j)) {}
+    double j, reciprocal, size, sign;
+};
+
+struct WholeDivision {
+    double quotient, remainder;
+};
+
+inline WholeDivision DividedBy(double i, const ConstantDivisor& d) {
+    constexpr double kShift = kernel::kRoundingShift;
+    const double q = (i * d.reciprocal + kShift) - kShift;
+    const double m = i - q * d.j;
+    const bool beyond = m * i < 0;                       // no overflow: both below 2^32 in size
+    const double step = std::copysign(1.0, i) * d.sign;  // i's sign times j's
+    return {beyond ? q - step : q, beyond ? m + std::copysign(d.size, i) : m};
 }
 
 template <int code>
@@ -205,10 +232,15 @@ void WholeDivisionByConstant(FastFrame& f, double* t, double k) {
         std::fill_n(t, f.count, kNaN);
         return;
     }
+    const ConstantDivisor divisor(j);
     for (int i = 0; i < f.count; ++i) {
-        const double whole = kernel::RoundedToInt32(t[i]);
-        t[i] = code == op::Mod ? kernel::WholeRemainderBy(whole, j)
-                               : kernel::WholeQuotientBy(whole, j);
+        const WholeDivision r = DividedBy(kernel::RoundedToInt32(t[i]), divisor);
+        if constexpr (code == op::Mod) {
+            t[i] = r.remainder;
+        } else {
+            const bool fits = (r.quotient >= -2147483648.0) & (r.quotient <= 2147483647.0);
+            t[i] = fits ? r.quotient : kNaN;
+        }
     }
 }
 
@@ -222,7 +254,7 @@ void Apply2Step(const FastOp& op, FastFrame& f) {
         f.depth = d - 1;
     } else if constexpr (form == Operands::TopVariable) {
         RunBinary<code, form>(f, t, At(t), At(f.vars[op.var]), d - 1);
-    } else if constexpr (form == Operands::TopConstant && WholeDivision<code>()) {
+    } else if constexpr (form == Operands::TopConstant && DividesWholeNumbers<code>()) {
         WholeDivisionByConstant<code>(f, t, op.k);
     } else if constexpr (form == Operands::TopConstant) {
         RunBinary<code, form>(f, t, At(t), Fixed(op.k), d - 1);

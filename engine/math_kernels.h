@@ -200,7 +200,8 @@ struct ShiftedWhole {
 inline ShiftedWhole ShiftedToWhole(double a) {
     const double shifted = a + kRoundingShift;
     const double rounded = shifted - kRoundingShift;
-    const bool fits = (rounded >= -2147483648.0) & (rounded <= 2147483647.0);
+    // Tested on a itself, beside the rounding: the halves at the ends round to even.
+    const bool fits = (a >= -2147483648.5) & (a < 2147483647.5);
     return {shifted, rounded, fits};
 }
 
