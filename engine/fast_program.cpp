@@ -116,6 +116,10 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
                         levels.push_back(0);
                         same = sameVariable(op.var) && sameVariable(op.var2);
                         break;
+                    case Operands::VariableConstant:
+                        levels.push_back(0);
+                        same = sameVariable(op.var);
+                        break;
                     case Operands::TopProduct:
                         same = levels.back() != 0 && sameVariable(op.var) && sameVariable(op.var2);
                         break;

@@ -42,8 +42,9 @@ enum class Operands : uint8_t {
     VariableVariable,  // push f(v, v2)
     TopTop,            // t := f(t, t)
     TopProduct,        // t := f(t, v * v2): a product of two variables and the step that takes it
+    VariableConstant,  // push f(v, k)
 };
-inline constexpr int kOperandForms = 7;
+inline constexpr int kOperandForms = 8;
 
 struct FastOp {
     FastKind kind = FastKind::Apply1;

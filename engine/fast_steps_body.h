@@ -51,7 +51,8 @@ inline double Value2(double a, double b) {
 
 // Whether a two-argument form takes each argument from a level, where it may not be finite.
 constexpr bool FirstFromLevel(Operands form) {
-    return form != Operands::ConstantTop && form != Operands::VariableVariable;
+    return form != Operands::ConstantTop && form != Operands::VariableVariable &&
+           form != Operands::VariableConstant;
 }
 constexpr bool SecondFromLevel(Operands form) {
     return form == Operands::StackTop || form == Operands::ConstantTop ||
@@ -233,20 +234,20 @@ inline WholeDivision DividedBy(double i, const ConstantDivisor& d) {
 }
 
 template <int code>
-void WholeDivisionByConstant(FastFrame& f, double* t, double k) {
+void WholeDivisionByConstant(FastFrame& f, const double* a, double k, double* out) {
     const double j = kernel::Divisor(kernel::RoundedToInt32(k));
     if (!Finite(j)) {
-        std::fill_n(t, f.count, kNaN);
+        std::fill_n(out, f.count, kNaN);
         return;
     }
     const ConstantDivisor divisor(j);
     for (int i = 0; i < f.count; ++i) {
-        const WholeDivision r = DividedBy(kernel::RoundedToInt32(t[i]), divisor);
+        const WholeDivision r = DividedBy(kernel::RoundedToInt32(a[i]), divisor);
         if constexpr (code == op::Mod) {
-            t[i] = r.remainder;
+            out[i] = r.remainder;
         } else {
             const bool fits = (r.quotient >= -2147483648.0) & (r.quotient <= 2147483647.0);
-            t[i] = fits ? r.quotient : kNaN;
+            out[i] = fits ? r.quotient : kNaN;
         }
     }
 }
@@ -262,13 +263,19 @@ void Apply2Step(const FastOp& op, FastFrame& f) {
     } else if constexpr (form == Operands::TopVariable) {
         RunBinary<code, form>(f, t, At(t), At(f.vars[op.var]), d - 1);
     } else if constexpr (form == Operands::TopConstant && DividesWholeNumbers<code>()) {
-        WholeDivisionByConstant<code>(f, t, op.k);
+        WholeDivisionByConstant<code>(f, t, op.k, t);
     } else if constexpr (form == Operands::TopConstant) {
         RunBinary<code, form>(f, t, At(t), Fixed(op.k), d - 1);
     } else if constexpr (form == Operands::ConstantTop) {
         RunBinary<code, form>(f, t, Fixed(op.k), At(t), d - 1);
     } else if constexpr (form == Operands::VariableVariable) {
         RunBinary<code, form>(f, f.Level(d + 1), At(f.vars[op.var]), At(f.vars[op.var2]), d);
+        f.depth = d + 1;
+    } else if constexpr (form == Operands::VariableConstant && DividesWholeNumbers<code>()) {
+        WholeDivisionByConstant<code>(f, f.vars[op.var], op.k, f.Level(d + 1));
+        f.depth = d + 1;
+    } else if constexpr (form == Operands::VariableConstant) {
+        RunBinary<code, form>(f, f.Level(d + 1), At(f.vars[op.var]), Fixed(op.k), d);
         f.depth = d + 1;
     } else if constexpr (form == Operands::TopProduct) {
         const double* v = f.vars[op.var];
@@ -417,6 +424,10 @@ double Apply2Point(const FastOp& op, double t, PointFrame& f) {
         f.below[f.depth++] = t;
         a = f.vars[op.var];
         b = f.vars[op.var2];
+    } else if constexpr (form == Operands::VariableConstant) {
+        f.below[f.depth++] = t;
+        a = f.vars[op.var];
+        b = op.k;
     } else if constexpr (form == Operands::TopProduct) {
         b = Value2<op::Multiply>(f.vars[op.var], f.vars[op.var2]);
     }

@@ -208,6 +208,11 @@ int Prepare(Operands form, const std::vector<Pair>& pairs, TestFrame& t, FastOp&
                 t.frame.Level(1)[i] = p.a;
                 t.frame.depth = 1;
                 break;
+            case Operands::VariableConstant:
+                t.v[i] = p.a;
+                op.k = p.b;
+                t.frame.depth = 0;
+                break;
         }
     }
     return 1;
@@ -215,7 +220,9 @@ int Prepare(Operands form, const std::vector<Pair>& pairs, TestFrame& t, FastOp&
 
 // The point step of the same form, from the same values.
 double RunPoint(PointStep step, const FastOp& op, Pair p, PointFrame& f) {
-    const double vars[2] = {op.operands == Operands::VariableVariable ? p.a : p.b,
+    const bool fromVariable =
+        op.operands == Operands::VariableVariable || op.operands == Operands::VariableConstant;
+    const double vars[2] = {fromVariable ? p.a : p.b,
                             op.operands == Operands::VariableVariable ? p.b : 1.0};
     f.vars = vars;
     switch (op.operands) {
@@ -225,6 +232,7 @@ double RunPoint(PointStep step, const FastOp& op, Pair p, PointFrame& f) {
         case Operands::ConstantTop:
             return step(op, p.b, f);
         case Operands::VariableVariable:
+        case Operands::VariableConstant:
             return step(op, 0.0, f);
         default:
             return step(op, p.a, f);
@@ -233,16 +241,18 @@ double RunPoint(PointStep step, const FastOp& op, Pair p, PointFrame& f) {
 
 // The block step of a two-argument row in one operand form, and its point step.
 void CheckBinary(const OperatorRow& row, Operands form, const std::vector<Pair>& all) {
-    const bool perPair = form == Operands::TopConstant || form == Operands::ConstantTop;
+    const bool perPair = form == Operands::TopConstant || form == Operands::ConstantTop ||
+                         form == Operands::VariableConstant;
     std::vector<std::vector<Pair>> groups;
     if (perPair) {
         // One point alone, and every point of one constant in one block, so that the loop's
         // vector body runs as well as its last few points.
         for (const Pair& p : all) groups.push_back({p});
         for (const Pair& p : all) {
-            const double k = form == Operands::TopConstant ? p.b : p.a;
+            const bool second = form != Operands::ConstantTop;
+            const double k = second ? p.b : p.a;
             auto same = [&](const std::vector<Pair>& g) {
-                const double gk = form == Operands::TopConstant ? g[0].b : g[0].a;
+                const double gk = second ? g[0].b : g[0].a;
                 return g.size() > 1 && std::bit_cast<uint64_t>(gk) == std::bit_cast<uint64_t>(k);
             };
             auto group = std::find_if(groups.begin(), groups.end(), same);
@@ -257,7 +267,7 @@ void CheckBinary(const OperatorRow& row, Operands form, const std::vector<Pair>&
     }
     static const char* const names[] = {"StackTop",    "TopVariable",      "TopConstant",
                                         "ConstantTop", "VariableVariable", "TopTop",
-                                        "TopProduct"};
+                                        "TopProduct",  "VariableConstant"};
     const std::string path = std::string("block ") + names[static_cast<int>(form)];
     const std::string pointPath = std::string("point ") + names[static_cast<int>(form)];
     for (std::vector<Pair> pairs : groups) {
