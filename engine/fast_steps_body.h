@@ -200,37 +200,11 @@ void RunBinary(FastFrame& f, double* out, A a, B b, int below) {
 }
 
 // A constant divisor is rounded and tested once, outside the loop: left inside, the compiler
-// splits the loop on it and leaves the split loops unvectorised.
+// splits the loop on it and leaves the split loops unvectorised. Its reciprocal, correctly
+// rounded, is as near as the division needs.
 template <int code>
 constexpr bool DividesWholeNumbers() {
     return code == op::Mod || code == op::IntDivide;
-}
-
-// Division by a constant whole number j through its reciprocal, with the results of a division.
-// i * (1 / j) is within 2^-52 of i / j in ratio, so within 2^-21 of it for |i| <= 2^31: rounded
-// to the nearest whole number q it leaves i - q j, exact (whole numbers below 2^33), smaller than
-// |j| in size. Where that has the sign opposite to i's, one more |j| toward i's side gives the
-// remainder of the division cut toward zero, and q one step toward zero its quotient. An i that
-// failed is a NaN, which no test below takes, and stays one. No zero here is -0: i is +0 when it
-// is 0, a difference of equal numbers is +0, and the step leaves no zero. Selects on values, and
-// no branch on a sign, so that the loop vectorises.
-struct ConstantDivisor {
-    explicit ConstantDivisor(double j)
-        : j(j), reciprocal(1.0 / j), size(std::fabs(j)), sign(std::copysign(1.0, j)) {}
-    double j, reciprocal, size, sign;
-};
-
-struct WholeDivision {
-    double quotient, remainder;
-};
-
-inline WholeDivision DividedBy(double i, const ConstantDivisor& d) {
-    constexpr double kShift = kernel::kRoundingShift;
-    const double q = (i * d.reciprocal + kShift) - kShift;
-    const double m = i - q * d.j;
-    const bool beyond = m * i < 0;                       // no overflow: both below 2^32 in size
-    const double step = std::copysign(1.0, i) * d.sign;  // i's sign times j's
-    return {beyond ? q - step : q, beyond ? m + std::copysign(d.size, i) : m};
 }
 
 template <int code>
@@ -240,14 +214,14 @@ void WholeDivisionByConstant(FastFrame& f, const double* a, double k, double* ou
         std::fill_n(out, f.count, kNaN);
         return;
     }
-    const ConstantDivisor divisor(j);
+    const double reciprocal = 1.0 / j;
     for (int i = 0; i < f.count; ++i) {
-        const WholeDivision r = DividedBy(kernel::RoundedToInt32(a[i]), divisor);
+        const kernel::WholeDivision r =
+            kernel::DividedWhole(kernel::RoundedToInt32(a[i]), j, reciprocal);
         if constexpr (code == op::Mod) {
             out[i] = r.remainder;
         } else {
-            const bool fits = (r.quotient >= -2147483648.0) & (r.quotient <= 2147483647.0);
-            out[i] = fits ? r.quotient : kNaN;
+            out[i] = kernel::QuotientInRange(r);
         }
     }
 }
