@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -379,6 +380,37 @@ TEST(RowKernels, WholeNumberRowsGiveTheirOperationsBitsOnTheEdgesOfRoundingAndRa
         }
     }
     EXPECT_GE(rows, 6);  // NOT, \, MOD, AND, OR, XOR
+}
+
+// The division rows take their quotient from a reciprocal and correct it by one step: pairs of
+// 32-bit integers where that step is needed or nearly, exact multiples of large divisors and
+// their neighbours, and divisors near 2^31, over whole blocks and with each divisor a constant.
+TEST(RowKernels, WholeNumberDivisionGivesItsOperationsBitsOnRandomIntegers) {
+    std::mt19937 random(20261225);
+    std::uniform_int_distribution<int32_t> any(std::numeric_limits<int32_t>::min(),
+                                               std::numeric_limits<int32_t>::max());
+    std::uniform_int_distribution<int> small(-3, 3);
+    std::vector<Pair> pairs;
+    for (int n = 0; n < 400; ++n) {
+        const double j = n % 4 == 0 ? any(random) >> (n % 31) : any(random);
+        const double q = j == 0 ? 0 : std::trunc(any(random) / j);
+        pairs.push_back({static_cast<double>(any(random)), j});
+        const double multiple = q * j + small(random);  // near a multiple of j
+        if (std::fabs(multiple) <= 2147483648.0) pairs.push_back({multiple, j});
+    }
+    for (const Pair p : std::vector<Pair>(pairs)) pairs.push_back({p.a + 0.5, p.b - 0.5});
+    for (const OperatorRow& row : kOperators) {
+        if (row.code != op::Mod && row.code != op::IntDivide) continue;
+        for (const Operands form : {Operands::StackTop, Operands::VariableVariable}) {
+            CheckBinary(row, form, pairs);
+        }
+        std::vector<Pair> sameDivisor;  // one block for each of a few divisors
+        for (const Pair& p : pairs) {
+            for (size_t k = 0; k < 8; ++k) sameDivisor.push_back({p.a, pairs[k].b});
+        }
+        CheckBinary(row, Operands::TopConstant, sameDivisor);
+        CheckBinary(row, Operands::VariableConstant, sameDivisor);
+    }
 }
 
 TEST(RowKernels, EveryConstantIsItsValue) {
