@@ -187,6 +187,13 @@ void DrawSwatch(QPainter& p, const FigureLayout& l, const FigureContent& content
     p.drawText(l.swatchLabel, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(kNoValueText));
 }
 
+void DrawMapInside(QPainter& p, const FigureLayout& l, const FigureContent& content,
+                   const FigureOptions& options) {
+    DrawMap(p, l, content, options.enlargeMap);
+    DrawContours(p, l, content,
+                 options.quickContours ? ContourStroke::Quick : ContourStroke::Exact);
+}
+
 void SetInkPen(QPainter& p, const FigureLayout& l) {
     QPen pen(kInk, l.lineWidth);
     pen.setCapStyle(Qt::FlatCap);
@@ -213,21 +220,31 @@ QString ShownTitle(const QString& title) {
 
 void PaintFigure(QPainter& painter, const QRectF& area, const FigureContent& content,
                  const FigureOptions& options) {
-    const FigureLayout l = LayOutFigure(area, content, options);
+    PaintFigure(painter, area, LayOutFigure(area, content, options), content, options);
+}
+
+void PaintFigure(QPainter& painter, const QRectF& area, const FigureLayout& l,
+                 const FigureContent& content, const FigureOptions& options) {
     painter.save();
     painter.fillRect(area, Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    if (options.paintMapInside) {
-        DrawMap(painter, l, content, options.enlargeMap);
-        DrawContours(painter, l, content,
-                     options.quickContours ? ContourStroke::Quick : ContourStroke::Exact);
-    }
+    if (options.paintMapInside) DrawMapInside(painter, l, content, options);
     SetInkPen(painter, l);
     DrawFrame(painter, l.map, l.lineWidth);
     PaintTitlesAndBar(painter, l, content);
     DrawXAxis(painter, l);
     DrawYAxis(painter, l);
+    painter.restore();
+}
+
+void PaintMapWithFrame(QPainter& painter, const FigureLayout& l, const FigureContent& content,
+                       const FigureOptions& options) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    DrawMapInside(painter, l, content, options);
+    SetInkPen(painter, l);
+    DrawFrame(painter, l.map, l.lineWidth);
     painter.restore();
 }
 

@@ -153,6 +153,21 @@ QPointF ExploreCanvas::ValueAt(QPointF position) const {
     return {ValueX(l, position.x()), ValueY(l, position.y())};
 }
 
+bool ExploreCanvas::MapPaintedStraight() const {
+    return shown_ && shown_->content.contours.empty() && notice_.isEmpty() && inside_.isNull() &&
+           devicePixelRatioF() == 1;
+}
+
+// The whole pixels inside the map, which its painting covers whatever was there before.
+QRegion ExploreCanvas::AroundMap() const {
+    const QRectF map = Layout().map;
+    const QRect inside(
+        QPoint(static_cast<int>(std::ceil(map.left())), static_cast<int>(std::ceil(map.top()))),
+        QPoint(static_cast<int>(std::floor(map.right())) - 1,
+               static_cast<int>(std::floor(map.bottom())) - 1));
+    return QRegion(rect()).subtracted(QRegion(inside));
+}
+
 const QPixmap& ExploreCanvas::Figure() {
     const double ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
@@ -174,10 +189,14 @@ const QPixmap& ExploreCanvas::Figure() {
     empty.title = title_;
     const FigureContent& content = shown_ ? shown_->content : empty;
     FigureOptions options = Options();
-    options.paintMapInside = inside_.isNull();
+    const bool straight = MapPaintedStraight();
+    options.paintMapInside = inside_.isNull() && !straight;
     options.quickContours = moving_;
-    PaintFigure(painter, QRectF(rect()), content, options);
-    const FigureLayout layout = LayOutFigure(QRectF(rect()), content, options);
+    // The layout of the figure on show is the one worked out for the update's questions.
+    const FigureLayout layout = shown_ ? Layout() : LayOutFigure(QRectF(rect()), content, options);
+    if (straight) painter.setClipRegion(AroundMap());
+    PaintFigure(painter, QRectF(rect()), layout, content, options);
+    if (straight) return figure_;
     if (!inside_.isNull()) {
         DrawKeptInside(painter, layout);
     } else if (!content.contours.empty()) {
@@ -218,7 +237,16 @@ void ExploreCanvas::DrawKeptInside(QPainter& painter, const FigureLayout& layout
 void ExploreCanvas::paintEvent(QPaintEvent*) {
     const QPixmap& figure = Figure();
     QPainter painter(this);
-    painter.drawPixmap(QPointF(0, 0), figure);
+    if (MapPaintedStraight()) {
+        // The map goes from its image straight onto the widget: a new figure's million pixels
+        // are copied once, not into the kept picture and out of it again.
+        for (const QRect& part : AroundMap()) painter.drawPixmap(part.topLeft(), figure, part);
+        FigureOptions options = Options();
+        options.quickContours = moving_;
+        PaintMapWithFrame(painter, Layout(), shown_->content, options);
+    } else {
+        painter.drawPixmap(QPointF(0, 0), figure);
+    }
     if (drag_ == Drag::Zoom && !band_.isNull()) {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.setBrush(QColor(255, 255, 255, 60));

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -91,6 +92,10 @@ class ExploreCanvas : public QWidget {
     void KeepInside(const FigureLayout& layout);
     void DrawKeptInside(QPainter& painter, const FigureLayout& layout) const;
     void PaintNotice(QPainter& painter) const;
+    // Without contour lines or a notice over it, the map is painted from its image onto the
+    // widget at every paint, and the kept picture holds only what is around it.
+    bool MapPaintedStraight() const;
+    QRegion AroundMap() const;
     // A cross over the map, a closed hand while panning, the arrow elsewhere.
     void ShowCursor(QPointF position);
 
