@@ -63,11 +63,16 @@ QImage EnlargedMap(const QImage& map, const QSizeF& shown) {
                       Qt::FastTransformation);
 }
 
-void DrawMap(QPainter& p, const FigureLayout& l, const FigureContent& content, bool enlarge) {
-    p.fillRect(l.map, EmptyMapColor());
-    if (content.map.isNull()) return;
+// On a raster the image hides the map's fill wherever it covers the map: with `fillHidden` false
+// the fill is left out there.
+void DrawMap(QPainter& p, const FigureLayout& l, const FigureContent& content, bool enlarge,
+             bool fillHidden = true) {
     const QRectF target(QPointF(DeviceX(l, content.x.low), DeviceY(l, content.y.high)),
                         QPointF(DeviceX(l, content.x.high), DeviceY(l, content.y.low)));
+    if (fillHidden || content.map.isNull() || !target.contains(l.map)) {
+        p.fillRect(l.map, EmptyMapColor());
+    }
+    if (content.map.isNull()) return;
     p.save();
     p.setClipRect(l.map);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -188,8 +193,8 @@ void DrawSwatch(QPainter& p, const FigureLayout& l, const FigureContent& content
 }
 
 void DrawMapInside(QPainter& p, const FigureLayout& l, const FigureContent& content,
-                   const FigureOptions& options) {
-    DrawMap(p, l, content, options.enlargeMap);
+                   const FigureOptions& options, bool fillHidden = true) {
+    DrawMap(p, l, content, options.enlargeMap, fillHidden);
     DrawContours(p, l, content,
                  options.quickContours ? ContourStroke::Quick : ContourStroke::Exact);
 }
@@ -242,7 +247,8 @@ void PaintMapWithFrame(QPainter& painter, const FigureLayout& l, const FigureCon
                        const FigureOptions& options) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    DrawMapInside(painter, l, content, options);
+    // Onto a widget: the fill under the image is not seen.
+    DrawMapInside(painter, l, content, options, false);
     SetInkPen(painter, l);
     DrawFrame(painter, l.map, l.lineWidth);
     painter.restore();

@@ -189,14 +189,11 @@ const QPixmap& ExploreCanvas::Figure() {
     empty.title = title_;
     const FigureContent& content = shown_ ? shown_->content : empty;
     FigureOptions options = Options();
-    const bool straight = MapPaintedStraight();
-    options.paintMapInside = inside_.isNull() && !straight;
+    options.paintMapInside = inside_.isNull();
     options.quickContours = moving_;
     // The layout of the figure on show is the one worked out for the update's questions.
     const FigureLayout layout = shown_ ? Layout() : LayOutFigure(QRectF(rect()), content, options);
-    if (straight) painter.setClipRegion(AroundMap());
     PaintFigure(painter, QRectF(rect()), layout, content, options);
-    if (straight) return figure_;
     if (!inside_.isNull()) {
         DrawKeptInside(painter, layout);
     } else if (!content.contours.empty()) {
@@ -219,6 +216,19 @@ void ExploreCanvas::KeepInside(const FigureLayout& layout) {
     insideLayout_ = layout;
 }
 
+// With nothing costly to keep, the figure is painted onto the widget, the map from its image: a
+// new figure's million pixels are copied once, not into a kept picture and out of it again.
+void ExploreCanvas::PaintStraight(QPainter& painter) const {
+    FigureOptions options = Options();
+    options.paintMapInside = false;
+    const FigureLayout& layout = Layout();
+    painter.save();
+    painter.setClipRegion(AroundMap());
+    PaintFigure(painter, QRectF(rect()), layout, shown_->content, options);
+    painter.restore();
+    PaintMapWithFrame(painter, layout, shown_->content, options);
+}
+
 // Where the kept pixels go under the axes of now: their corners' x and y as they were drawn.
 void ExploreCanvas::DrawKeptInside(QPainter& painter, const FigureLayout& layout) const {
     const QRectF from(insideRect_);
@@ -235,17 +245,11 @@ void ExploreCanvas::DrawKeptInside(QPainter& painter, const FigureLayout& layout
 }
 
 void ExploreCanvas::paintEvent(QPaintEvent*) {
-    const QPixmap& figure = Figure();
     QPainter painter(this);
     if (MapPaintedStraight()) {
-        // The map goes from its image straight onto the widget: a new figure's million pixels
-        // are copied once, not into the kept picture and out of it again.
-        for (const QRect& part : AroundMap()) painter.drawPixmap(part.topLeft(), figure, part);
-        FigureOptions options = Options();
-        options.quickContours = moving_;
-        PaintMapWithFrame(painter, Layout(), shown_->content, options);
+        PaintStraight(painter);
     } else {
-        painter.drawPixmap(QPointF(0, 0), figure);
+        painter.drawPixmap(QPointF(0, 0), Figure());
     }
     if (drag_ == Drag::Zoom && !band_.isNull()) {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));

@@ -158,10 +158,10 @@ TEST_F(ExploreCanvasTest, TheRubberBandAndTheFocusFrameAreNotKept) {
     EXPECT_EQ(Grabbed(canvas), before);
 }
 
-// Without contour lines the map is painted from its image straight onto the widget, around it the
-// kept picture: the pixels must still be the figure painted afresh, with the map where it was
-// drawn, moved with the axes while a new range waits for its grid, at odd sizes, and with the
-// focus frame over it.
+// Without contour lines the figure is painted straight onto the widget, its map from its image
+// without the fill under it: the pixels must still be the figure painted afresh, with the map
+// where it was drawn, moved with the axes while a new range waits for its grid, at odd sizes, and
+// with the rubber band and the focus frame gone once they are.
 TEST_F(ExploreCanvasTest, AMapPaintedStraightShowsTheFigurePaintedAfresh) {
     const QString title = QStringLiteral("x*x + y*y");
     view->SetContours(std::nullopt, false);
@@ -200,6 +200,14 @@ TEST_F(ExploreCanvasTest, AMapPaintedStraightShowsTheFigurePaintedAfresh) {
     Canvas().setFocus();
     const QImage focused = Grabbed(Canvas());
     EXPECT_NE(focused, FigurePaintedStraight(Canvas(), title));
+    Canvas().clearFocus();
+    EXPECT_EQ(Grabbed(Canvas()), FigurePaintedStraight(Canvas(), title));
+    const QPoint start = Canvas().MapRect().center().toPoint();
+    QTest::mousePress(&Canvas(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(&Canvas(), start + QPoint(40, 40));
+    EXPECT_NE(Grabbed(Canvas()), FigurePaintedStraight(Canvas(), title)) << "the band is drawn";
+    QTest::mouseMove(&Canvas(), start + QPoint(1, 1));
+    QTest::mouseRelease(&Canvas(), Qt::LeftButton, {}, start + QPoint(1, 1));
     Canvas().clearFocus();
     EXPECT_EQ(Grabbed(Canvas()), FigurePaintedStraight(Canvas(), title));
 }
