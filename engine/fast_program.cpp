@@ -59,6 +59,17 @@ void FastProgram::RunFrame(FastFrame& frame) const {
     for (const FastOp& op : ops_) op.run(op, frame);
 }
 
+namespace {
+
+// A guard marks points one by one, an integer result its points beyond the 32-bit range, and a
+// product of either kind its negative zeros.
+bool MarksPoints(const FastOp& op) {
+    return op.kind == FastKind::Whole || op.kind == FastKind::EitherZero ||
+           Row(op.code).guard != Guard::None;
+}
+
+}  // namespace
+
 std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const {
     std::vector<uint8_t> sameSteps(ops_.size(), 0);
     std::vector<uint8_t> levels;  // whether each value on the stack is one for all points
@@ -67,9 +78,8 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
     };
     for (size_t k = 0; k < ops_.size(); ++k) {
         const FastOp& op = ops_[k];
-        // A guard marks points one by one, and an integer result its points beyond the 32-bit
-        // range: those steps run over every point.
-        const bool perPoint = op.kind == FastKind::Whole || Row(op.code).guard != Guard::None;
+        // Steps that mark points run over every point.
+        const bool perPoint = MarksPoints(op);
         bool same = false;
         switch (op.kind) {
             case FastKind::PushVariable:
@@ -86,6 +96,7 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
                        sameVariable(op.var4);
                 break;
             case FastKind::Whole:
+            case FastKind::EitherZero:
             case FastKind::Apply1:
                 same = levels.back() != 0;
                 break;
@@ -134,9 +145,7 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
 }
 
 bool FastProgram::MayMarkPoints() const {
-    return std::any_of(ops_.begin(), ops_.end(), [](const FastOp& op) {
-        return op.kind == FastKind::Whole || Row(op.code).guard != Guard::None;
-    });
+    return std::any_of(ops_.begin(), ops_.end(), MarksPoints);
 }
 
 void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSteps) const {
