@@ -59,18 +59,23 @@ constexpr bool SecondFromLevel(Operands form) {
            form == Operands::TopProduct;  // a product of two variables may overflow
 }
 
+inline bool GuardHoldsOn(Guard guard, double a, double b) {
+    switch (guard) {
+        case Guard::NonZeroDivisor:
+            return b != 0;
+        case Guard::Positive:
+            return a > 0;
+        case Guard::UnitInterval:
+            return (a >= -1) & (a <= 1);
+        case Guard::None:
+            break;
+    }
+    return true;
+}
+
 template <int code>
 inline bool GuardHolds(double a, double b) {
-    constexpr Guard guard = Row(code).guard;
-    if constexpr (guard == Guard::NonZeroDivisor) {
-        return b != 0;
-    } else if constexpr (guard == Guard::Positive) {
-        return a > 0;
-    } else if constexpr (guard == Guard::UnitInterval) {
-        return (a >= -1) & (a <= 1);
-    } else {
-        return true;
-    }
+    return GuardHoldsOn(Row(code).guard, a, b);
 }
 
 // Marks the points where the guard does not hold while every value so far is finite: there the
@@ -83,15 +88,17 @@ void MarkDomainErrors(FastFrame& f, A a, B b, int below) {
     uint8_t fails[kMarkChunk];
     for (int i = 0; i < f.count; i += kMarkChunk) {
         const int n = std::min(kMarkChunk, f.count - i);
-        unsigned any = 0;
+        // Mostly the guard holds everywhere: a test in lanes as wide as the values first.
+        uint64_t any = 0;
+        for (int j = 0; j < n; ++j)
+            any |= static_cast<uint64_t>(!GuardHolds<code>(a(i + j), b(i + j)));
+        if (any == 0) continue;
         for (int j = 0; j < n; ++j) {
             const double u = a(i + j), v = b(i + j);
             const bool guardFails = !GuardHolds<code>(u, v), finiteU = Finite(u),
                        finiteV = Finite(v);
             fails[j] = guardFails && finiteU && finiteV;
-            any |= fails[j];
         }
-        if (any == 0) continue;
         for (int d = 1; d <= below; ++d) {
             const double* level = f.Level(d) + i;
             for (int j = 0; j < n; ++j) fails[j] &= Finite(level[j]);
@@ -112,21 +119,40 @@ auto Fixed(double k) {
 // arguments copied aside first so that the kernel writes over none of them.
 constexpr int kChunk = 256;
 
-// The points of the chunk [i, i + n) still to be worked out, neither a hole already nor left to
-// the general evaluator, listed in at unless that is all n of them; their number. A value worked
-// out once for every point is worked out whatever its first point's marks.
-int Pending(const FastFrame& f, int i, int n, int16_t* at) {
-    if (f.oneForAll) return n;
-    unsigned any = 0;
-    for (int j = 0; j < n; ++j) any |= f.domainError[i + j] | f.declined[i + j];
-    if (any == 0) return n;
+// Whether point i is a hole already or left to the general evaluator.
+inline bool Marked(const FastFrame& f, int i) {
+    return (f.domainError[i] | f.declined[i]) != 0;
+}
+
+// How a chunk of points goes through a kernel: a chunk with no marked point, or only a few, runs
+// whole, the few riding in vectors that run anyway and made NaN afterwards (masked); a chunk with
+// many has only its pending points listed in at, and m of them run.
+struct ChunkPlan {
+    int m = 0;
+    bool masked = false;
+};
+
+// A value worked out once for every point is worked out whatever its first point's marks.
+ChunkPlan PlanChunk(const FastFrame& f, int i, int n, int16_t* at) {
+    if (f.oneForAll) return {n, false};
+    int marked = 0;
+    for (int j = 0; j < n; ++j) marked += Marked(f, i + j);
+    if (marked == 0) return {n, false};
+    // Listing the pending points and gathering their arguments costs about what a kernel takes
+    // over a quarter of the points.
+    if (marked * 4 < n) return {n, true};
     // Every index is written and the count moves on past the pending ones: no branch per point.
     int m = 0;
     for (int j = 0; j < n; ++j) {
         at[m] = static_cast<int16_t>(j);
-        m += (f.domainError[i + j] | f.declined[i + j]) == 0;
+        m += !Marked(f, i + j);
     }
-    return m;
+    return {m, false};
+}
+
+// The marked points of a chunk that ran whole made NaN, as the failed values they stand for.
+void MaskMarked(const FastFrame& f, int i, int n, double* results) {
+    for (int j = 0; j < n; ++j) results[j] = Marked(f, i + j) ? kNaN : results[j];
 }
 
 template <int code, typename A, typename B>
@@ -136,7 +162,8 @@ void RunBinaryInArrays(FastFrame& f, double* out, A a, B b) {
     int16_t at[kChunk];
     for (int i = 0; i < f.count; i += kChunk) {
         const int n = std::min(kChunk, f.count - i);
-        const int m = Pending(f, i, n, at);
+        const ChunkPlan plan = PlanChunk(f, i, n, at);
+        const int m = plan.m;
         double* results = out + i;
         if (m == n) {
             for (int j = 0; j < n; ++j) {
@@ -156,6 +183,7 @@ void RunBinaryInArrays(FastFrame& f, double* out, A a, B b) {
         if constexpr (row.needsFiniteArguments) {
             for (int j = 0; j < m; ++j) results[j] = UnlessNotFinite(results[j], as[j], bs[j]);
         }
+        if (plan.masked) MaskMarked(f, i, n, results);
         if (m != n) {
             for (int j = 0; j < m; ++j) out[i + at[j]] = rs[j];
         }
@@ -169,7 +197,8 @@ void RunUnaryInArrays(FastFrame& f, double* t) {
     int16_t at[kChunk];
     for (int i = 0; i < f.count; i += kChunk) {
         const int n = std::min(kChunk, f.count - i);
-        const int m = Pending(f, i, n, at);
+        const ChunkPlan plan = PlanChunk(f, i, n, at);
+        const int m = plan.m;
         double* results = t + i;
         if (m == n) {
             std::copy_n(t + i, n, as);
@@ -182,6 +211,7 @@ void RunUnaryInArrays(FastFrame& f, double* t) {
         if constexpr (row.needsFiniteArguments) {
             for (int j = 0; j < m; ++j) results[j] = UnlessNotFinite(results[j], as[j]);
         }
+        if (plan.masked) MaskMarked(f, i, n, results);
         if (m != n) {
             for (int j = 0; j < m; ++j) t[i + at[j]] = rs[j];
         }
@@ -597,6 +627,10 @@ uint64_t CopyNotFiniteBits(const double* values, int count, double* out) {
     return any | other;
 }
 
-constexpr BlockLoops kBlockLoops = {&NotFiniteBits, &CopyNotFiniteBits};
+void Fill(double* out, int count, double value) {
+    std::fill_n(out, count, value);
+}
+
+constexpr BlockLoops kBlockLoops = {&NotFiniteBits, &CopyNotFiniteBits, &Fill};
 
 // NOLINTEND(misc-definitions-in-headers)

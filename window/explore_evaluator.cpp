@@ -1,6 +1,7 @@
 #include "window/explore_evaluator.h"
 
 #include <QMetaObject>
+#include <atomic>
 #include <utility>
 
 #include "engine/expression.h"
@@ -11,6 +12,8 @@ namespace {
 
 // A stopped job ends within a point or two; one more thread lets the next start meanwhile.
 constexpr int kJobThreads = 2;
+// The map on show, the one being handed over and one more being painted.
+constexpr size_t kKeptMaps = 3;
 
 GridResult DefaultSample(CExpression& engine, const GridSettings& s,
                          const SamplingControl& control) {
@@ -90,13 +93,36 @@ void ExploreEvaluator::Run(const ExploreRequest& request, uint64_t generation,
     result->expression = request.expression;
     result->parameters = request.parameters;
     result->grid = grid;
-    result->content = MakeFigureContent(*grid, request.colors, ToQString(request.expression));
+    result->content =
+        MakeFigureContent(*grid, request.colors, ToQString(request.expression), SpareMap());
+    KeepMap(result->content.map);
     result->content.subtitle =
         ToQString(ParameterValuesText(ParametersOf(engine), request.parameters));
     ApplyContours(result->content, *grid, request.contours);
     QMetaObject::invokeMethod(
         this, [this, result = std::shared_ptr<const ExploreResult>(result)] { Deliver(result); },
         Qt::QueuedConnection);
+}
+
+QImage ExploreEvaluator::SpareMap() {
+    std::lock_guard lock(mapsMutex_);
+    for (auto map = maps_.begin(); map != maps_.end(); ++map) {
+        if (!map->isDetached()) continue;
+        // isDetached reads the count relaxed: what the last holder did with the pixels before it
+        // let go comes before the painting over them.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        QImage spare = std::move(*map);
+        maps_.erase(map);
+        return spare;
+    }
+    return {};
+}
+
+void ExploreEvaluator::KeepMap(const QImage& map) {
+    if (map.isNull()) return;
+    std::lock_guard lock(mapsMutex_);
+    if (maps_.size() >= kKeptMaps) maps_.erase(maps_.begin());
+    maps_.push_back(map);
 }
 
 void ExploreEvaluator::Deliver(const std::shared_ptr<const ExploreResult>& result) {
