@@ -27,6 +27,7 @@ enum class FastKind : uint8_t {
     Apply2,        // by its operands
     Apply3,        // t := f(r, s, t), popping r and s; or t := f(t, v, v2) (VariableVariable)
     Whole,         // an integer result: no negative zero, and within the 32-bit range
+    EitherZero,    // a product of either kind: a -0 is left to the general evaluator
     // push IIF(f(v3, v4), v, v2), f the row of code: a choice whose condition is worked out in
     // the same pass
     Choice,

@@ -400,6 +400,28 @@ void WholeStep(const FastOp&, FastFrame& f) {
     }
 }
 
+// After a product of values of either kind, integers at some points and doubles at others: the
+// double product gives the evaluator's bits wherever it multiplies integers too (exactly below
+// 2^53, and rounded as the integer product's widening rounds beyond), but for the sign of a zero.
+// Integers' zeros are +0 here, so a +0 is what both give; a -0 is the double product's only, and
+// is left to the evaluator, which knows the kinds.
+constexpr uint64_t kNegativeZero = 0x8000000000000000;
+
+void EitherZeroStep(const FastOp&, FastFrame& f) {
+    const double* t = f.Level(f.depth);
+    unsigned any = 0;
+    for (int i = 0; i < f.count; ++i) any |= std::bit_cast<uint64_t>(t[i]) == kNegativeZero;
+    if (any == 0) return;
+    for (int i = 0; i < f.count; ++i) {
+        if (std::bit_cast<uint64_t>(t[i]) == kNegativeZero) f.declined[i] = 1;
+    }
+}
+
+double EitherZeroPoint(const FastOp&, double t, PointFrame& f) {
+    f.sure &= std::bit_cast<uint64_t>(t) != kNegativeZero;
+    return t;
+}
+
 // A row's double form says whether it has a double kernel (a test of the pointer itself is no
 // constant expression under the sanitizers).
 template <int code, Shape shape>
@@ -546,6 +568,8 @@ Steps StepsFor(FastKind kind, int16_t code, Operands operands) {
             return {&PushConstantStep, &PushConstantPoint};
         case FastKind::Whole:
             return {&WholeStep, &WholePoint};
+        case FastKind::EitherZero:
+            return {&EitherZeroStep, &EitherZeroPoint};
         case FastKind::Choice:
             return code >= 0 && code < op::kCount ? kChoiceSteps[static_cast<size_t>(code)]
                                                   : Steps{};
