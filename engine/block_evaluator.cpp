@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/block_evaluator_spans.h"
 #include "engine/expression.h"
 #include "engine/expression_state.h"
 #include "engine/fast_program.h"
@@ -28,6 +29,7 @@ struct CBlockEvaluator::State {
     std::vector<uint8_t> domainError, declined;
     std::vector<uint8_t> sameSteps;  // steps that do not depend on y
     bool marks = false;              // some step may mark a point (a guard, an integer's range)
+    SpanCache spans;                 // the values of the parts that read y and not x
     FastFrame frame;
     const BlockLoops* loops = &ActiveBlockLoops();
 };
@@ -50,12 +52,26 @@ bool ReadsEmpty(const FastProgram& program, const CVariable* x, const CVariable*
     return false;
 }
 
-// The outcome of a point from its marks: a point the double form declined is left to Value, and
-// one that failed elsewhere than at a guard is `failed` (a hole while failures are errors).
-BlockOutcome OutcomeOf(bool finite, uint8_t domainError, uint8_t declined, BlockOutcome failed) {
-    if (declined != 0) return BlockOutcome::Exact;
-    if (domainError != 0) return BlockOutcome::Hole;
-    return finite ? BlockOutcome::Value : failed;
+// The outcome of each point from its marks: a point the double form declined, or whose y is no
+// finite double (as a variable holding it would), is left to Value; one that failed elsewhere
+// than at a guard is `failed` (a hole while failures are errors). Selects on bytes, no branch
+// per point: a block with holes has them by the hundred.
+template <bool readsY>
+void WriteOutcomes(const double* results, const double* ys, const uint8_t* domainError,
+                   const uint8_t* declined, BlockOutcome failed, int count,
+                   BlockOutcome* outcomes) {
+    const auto value = static_cast<uint8_t>(BlockOutcome::Value);
+    const auto hole = static_cast<uint8_t>(BlockOutcome::Hole);
+    const auto exact = static_cast<uint8_t>(BlockOutcome::Exact);
+    const auto otherFailure = static_cast<uint8_t>(failed);
+    for (int k = 0; k < count; ++k) {
+        const bool finite = results[k] - results[k] == 0;
+        const bool yExact = readsY && !(ys[k] - ys[k] == 0);
+        uint8_t outcome = finite ? value : otherFailure;
+        outcome = domainError[k] != 0 ? hole : outcome;
+        outcome = ((declined[k] != 0) | yExact) ? exact : outcome;
+        outcomes[k] = static_cast<BlockOutcome>(outcome);
+    }
 }
 
 }  // namespace
@@ -101,6 +117,12 @@ CBlockEvaluator::CBlockEvaluator(CExpression& engine, std::string_view xName,
     uint32_t sameVariables = (1u << read.size()) - 1;
     if (s.yIndex != State::kNone) sameVariables &= ~(1u << s.yIndex);
     s.sameSteps = program.SameAtEveryPoint(sameVariables);
+    if (s.yIndex != State::kNone) {
+        uint32_t withoutX = (1u << read.size()) - 1;
+        if (s.xIndex != State::kNone) withoutX &= ~(1u << s.xIndex);
+        std::vector<FastSpan> spans = program.SpansReading(withoutX, s.yIndex);
+        if (!spans.empty()) s.spans.Start(program, std::move(spans), kMaxPoints);
+    }
     s.marks = program.MayMarkPoints();
     s.usable = true;
 }
@@ -112,13 +134,6 @@ CBlockEvaluator& CBlockEvaluator::operator=(CBlockEvaluator&&) noexcept = defaul
 bool CBlockEvaluator::Usable() const {
     return state_->usable;
 }
-
-namespace {
-
-inline bool NotFinite(double x) {
-    return !std::isfinite(x);
-}
-}  // namespace
 
 bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* values,
                                BlockOutcome* outcomes) {
@@ -139,7 +154,12 @@ bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* va
         std::memset(s.domainError.data(), 0, static_cast<size_t>(count));
         std::memset(s.declined.data(), 0, static_cast<size_t>(count));
     }
-    s.program->RunFrame(s.frame, s.sameSteps);
+    if (s.spans.Spans().empty()) {
+        s.program->RunFrame(s.frame, s.sameSteps);
+    } else {
+        s.spans.Begin(ys, count);
+        s.program->RunFrame(s.frame, s.sameSteps, s.spans.Spans(), &s.spans);
+    }
     const double* result = s.frame.Level(1);
     // A y that is no finite double takes the evaluator, as a variable holding it would.
     const bool readsY = s.yIndex != State::kNone;
@@ -154,11 +174,7 @@ bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* va
         return true;
     }
     const BlockOutcome failed = s.raiseErrors ? BlockOutcome::Hole : BlockOutcome::Exact;
-    for (int k = 0; k < count; ++k) {
-        outcomes[k] =
-            readsY && NotFinite(ys[k])
-                ? BlockOutcome::Exact
-                : OutcomeOf(!NotFinite(result[k]), s.domainError[k], s.declined[k], failed);
-    }
+    const auto write = readsY ? &WriteOutcomes<true> : &WriteOutcomes<false>;
+    write(result, ys, s.domainError.data(), s.declined.data(), failed, count, outcomes);
     return false;
 }

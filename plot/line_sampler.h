@@ -31,15 +31,16 @@ void TrackValue(double& entry, double& zMin, double& zMax);
 // Aligned to a cache line: the samplers of one run stand side by side and write their own state.
 class alignas(64) LineSampler {
   public:
-    // engine is this sampler's own; firstPointIsHole makes point 0 of the grid a hole unevaluated,
-    // as an engine left in error does.
-    LineSampler(CExpression engine, const GridSettings& s, bool firstPointIsHole);
+    // engine is this sampler's own; ys holds the coordinate of every y line (GridCoordinate), for
+    // as long as the sampler samples; firstPointIsHole makes point 0 of the grid a hole
+    // unevaluated, as an engine left in error does.
+    LineSampler(CExpression engine, const GridSettings& s, const double* ys, bool firstPointIsHole);
     // The block evaluator and the variables refer to this sampler's own engine.
     LineSampler(const LineSampler&) = delete;
     LineSampler& operator=(const LineSampler&) = delete;
 
-    // Samples x line `line` (counted from 1) into the grid's storage; false when stop was set
-    // before the line was done.
+    // Samples x line `line` (counted from 1) into the grid's storage and widens range with its
+    // values; false when stop was set before the line was done.
     bool Sample(int line, double* values, uint8_t* isHole, LineRange& range, const StopFlags& stop);
 
     // The highest point index this sampler evaluated, or -1.
@@ -55,8 +56,8 @@ class alignas(64) LineSampler {
     PointVariables vars_;
     CBlockEvaluator block_;
     GridSettings settings_;
+    const double* ys_;
     bool firstPointIsHole_;
     long lastPoint_ = -1;
-    double ys_[CBlockEvaluator::kMaxPoints] = {};
     BlockOutcome outcomes_[CBlockEvaluator::kMaxPoints] = {};
 };

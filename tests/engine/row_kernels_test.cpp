@@ -4,9 +4,11 @@
 // it fails otherwise. So a row whose kernel or step differs from its operation fails here, by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -207,6 +209,11 @@ int Prepare(Operands form, const std::vector<Pair>& pairs, TestFrame& t, FastOp&
                 t.frame.Level(1)[i] = p.a;
                 t.frame.depth = 1;
                 break;
+            case Operands::VariableConstant:
+                t.v[i] = p.a;
+                op.k = p.b;
+                t.frame.depth = 0;
+                break;
         }
     }
     return 1;
@@ -214,7 +221,9 @@ int Prepare(Operands form, const std::vector<Pair>& pairs, TestFrame& t, FastOp&
 
 // The point step of the same form, from the same values.
 double RunPoint(PointStep step, const FastOp& op, Pair p, PointFrame& f) {
-    const double vars[2] = {op.operands == Operands::VariableVariable ? p.a : p.b,
+    const bool fromVariable =
+        op.operands == Operands::VariableVariable || op.operands == Operands::VariableConstant;
+    const double vars[2] = {fromVariable ? p.a : p.b,
                             op.operands == Operands::VariableVariable ? p.b : 1.0};
     f.vars = vars;
     switch (op.operands) {
@@ -224,6 +233,7 @@ double RunPoint(PointStep step, const FastOp& op, Pair p, PointFrame& f) {
         case Operands::ConstantTop:
             return step(op, p.b, f);
         case Operands::VariableVariable:
+        case Operands::VariableConstant:
             return step(op, 0.0, f);
         default:
             return step(op, p.a, f);
@@ -232,16 +242,33 @@ double RunPoint(PointStep step, const FastOp& op, Pair p, PointFrame& f) {
 
 // The block step of a two-argument row in one operand form, and its point step.
 void CheckBinary(const OperatorRow& row, Operands form, const std::vector<Pair>& all) {
-    const bool perPair = form == Operands::TopConstant || form == Operands::ConstantTop;
+    const bool perPair = form == Operands::TopConstant || form == Operands::ConstantTop ||
+                         form == Operands::VariableConstant;
     std::vector<std::vector<Pair>> groups;
     if (perPair) {
+        // One point alone, and every point of one constant in one block, so that the loop's
+        // vector body runs as well as its last few points.
         for (const Pair& p : all) groups.push_back({p});
+        for (const Pair& p : all) {
+            const bool second = form != Operands::ConstantTop;
+            const double k = second ? p.b : p.a;
+            auto same = [&](const std::vector<Pair>& g) {
+                const double gk = second ? g[0].b : g[0].a;
+                return g.size() > 1 && std::bit_cast<uint64_t>(gk) == std::bit_cast<uint64_t>(k);
+            };
+            auto group = std::find_if(groups.begin(), groups.end(), same);
+            if (group == groups.end()) {
+                groups.push_back({p, p});  // the pair twice: a block of more than one point
+            } else {
+                group->push_back(p);
+            }
+        }
     } else {
         groups.push_back(all);
     }
     static const char* const names[] = {"StackTop",    "TopVariable",      "TopConstant",
                                         "ConstantTop", "VariableVariable", "TopTop",
-                                        "TopProduct"};
+                                        "TopProduct",  "VariableConstant"};
     const std::string path = std::string("block ") + names[static_cast<int>(form)];
     const std::string pointPath = std::string("point ") + names[static_cast<int>(form)];
     for (std::vector<Pair> pairs : groups) {
@@ -286,6 +313,104 @@ TEST(RowKernels, EveryTwoArgumentKernelGivesWhatItsOperationGivesInEveryOperandF
         }
     }
     EXPECT_GE(rows, 12);  // arithmetic, the power and POW, the six comparisons
+}
+
+// The whole-number rows round each operand to even and fail beyond 32 bits: the edges of that
+// rounding and of that range, of the double's own range, and the values no number holds.
+const std::vector<double> kWholeNumberEdges = {
+    0.5,
+    -0.5,
+    1.5,
+    -1.5,
+    2.5,
+    -2.5,
+    0.49999999999999994,
+    -0.0,
+    0.0,
+    7.0,
+    -7.0,
+    3.0,
+    -3.0,
+    -1.0,
+    2147483646.5,   // 2^31 - 1.5: to its even neighbour below the top
+    2147483647.0,   // the largest
+    2147483647.5,   // 2^31 - 0.5: rounds to 2^31, beyond
+    2147483648.0,   // 2^31
+    2147483648.5,   // 2^31 + 0.5
+    -2147483647.5,  // to -2^31
+    -2147483648.0,  // the smallest
+    -2147483648.5,  // -2^31 - 0.5: to -2^31, within
+    -2147483649.5,
+    -2147483650.0,
+    4294967296.0,        // 2^32: its low 32 bits are those of 0
+    4294967297.0,        // 2^32 + 1
+    -4294967295.0,       // -(2^32 - 1), low bits those of 1
+    2251799813685248.0,  // 2^51: where the rounding shift runs out
+    -2251799813685248.0,
+    2251799813685247.5,
+    4503599627370496.0,  // 2^52
+    6755399441055744.0,  // 2^52 + 2^51
+    -6755399441055744.0,
+    9007199254740993.0,  // above 2^53
+    1e300,
+    -1e300,
+    4.9e-324,  // subnormals
+    -4.9e-324,
+    2.2250738585072009e-308,
+    kInf,
+    -kInf,
+    kNaN,
+};
+
+// The rows that round their operands (SGN takes its argument as it is, and only finite ones).
+bool IsWholeNumberRow(const OperatorRow& row) {
+    return row.form == DoubleForm::Integer && !row.needsFiniteArguments;
+}
+
+TEST(RowKernels, WholeNumberRowsGiveTheirOperationsBitsOnTheEdgesOfRoundingAndRange) {
+    const std::vector<Pair> pairs = PairsOf(kWholeNumberEdges, kWholeNumberEdges);
+    int rows = 0;
+    for (const OperatorRow& row : kOperators) {
+        if (!IsWholeNumberRow(row)) continue;
+        ++rows;
+        if (IsKernelRow(row, Shape::One)) CheckUnary(row, kWholeNumberEdges);
+        if (!IsKernelRow(row, Shape::Two)) continue;
+        for (int form = 0; form < kOperandForms; ++form) {
+            CheckBinary(row, static_cast<Operands>(form), pairs);
+        }
+    }
+    EXPECT_GE(rows, 6);  // NOT, \, MOD, AND, OR, XOR
+}
+
+// The division rows take their quotient from a reciprocal and correct it by one step: pairs of
+// 32-bit integers where that step is needed or nearly, exact multiples of large divisors and
+// their neighbours, and divisors near 2^31, over whole blocks and with each divisor a constant.
+TEST(RowKernels, WholeNumberDivisionGivesItsOperationsBitsOnRandomIntegers) {
+    std::mt19937 random(20261225);
+    std::uniform_int_distribution<int32_t> any(std::numeric_limits<int32_t>::min(),
+                                               std::numeric_limits<int32_t>::max());
+    std::uniform_int_distribution<int> small(-3, 3);
+    std::vector<Pair> pairs;
+    for (int n = 0; n < 400; ++n) {
+        const double j = n % 4 == 0 ? any(random) >> (n % 31) : any(random);
+        const double q = j == 0 ? 0 : std::trunc(any(random) / j);
+        pairs.push_back({static_cast<double>(any(random)), j});
+        const double multiple = q * j + small(random);  // near a multiple of j
+        if (std::fabs(multiple) <= 2147483648.0) pairs.push_back({multiple, j});
+    }
+    for (const Pair p : std::vector<Pair>(pairs)) pairs.push_back({p.a + 0.5, p.b - 0.5});
+    for (const OperatorRow& row : kOperators) {
+        if (row.code != op::Mod && row.code != op::IntDivide) continue;
+        for (const Operands form : {Operands::StackTop, Operands::VariableVariable}) {
+            CheckBinary(row, form, pairs);
+        }
+        std::vector<Pair> sameDivisor;  // one block for each of a few divisors
+        for (const Pair& p : pairs) {
+            for (size_t k = 0; k < 8; ++k) sameDivisor.push_back({p.a, pairs[k].b});
+        }
+        CheckBinary(row, Operands::TopConstant, sameDivisor);
+        CheckBinary(row, Operands::VariableConstant, sameDivisor);
+    }
 }
 
 TEST(RowKernels, EveryConstantIsItsValue) {
