@@ -227,7 +227,10 @@ SpanLevel LevelAfter(const FastOp& op, int k, std::vector<SpanLevel>& levels, ui
         return level;
     };
     const auto pop = [&levels]() {
-        const SpanLevel top = levels.back();
+        SpanLevel top;
+        top.allowed = false;  // a form this does not follow keeps no span
+        if (levels.empty()) return top;
+        top = levels.back();
         levels.pop_back();
         return top;
     };
@@ -259,14 +262,15 @@ SpanLevel LevelAfter(const FastOp& op, int k, std::vector<SpanLevel>& levels, ui
             }
             break;
         case FastKind::Apply2:
-            if (op.operands == Operands::VariableVariable) {
+            if (op.operands == Operands::VariableVariable ||
+                op.operands == Operands::VariableConstant) {
                 top = pushed();
             } else {
                 top = pop();
             }
             if (op.operands == Operands::StackTop) top.Join(pop());
             if (op.operands == Operands::TopVariable || op.operands == Operands::VariableVariable ||
-                op.operands == Operands::TopProduct) {
+                op.operands == Operands::VariableConstant || op.operands == Operands::TopProduct) {
                 top.Read(op.var, variables, needed);
             }
             if (op.operands == Operands::VariableVariable || op.operands == Operands::TopProduct) {

@@ -131,7 +131,8 @@ TEST(BlockEvaluator, LinesSharingTheirYsGiveWhatValueGives) {
                                  "INT(EXP(y) * 1E9) + x",
                                  "(x > 1) + LOG(ABS(y) + 1) * SIN(y) / COS(x * y)",
                                  "SIN(y) * SIN(y) + x",
-                                 "EXP(x * 1000) + LN(y)"};  // not raising errors
+                                 "EXP(x * 1000) + LN(y)",  // not raising errors
+                                 "POW(y, 2.5) * x + y ^ 3 - LOG(y + 4)"};
     ExpressionMaker maker(79);
     std::vector<std::vector<double>> blocks;
     for (const int count : {kBlock, kBlock, 37}) {
