@@ -158,16 +158,6 @@ bool ExploreCanvas::MapPaintedStraight() const {
            devicePixelRatioF() == 1;
 }
 
-// The whole pixels inside the map, which its painting covers whatever was there before.
-QRegion ExploreCanvas::AroundMap() const {
-    const QRectF map = Layout().map;
-    const QRect inside(
-        QPoint(static_cast<int>(std::ceil(map.left())), static_cast<int>(std::ceil(map.top()))),
-        QPoint(static_cast<int>(std::floor(map.right())) - 1,
-               static_cast<int>(std::floor(map.bottom())) - 1));
-    return QRegion(rect()).subtracted(QRegion(inside));
-}
-
 const QPixmap& ExploreCanvas::Figure() {
     const double ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
@@ -222,10 +212,7 @@ void ExploreCanvas::PaintStraight(QPainter& painter) const {
     FigureOptions options = Options();
     options.paintMapInside = false;
     const FigureLayout& layout = Layout();
-    painter.save();
-    painter.setClipRegion(AroundMap());
     PaintFigure(painter, QRectF(rect()), layout, shown_->content, options);
-    painter.restore();
     PaintMapWithFrame(painter, layout, shown_->content, options);
 }
 

@@ -5,7 +5,6 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
-#include <QRegion>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -96,8 +95,6 @@ class ExploreCanvas : public QWidget {
     // its map from its image, at every paint: nothing is kept.
     bool MapPaintedStraight() const;
     void PaintStraight(QPainter& painter) const;
-    // The widget but the whole pixels inside the map, which the map's painting covers.
-    QRegion AroundMap() const;
     // A cross over the map, a closed hand while panning, the arrow elsewhere.
     void ShowCursor(QPointF position);
 

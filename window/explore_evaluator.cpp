@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <atomic>
+#include <chrono>
 #include <utility>
 
 #include "engine/expression.h"
@@ -12,6 +13,9 @@ namespace {
 
 // A stopped job ends within a point or two; one more thread lets the next start meanwhile.
 constexpr int kJobThreads = 2;
+// A job's progress is reported only once it has run this long: the view shows none sooner, and
+// the reports of a quick job would only wake the window thread while the sampling has every core.
+constexpr auto kQuietProgress = std::chrono::milliseconds(100);
 // The map on show, the one being handed over and one more being painted.
 constexpr size_t kKeptMaps = 3;
 
@@ -73,8 +77,10 @@ void ExploreEvaluator::Run(const ExploreRequest& request, uint64_t generation,
     int lastPercent = -1;
     SamplingControl control;
     control.stop = stop.get();
-    control.onXLine = [this, generation, &lastPercent](int percent) {
+    const auto started = std::chrono::steady_clock::now();
+    control.onXLine = [this, generation, &lastPercent, started](int percent) {
         if (percent == lastPercent) return;
+        if (std::chrono::steady_clock::now() - started < kQuietProgress) return;
         lastPercent = percent;
         QMetaObject::invokeMethod(
             this,

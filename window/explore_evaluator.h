@@ -72,6 +72,7 @@ class ExploreEvaluator : public QObject {
 
   Q_SIGNALS:
     void Finished(std::shared_ptr<const ExploreResult> result);
+    // Of a job that has run for a while (a tenth of a second).
     void Progress(int percent);
 
   private:
