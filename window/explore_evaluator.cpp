@@ -1,6 +1,7 @@
 #include "window/explore_evaluator.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <utility>
 
 #include "engine/expression.h"
@@ -25,11 +26,18 @@ bool SameGrid(const GridSettings& a, const GridSettings& b) {
            a.logScale == b.logScale;
 }
 
-void ApplyContours(FigureContent& content, const GridResult& grid,
+bool ApplyContours(FigureContent& content, const GridResult& grid,
                    const ExploreContours& contours) {
     content.contours.clear();
     content.contourLabels = contours.choice && contours.labels;
-    if (contours.choice) AddContours(content, grid, *contours.choice);
+    if (!contours.choice) return false;
+    const int step = contours.rough ? RoughContourStep(grid.settings) : 1;
+    AddContours(content, step > 1 ? ThinnedGrid(grid, step) : grid, *contours.choice);
+    return step > 1;
+}
+
+int RoughContourStep(const GridSettings& s) {
+    return std::max(1, std::min<int>(s.xLines, s.yLines) / kRoughLines);
 }
 
 ExploreEvaluator::ExploreEvaluator(QObject* parent, Sampler sampler)
@@ -93,7 +101,8 @@ void ExploreEvaluator::Run(const ExploreRequest& request, uint64_t generation,
     result->content = MakeFigureContent(*grid, request.colors, ToQString(request.expression));
     result->content.subtitle =
         ToQString(ParameterValuesText(ParametersOf(engine), request.parameters));
-    ApplyContours(result->content, *grid, request.contours);
+    result->contours = request.contours;
+    result->contours.rough = ApplyContours(result->content, *grid, request.contours);
     QMetaObject::invokeMethod(
         this, [this, result = std::shared_ptr<const ExploreResult>(result)] { Deliver(result); },
         Qt::QueuedConnection);
