@@ -50,12 +50,26 @@ bool ReadsEmpty(const FastProgram& program, const CVariable* x, const CVariable*
     return false;
 }
 
-// The outcome of a point from its marks: a point the double form declined is left to Value, and
-// one that failed elsewhere than at a guard is `failed` (a hole while failures are errors).
-BlockOutcome OutcomeOf(bool finite, uint8_t domainError, uint8_t declined, BlockOutcome failed) {
-    if (declined != 0) return BlockOutcome::Exact;
-    if (domainError != 0) return BlockOutcome::Hole;
-    return finite ? BlockOutcome::Value : failed;
+// The outcome of each point from its marks: a point the double form declined, or whose y is no
+// finite double (as a variable holding it would), is left to Value; one that failed elsewhere
+// than at a guard is `failed` (a hole while failures are errors). Selects on bytes, no branch
+// per point: a block with holes has them by the hundred.
+template <bool readsY>
+void WriteOutcomes(const double* results, const double* ys, const uint8_t* domainError,
+                   const uint8_t* declined, BlockOutcome failed, int count,
+                   BlockOutcome* outcomes) {
+    const auto value = static_cast<uint8_t>(BlockOutcome::Value);
+    const auto hole = static_cast<uint8_t>(BlockOutcome::Hole);
+    const auto exact = static_cast<uint8_t>(BlockOutcome::Exact);
+    const auto otherFailure = static_cast<uint8_t>(failed);
+    for (int k = 0; k < count; ++k) {
+        const bool finite = results[k] - results[k] == 0;
+        const bool yExact = readsY && !(ys[k] - ys[k] == 0);
+        uint8_t outcome = finite ? value : otherFailure;
+        outcome = domainError[k] != 0 ? hole : outcome;
+        outcome = (declined[k] != 0) | yExact ? exact : outcome;
+        outcomes[k] = static_cast<BlockOutcome>(outcome);
+    }
 }
 
 }  // namespace
@@ -113,13 +127,6 @@ bool CBlockEvaluator::Usable() const {
     return state_->usable;
 }
 
-namespace {
-
-inline bool NotFinite(double x) {
-    return !std::isfinite(x);
-}
-}  // namespace
-
 bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* values,
                                BlockOutcome* outcomes) {
     State& s = *state_;
@@ -154,11 +161,7 @@ bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* va
         return true;
     }
     const BlockOutcome failed = s.raiseErrors ? BlockOutcome::Hole : BlockOutcome::Exact;
-    for (int k = 0; k < count; ++k) {
-        outcomes[k] =
-            readsY && NotFinite(ys[k])
-                ? BlockOutcome::Exact
-                : OutcomeOf(!NotFinite(result[k]), s.domainError[k], s.declined[k], failed);
-    }
+    const auto write = readsY ? &WriteOutcomes<true> : &WriteOutcomes<false>;
+    write(result, ys, s.domainError.data(), s.declined.data(), failed, count, outcomes);
     return false;
 }

@@ -66,32 +66,37 @@ inline bool GuardHolds(double a, double b) {
     } else if constexpr (guard == Guard::Positive) {
         return a > 0;
     } else if constexpr (guard == Guard::UnitInterval) {
-        return a >= -1 && a <= 1;
+        return (a >= -1) & (a <= 1);
     } else {
         return true;
     }
 }
 
-// The values on levels 1 to below, which the step does not use, are all finite at point i.
-bool LowerLevelsFinite(const FastFrame& f, int below, int i) {
-    for (int d = 1; d <= below; ++d) {
-        if (!std::isfinite(f.Level(d)[i])) return false;
-    }
-    return true;
-}
-
 // Marks the points where the guard does not hold while every value so far is finite: there the
 // general evaluator, which has reached this entry without a failure, reports the domain error.
+// The values on levels 1 to below, which the step does not use, count too. Each test is a pass of
+// selects over a chunk, with no branch per point, so that it vectorises.
 template <int code, typename A, typename B>
 void MarkDomainErrors(FastFrame& f, A a, B b, int below) {
-    bool anyFails = false;
-    for (int i = 0; i < f.count; ++i) anyFails |= !GuardHolds<code>(a(i), b(i));
-    if (!anyFails) return;
-    for (int i = 0; i < f.count; ++i) {
-        if (!GuardHolds<code>(a(i), b(i)) && std::isfinite(a(i)) && std::isfinite(b(i)) &&
-            LowerLevelsFinite(f, below, i)) {
-            f.domainError[i] = 1;
+    constexpr int kMarkChunk = 256;
+    uint8_t fails[kMarkChunk];
+    for (int i = 0; i < f.count; i += kMarkChunk) {
+        const int n = std::min(kMarkChunk, f.count - i);
+        unsigned any = 0;
+        for (int j = 0; j < n; ++j) {
+            const double u = a(i + j), v = b(i + j);
+            const bool guardFails = !GuardHolds<code>(u, v), finiteU = Finite(u),
+                       finiteV = Finite(v);
+            fails[j] = guardFails && finiteU && finiteV;
+            any |= fails[j];
         }
+        if (any == 0) continue;
+        for (int d = 1; d <= below; ++d) {
+            const double* level = f.Level(d) + i;
+            for (int j = 0; j < n; ++j) fails[j] &= Finite(level[j]);
+        }
+        uint8_t* marks = f.domainError + i;
+        for (int j = 0; j < n; ++j) marks[j] |= fails[j];
     }
 }
 
@@ -114,9 +119,11 @@ int Pending(const FastFrame& f, int i, int n, int16_t* at) {
     unsigned any = 0;
     for (int j = 0; j < n; ++j) any |= f.domainError[i + j] | f.declined[i + j];
     if (any == 0) return n;
+    // Every index is written and the count moves on past the pending ones: no branch per point.
     int m = 0;
     for (int j = 0; j < n; ++j) {
-        if ((f.domainError[i + j] | f.declined[i + j]) == 0) at[m++] = static_cast<int16_t>(j);
+        at[m] = static_cast<int16_t>(j);
+        m += (f.domainError[i + j] | f.declined[i + j]) == 0;
     }
     return m;
 }
@@ -191,6 +198,27 @@ void RunBinary(FastFrame& f, double* out, A a, B b, int below) {
     }
 }
 
+// A constant divisor is rounded and tested once, outside the loop: left inside, the compiler
+// splits the loop on it and leaves the split loops unvectorised.
+template <int code>
+constexpr bool WholeDivision() {
+    return code == op::Mod || code == op::IntDivide;
+}
+
+template <int code>
+void WholeDivisionByConstant(FastFrame& f, double* t, double k) {
+    const double j = kernel::Divisor(kernel::RoundedToInt32(k));
+    if (!Finite(j)) {
+        std::fill_n(t, f.count, kNaN);
+        return;
+    }
+    for (int i = 0; i < f.count; ++i) {
+        const double whole = kernel::RoundedToInt32(t[i]);
+        t[i] = code == op::Mod ? kernel::WholeRemainderBy(whole, j)
+                               : kernel::WholeQuotientBy(whole, j);
+    }
+}
+
 template <int code, Operands form>
 void Apply2Step(const FastOp& op, FastFrame& f) {
     const int d = f.depth;
@@ -201,6 +229,8 @@ void Apply2Step(const FastOp& op, FastFrame& f) {
         f.depth = d - 1;
     } else if constexpr (form == Operands::TopVariable) {
         RunBinary<code, form>(f, t, At(t), At(f.vars[op.var]), d - 1);
+    } else if constexpr (form == Operands::TopConstant && WholeDivision<code>()) {
+        WholeDivisionByConstant<code>(f, t, op.k);
     } else if constexpr (form == Operands::TopConstant) {
         RunBinary<code, form>(f, t, At(t), Fixed(op.k), d - 1);
     } else if constexpr (form == Operands::ConstantTop) {
@@ -309,11 +339,19 @@ void PushVariableStep(const FastOp& op, FastFrame& f) {
 
 void WholeStep(const FastOp&, FastFrame& f) {
     double* t = f.Level(f.depth);
+    // Beyond the 32-bit range the evaluator widens to a double, which this form does not follow.
+    // Such points are rare: one pass finds whether there is any, without a store but the value's,
+    // so that it vectorises; only then a second marks them.
+    unsigned anyBeyond = 0;
     for (int i = 0; i < f.count; ++i) {
-        t[i] = t[i] + 0.0;  // an integer zero has no sign
-        // Beyond the 32-bit range the evaluator widens to a double, which this form does not
-        // follow.
-        if (std::isfinite(t[i]) && std::fabs(t[i]) > kLargestInt32) f.declined[i] = 1;
+        const double r = t[i] + 0.0;  // an integer zero has no sign
+        t[i] = r;
+        const double size = std::fabs(r);
+        anyBeyond |= static_cast<unsigned>(size > kLargestInt32) & static_cast<unsigned>(Finite(r));
+    }
+    if (anyBeyond == 0) return;
+    for (int i = 0; i < f.count; ++i) {
+        if (Finite(t[i]) && std::fabs(t[i]) > kLargestInt32) f.declined[i] = 1;
     }
 }
 

@@ -4,6 +4,7 @@
 // vector forms (vector_math.h) give the same bits as these scalar ones.
 #include <sleef.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -177,34 +178,50 @@ inline double TanD(double a) {
 
 // The whole-number operators on doubles: each operand rounded as RoundToInt32 rounds it (halves to
 // even), and NaN wherever the general evaluator fails (an operand beyond the 32-bit range, a zero
-// divisor, a quotient too large). Plain double arithmetic, so that the loops over them vectorise.
+// divisor, a quotient too large). Plain double and 64-bit integer arithmetic, with conditions
+// joined with & and chosen with ?: on values, so that the loops over these vectorise even in
+// SSE2, which has no conversion between doubles and integers of 64 bits.
 inline constexpr double kNoInteger = __builtin_nan("");
 
-// Adding 2^52 leaves no bits for a fraction, so the sum is rounded in the default mode. Conditions
-// joined with & and chosen with ?: on values, so that the loops over these are free of branches.
+// 2^52 + 2^51. For |a| < 2^51, a + kRoundingShift lies in [2^52, 2^53), where the doubles are the
+// whole numbers: the addition itself rounds a (to even on a tie, in the default mode, as
+// nearbyint) and subtracting the shift again is exact. The sum's mantissa holds 2^51 plus that
+// whole number, so its low 32 bits are the number in two's complement. Any a of 2^51 or more in
+// size, an infinity or a NaN ends beyond the 32-bit range or unordered, and fails the range test.
+inline constexpr double kRoundingShift = 6755399441055744.0;
+
+// a rounded to a whole number, kept in the shifted form that carries its bits.
+struct ShiftedWhole {
+    double shifted;
+    double rounded;  // +0 for a zero, of whatever sign a was
+    bool fits;       // within the 32-bit range
+};
+
+inline ShiftedWhole ShiftedToWhole(double a) {
+    const double shifted = a + kRoundingShift;
+    const double rounded = shifted - kRoundingShift;
+    const bool fits = (rounded >= -2147483648.0) & (rounded <= 2147483647.0);
+    return {shifted, rounded, fits};
+}
+
 inline double RoundedToInt32(double a) {
-    constexpr double kShift = 4503599627370496.0;
-    const double m = std::fabs(a);
-    const double rounded = std::copysign((m + kShift) - kShift, a);
-    const double r = m < kShift ? rounded : a;
-    const bool fits = (r >= -2147483648.0) & (r <= 2147483647.0);
-    return fits ? r : kNoInteger;
+    const ShiftedWhole w = ShiftedToWhole(a);
+    return w.fits ? w.rounded : kNoInteger;
 }
 
-// q when it lies in the 32-bit range, else 0: a conversion only ever sees a number it can hold.
-// A -0 becomes +0 here: where p & p is p, a compiler may build the conversion to an integer and
-// back as one rounding toward zero (SSE4.1's), which would keep the sign an integer 0 lacks.
-inline double InRangeOrZero(double q) {
-    const bool fits = (q >= -2147483648.0) & (q < 2147483648.0);
-    return fits ? q + 0.0 : 0.0;
+// The 32-bit integer in the low bits of `low` as a double: with its sign bit flipped it is the
+// integer plus 2^31, which, put in the mantissa of 2^52, gives 2^52 + 2^31 + it exactly.
+inline double WholeOfLowBits(uint64_t low) {
+    constexpr uint64_t kTwoTo52 = 0x4330000000000000;
+    constexpr double kOffset = 4503601774854144.0;  // 2^52 + 2^31
+    return std::bit_cast<double>(kTwoTo52 | ((low & 0xFFFFFFFF) ^ 0x80000000)) - kOffset;
 }
 
-// Toward zero, for a value below 2^52 in size: the nearest whole number, less one where that is
+// Toward zero, for a value below 2^51 in size: the nearest whole number, less one where that is
 // farther from zero. Double arithmetic only, with its sign as q's.
 inline double TruncatedSmall(double q) {
-    constexpr double kShift = 4503599627370496.0;
     const double m = std::fabs(q);
-    const double nearest = (m + kShift) - kShift;
+    const double nearest = (m + kRoundingShift) - kRoundingShift;
     return std::copysign(nearest > m ? nearest - 1.0 : nearest, q);
 }
 
@@ -213,39 +230,44 @@ inline double Divisor(double j) {
     return j != 0 ? j : kNoInteger;
 }
 
-inline double WholeQuotient(double a, double b) {
-    const double q = RoundedToInt32(a) / Divisor(RoundedToInt32(b));  // NaN as any part is
+// The quotient and remainder of i by j, both rounded already and j a Divisor: what a step whose
+// divisor is a constant runs, with j worked out once.
+inline double WholeQuotientBy(double i, double j) {
+    const double q = i / j;  // NaN as either is
     const bool fits = (q >= -2147483648.0) & (q < 2147483648.0);
-    return fits ? TruncatedSmall(q) + 0.0 : kNoInteger;
+    return fits ? TruncatedSmall(q) + 0.0 : kNoInteger;  // + 0.0: an integer 0 has no sign
 }
 
 // i - trunc(i / j) * j is exact: the quotient of two 32-bit integers never rounds across a whole
 // number, and the product is at most i in size (2^31 / -1 too, whose quotient does not fit).
-inline double WholeRemainder(double a, double b) {
-    const double i = RoundedToInt32(a), j = Divisor(RoundedToInt32(b));
+inline double WholeRemainderBy(double i, double j) {
     return (i - TruncatedSmall(i / j) * j) + 0.0;  // + 0.0: an integer 0 has no sign
+}
+
+inline double WholeQuotient(double a, double b) {
+    return WholeQuotientBy(RoundedToInt32(a), Divisor(RoundedToInt32(b)));
+}
+
+inline double WholeRemainder(double a, double b) {
+    return WholeRemainderBy(RoundedToInt32(a), Divisor(RoundedToInt32(b)));
 }
 
 enum class Bitwise { And, Or, Xor };
 
-// A whole number worked out from i and j, made NaN where either is: an integer's double is
-// never -0, so subtracting i - i = +0 leaves it as it is.
-inline double UnlessNoInteger(double r, double i, double j) {
-    return r - ((i - i) + (j - j));
-}
-
+// The operation on the shifted forms' bits works on their low 32 bits as on the integers; the
+// bits above are dropped. An operand's zero has no sign here: its bits are those of +0's.
 template <Bitwise op>
 inline double BitwiseOf(double a, double b) {
-    const double i = RoundedToInt32(a), j = RoundedToInt32(b);
-    const auto p = static_cast<int32_t>(InRangeOrZero(i));
-    const auto q = static_cast<int32_t>(InRangeOrZero(j));
-    const int32_t r = op == Bitwise::And ? (p & q) : op == Bitwise::Or ? (p | q) : (p ^ q);
-    return UnlessNoInteger(static_cast<double>(r), i, j);
+    const ShiftedWhole i = ShiftedToWhole(a), j = ShiftedToWhole(b);
+    const auto p = std::bit_cast<uint64_t>(i.shifted);
+    const auto q = std::bit_cast<uint64_t>(j.shifted);
+    const uint64_t r = op == Bitwise::And ? (p & q) : op == Bitwise::Or ? (p | q) : (p ^ q);
+    return i.fits & j.fits ? WholeOfLowBits(r) : kNoInteger;
 }
 
 inline double BitwiseNot(double a) {
-    const double i = RoundedToInt32(a);
-    return UnlessNoInteger(static_cast<double>(~static_cast<int32_t>(InRangeOrZero(i))), i, i);
+    const ShiftedWhole i = ShiftedToWhole(a);
+    return i.fits ? WholeOfLowBits(~std::bit_cast<uint64_t>(i.shifted)) : kNoInteger;
 }
 
 inline double Add(double a, double b) {

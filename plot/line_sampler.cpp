@@ -146,8 +146,8 @@ bool LineSampler::Sample(int line, double* values, uint8_t* isHole, LineRange& r
     const GridSettings& s = settings_;
     const double x = GridCoordinate(line, s.xSpacing, s.xMin);
     const size_t lineStart = static_cast<size_t>(line - 1) * static_cast<size_t>(s.yLines);
-    // Tracked here and written once: neighbouring lines' ranges share a cache line.
-    LineRange tracked;
+    // Tracked here and written once: neighbouring blocks' ranges share a cache line.
+    LineRange tracked = range;
     bool done = true;
     for (int first = 1; first <= s.yLines && done; first += kBlock) {
         done = !stop.Any() && SampleBlock(x, first, std::min(kBlock, s.yLines - first + 1),

@@ -38,8 +38,8 @@ class alignas(64) LineSampler {
     LineSampler(const LineSampler&) = delete;
     LineSampler& operator=(const LineSampler&) = delete;
 
-    // Samples x line `line` (counted from 1) into the grid's storage; false when stop was set
-    // before the line was done.
+    // Samples x line `line` (counted from 1) into the grid's storage and widens range with its
+    // values; false when stop was set before the line was done.
     bool Sample(int line, double* values, uint8_t* isHole, LineRange& range, const StopFlags& stop);
 
     // The highest point index this sampler evaluated, or -1.

@@ -3,209 +3,127 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 #include "plot/line_sampler.h"
 #include "plot/number_reading.h"
 #include "plot/point_variables.h"
+#include "plot/worker_pool.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = TaskBatch::Clock;
 constexpr auto kWaitInterval = std::chrono::milliseconds(50);
 // How often the calling thread looks for lines done; waking it for every line would cost more
 // than some lines take.
 constexpr auto kReportInterval = std::chrono::milliseconds(10);
+// The lines go out in blocks, about this many for each thread: few enough that taking one costs
+// nothing beside it, enough that the threads end together.
+constexpr int kBlocksPerThread = 8;
 
-// Counts the tasks of one run until each has returned, so that what they share outlives them.
-class TaskBatch {
-  public:
-    void Add() {
-        std::lock_guard lock(mutex_);
-        ++pending_;
-    }
-    // Notified under the lock: once Wait returns, Done touches the batch no more.
-    void Done() {
-        std::lock_guard lock(mutex_);
-        if (--pending_ == 0) returned_.notify_all();
-    }
-    void Wait() {
-        std::unique_lock lock(mutex_);
-        returned_.wait(lock, [this] { return pending_ == 0; });
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable returned_;
-    int pending_ = 0;
-};
-
-// Threads kept between runs, since the exploring view runs many in a row; a run takes as many as
-// it asks for, and the pool grows when none is free.
-class WorkerPool {
-  public:
-    // Never destroyed: its threads wait to the end of the process, which may also come through
-    // exit in a forked child, where they do not exist to be joined.
-    static WorkerPool& Shared() {
-        static WorkerPool* const pool = new WorkerPool;
-        return *pool;
-    }
-
-    // False, and the task is not taken, when no thread is free and no new one can start.
-    bool Submit(std::function<void()> task, TaskBatch& batch) {
-        std::unique_lock lock(mutex_);
-        if (idle_ <= static_cast<int>(queue_.size())) {
-            try {
-                threads_.emplace_back([this] { Loop(); });
-            } catch (const std::system_error&) {
-                return false;
-            }
-            ++idle_;  // free from now on, though it may not have started yet
-        }
-        batch.Add();
-        queue_.emplace_back(std::move(task), &batch);
-        lock.unlock();
-        wake_.notify_one();
-        return true;
-    }
-
-    int Threads() {
-        std::lock_guard lock(mutex_);
-        return static_cast<int>(threads_.size());
-    }
-
-  private:
-    // A thread counts as free again before its run learns that its task is done, so that the
-    // next run finds it free; the queue keeps its room, so a run allocates nothing here.
-    void Loop() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return !queue_.empty(); });
-            --idle_;
-            auto [task, batch] = std::move(queue_.front());
-            queue_.erase(queue_.begin());
-            lock.unlock();
-            task();
-            task = nullptr;  // its captures go before the batch is told
-            lock.lock();
-            ++idle_;
-            batch->Done();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::vector<std::pair<std::function<void()>, TaskBatch*>> queue_;
-    std::vector<std::thread> threads_;
-    int idle_ = 0;
-};
-
-// What the threads of one run share: the next line to take, and what is done.
+// What the threads of one run share: the next block of lines to take, and what is done. Each
+// line's flag and each block's range is written by the one thread that sampled it, and read
+// after it.
 class SharedRun {
   public:
-    SharedRun(GridResult& grid, const SamplingControl& control)
+    SharedRun(GridResult& grid, const SamplingControl& control, int threads)
         : grid_(grid),
           control_(control),
-          lineDone_(grid.settings.xLines),
-          ranges_(grid.settings.xLines) {}
+          blockLines_(std::max(1, grid.settings.xLines / (threads * kBlocksPerThread))),
+          blocks_((grid.settings.xLines + blockLines_ - 1) / blockLines_),
+          lineDone_(static_cast<size_t>(grid.settings.xLines)),
+          ranges_(static_cast<size_t>(blocks_)) {}
 
     void Work(LineSampler& sampler);
-    void WaitAndReport(int workers);
+    void WaitAndReport(TaskBatch& batch);
     void Merge();
     void RethrowFailure() const {
         if (failure_) std::rethrow_exception(failure_);
     }
-    bool Stopped() const { return stopped_; }
+    bool Stopped() const { return stopped_.load(std::memory_order_relaxed); }
     // The workers stop at their next point, as after a failure.
     void Abandon() { abandon_ = true; }
-    long LastPoint() const { return lastPoint_; }
 
   private:
-    void Finish(long lastPoint, bool stopped, std::exception_ptr failure);
+    bool SampleLines(LineSampler& sampler, int block);
+    int ReportDone(int reported);
 
     GridResult& grid_;
     const SamplingControl& control_;
-    std::atomic<int> nextLine_{1};
+    const int blockLines_, blocks_;
+    std::atomic<int> nextBlock_{0};
     std::atomic<bool> abandon_{false};  // a thread failed: the others stop too
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<uint8_t> lineDone_;
+    std::atomic<bool> stopped_{false};
+    std::vector<std::atomic<uint8_t>> lineDone_;
     std::vector<LineRange> ranges_;
-    int finished_ = 0;
-    bool stopped_ = false;
-    long lastPoint_ = -1;
+    std::mutex failureMutex_;
     std::exception_ptr failure_;
 };
 
 void SharedRun::Work(LineSampler& sampler) {
-    const int lines = grid_.settings.xLines;
-    bool stopped = false;
     try {
-        for (int line = nextLine_++; line <= lines; line = nextLine_++) {
-            if (!sampler.Sample(line, grid_.gridValues.data(), grid_.isHole.data(),
-                                ranges_[line - 1], StopFlags{control_.stop, &abandon_})) {
-                stopped = true;
-                break;
-            }
-            std::lock_guard lock(mutex_);
-            lineDone_[line - 1] = 1;
+        for (int block = nextBlock_.fetch_add(1, std::memory_order_relaxed); block < blocks_;
+             block = nextBlock_.fetch_add(1, std::memory_order_relaxed)) {
+            if (SampleLines(sampler, block)) continue;
+            stopped_.store(true, std::memory_order_relaxed);
+            return;
         }
     } catch (...) {
         abandon_ = true;
-        Finish(sampler.LastPoint(), true, std::current_exception());
-        return;
+        stopped_.store(true, std::memory_order_relaxed);
+        std::lock_guard lock(failureMutex_);
+        if (!failure_) failure_ = std::current_exception();
     }
-    Finish(sampler.LastPoint(), stopped, nullptr);
 }
 
-void SharedRun::Finish(long lastPoint, bool stopped, std::exception_ptr failure) {
-    {
-        std::lock_guard lock(mutex_);
-        ++finished_;
-        stopped_ = stopped_ || stopped;
-        lastPoint_ = std::max(lastPoint_, lastPoint);
-        if (failure && !failure_) failure_ = failure;
+// The lines of one block, their range tracked across them in order; false when stopped.
+bool SharedRun::SampleLines(LineSampler& sampler, int block) {
+    const int first = block * blockLines_ + 1;
+    const int last = std::min<int>(grid_.settings.xLines, first + blockLines_ - 1);
+    const StopFlags stop{control_.stop, &abandon_};
+    LineRange& range = ranges_[static_cast<size_t>(block)];
+    for (int line = first; line <= last; ++line) {
+        if (!sampler.Sample(line, grid_.gridValues.data(), grid_.isHole.data(), range, stop))
+            return false;
+        lineDone_[static_cast<size_t>(line - 1)].store(1, std::memory_order_release);
     }
-    changed_.notify_one();
+    return true;
+}
+
+// Reports the lines done after the first `reported`, in order; returns how many are reported.
+int SharedRun::ReportDone(int reported) {
+    const int lines = grid_.settings.xLines;
+    while (reported < lines &&
+           lineDone_[static_cast<size_t>(reported)].load(std::memory_order_acquire)) {
+        ++reported;
+        if (control_.onXLine) control_.onXLine(ProgressPercent(reported, lines));
+    }
+    return reported;
 }
 
 // The calling thread: reports the lines done, in order, and calls onWait while the run goes on.
-void SharedRun::WaitAndReport(int workers) {
-    const int lines = grid_.settings.xLines;
-    std::unique_lock lock(mutex_);
+// It sleeps between looks; only the run's end wakes it early.
+void SharedRun::WaitAndReport(TaskBatch& batch) {
     int reported = 0;
     auto nextWait = Clock::now() + kWaitInterval;
     for (;;) {
-        while (reported < lines && lineDone_[reported]) {
-            ++reported;
-            if (!control_.onXLine) continue;
-            lock.unlock();
-            control_.onXLine(ProgressPercent(reported, lines));
-            lock.lock();
-        }
-        if (finished_ == workers) return;
+        const bool finished = batch.WaitUntil(std::min(nextWait, Clock::now() + kReportInterval));
+        reported = ReportDone(reported);
+        if (finished) return;
         if (Clock::now() >= nextWait) {
-            if (control_.onWait) {
-                lock.unlock();
-                control_.onWait();
-                lock.lock();
-            }
+            if (control_.onWait) control_.onWait();
             nextWait = Clock::now() + kWaitInterval;
-            continue;
         }
-        changed_.wait_until(lock, std::min(nextWait, Clock::now() + kReportInterval));
     }
 }
 
-// The lines' ranges in line order, with the comparisons of the tracking itself, give the range of
+// The blocks' ranges in line order, with the comparisons of the tracking itself, give the range of
 // tracking every point in order.
 void SharedRun::Merge() {
     for (const LineRange& range : ranges_) {
@@ -242,24 +160,6 @@ SamplingThreadsChoice ChooseSamplingThreads() {
 
 int DefaultSamplingThreads() {
     return ChooseSamplingThreads().threads;
-}
-
-int KeptSamplingThreads() {
-    return WorkerPool::Shared().Threads();
-}
-
-void RunOnKeptThreads(int count, int threads, const std::function<void(int)>& work) {
-    std::atomic<int> next{0};
-    const auto share = [&next, count, &work] {
-        for (int k = next++; k < count; k = next++) work(k);
-    };
-    TaskBatch batch;
-    // Where no thread is free and none can start, the calling thread does the rest.
-    for (int t = 1; t < std::min(threads, count); ++t) {
-        if (!WorkerPool::Shared().Submit(share, batch)) break;
-    }
-    share();
-    batch.Wait();
 }
 
 int SamplingThreadsFor(const SamplingControl& control, int16_t xLines, int16_t yLines) {
@@ -326,28 +226,27 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
         samplers.push_back(std::make_unique<LineSampler>(base.Clone(), s, firstPointInError));
     }
 
-    SharedRun run(g, control);
+    SharedRun run(g, control, threads);
+    const std::function<void(int)> work = [&run, &samplers](int slot) {
+        run.Work(*samplers[static_cast<size_t>(slot)]);
+    };
     TaskBatch batch;
-    int started = 0;
-    for (const auto& sampler : samplers) {
-        if (!WorkerPool::Shared().Submit([&run, &sampler] { run.Work(*sampler); }, batch)) break;
-        ++started;
-    }
     // The threads that did start share all the lines; without any, this thread samples.
-    if (started == 0) run.Work(*samplers.front());
+    if (WorkerPool::Shared().Submit(work, threads, batch) == 0) work(0);
     try {
-        run.WaitAndReport(std::max(1, started));
+        run.WaitAndReport(batch);
     } catch (...) {
         // A callback failed: the workers must end before their shared state does.
         run.Abandon();
         batch.Wait();
         throw;
     }
-    batch.Wait();
     run.RethrowFailure();
 
     run.Merge();
     g.stopped = run.Stopped();
-    LeaveEngineAsAfterTheLastPoint(engine, s, run.LastPoint());
+    long lastPoint = -1;
+    for (const auto& sampler : samplers) lastPoint = std::max(lastPoint, sampler->LastPoint());
+    LeaveEngineAsAfterTheLastPoint(engine, s, lastPoint);
     return g;
 }

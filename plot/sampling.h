@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/expression.h"
+#include "plot/worker_pool.h"
 
 struct GridSettings {
     int16_t xLines = 0, yLines = 0;
@@ -90,12 +91,6 @@ inline constexpr int32_t kPointsPerSamplingThread = 16384;
 // The threads a run of the grid uses: control's number if it gives one, otherwise the default,
 // but no more than one for each kPointsPerSamplingThread points; never more than the x lines.
 int SamplingThreadsFor(const SamplingControl& control, int16_t xLines, int16_t yLines);
-// The threads kept for the runs to come: a run takes free ones before it starts any.
-int KeptSamplingThreads();
-// Runs work(0) .. work(count - 1), each once, on the calling thread and up to threads - 1 of the
-// kept ones (the map's colours and the contour lines of a grid share them with the sampling);
-// returns when every call has returned. work must not throw.
-void RunOnKeptThreads(int count, int threads, const std::function<void(int)>& work);
 
 inline constexpr int32_t kMaxGridPoints = 1'000'000;
 inline constexpr double kClampBound = 1e20;

@@ -4,6 +4,7 @@
 // it fails otherwise. So a row whose kernel or step differs from its operation fails here, by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -235,7 +236,22 @@ void CheckBinary(const OperatorRow& row, Operands form, const std::vector<Pair>&
     const bool perPair = form == Operands::TopConstant || form == Operands::ConstantTop;
     std::vector<std::vector<Pair>> groups;
     if (perPair) {
+        // One point alone, and every point of one constant in one block, so that the loop's
+        // vector body runs as well as its last few points.
         for (const Pair& p : all) groups.push_back({p});
+        for (const Pair& p : all) {
+            const double k = form == Operands::TopConstant ? p.b : p.a;
+            auto same = [&](const std::vector<Pair>& g) {
+                const double gk = form == Operands::TopConstant ? g[0].b : g[0].a;
+                return g.size() > 1 && std::bit_cast<uint64_t>(gk) == std::bit_cast<uint64_t>(k);
+            };
+            auto group = std::find_if(groups.begin(), groups.end(), same);
+            if (group == groups.end()) {
+                groups.push_back({p, p});  // the pair twice: a block of more than one point
+            } else {
+                group->push_back(p);
+            }
+        }
     } else {
         groups.push_back(all);
     }
@@ -286,6 +302,73 @@ TEST(RowKernels, EveryTwoArgumentKernelGivesWhatItsOperationGivesInEveryOperandF
         }
     }
     EXPECT_GE(rows, 12);  // arithmetic, the power and POW, the six comparisons
+}
+
+// The whole-number rows round each operand to even and fail beyond 32 bits: the edges of that
+// rounding and of that range, of the double's own range, and the values no number holds.
+const std::vector<double> kWholeNumberEdges = {
+    0.5,
+    -0.5,
+    1.5,
+    -1.5,
+    2.5,
+    -2.5,
+    0.49999999999999994,
+    -0.0,
+    0.0,
+    7.0,
+    -7.0,
+    3.0,
+    -3.0,
+    -1.0,
+    2147483646.5,   // 2^31 - 1.5: to its even neighbour below the top
+    2147483647.0,   // the largest
+    2147483647.5,   // 2^31 - 0.5: rounds to 2^31, beyond
+    2147483648.0,   // 2^31
+    2147483648.5,   // 2^31 + 0.5
+    -2147483647.5,  // to -2^31
+    -2147483648.0,  // the smallest
+    -2147483648.5,  // -2^31 - 0.5: to -2^31, within
+    -2147483649.5,
+    -2147483650.0,
+    4294967296.0,        // 2^32: its low 32 bits are those of 0
+    4294967297.0,        // 2^32 + 1
+    -4294967295.0,       // -(2^32 - 1), low bits those of 1
+    2251799813685248.0,  // 2^51: where the rounding shift runs out
+    -2251799813685248.0,
+    2251799813685247.5,
+    4503599627370496.0,  // 2^52
+    6755399441055744.0,  // 2^52 + 2^51
+    -6755399441055744.0,
+    9007199254740993.0,  // above 2^53
+    1e300,
+    -1e300,
+    4.9e-324,  // subnormals
+    -4.9e-324,
+    2.2250738585072009e-308,
+    kInf,
+    -kInf,
+    kNaN,
+};
+
+// The rows that round their operands (SGN takes its argument as it is, and only finite ones).
+bool IsWholeNumberRow(const OperatorRow& row) {
+    return row.form == DoubleForm::Integer && !row.needsFiniteArguments;
+}
+
+TEST(RowKernels, WholeNumberRowsGiveTheirOperationsBitsOnTheEdgesOfRoundingAndRange) {
+    const std::vector<Pair> pairs = PairsOf(kWholeNumberEdges, kWholeNumberEdges);
+    int rows = 0;
+    for (const OperatorRow& row : kOperators) {
+        if (!IsWholeNumberRow(row)) continue;
+        ++rows;
+        if (IsKernelRow(row, Shape::One)) CheckUnary(row, kWholeNumberEdges);
+        if (!IsKernelRow(row, Shape::Two)) continue;
+        for (int form = 0; form < kOperandForms; ++form) {
+            CheckBinary(row, static_cast<Operands>(form), pairs);
+        }
+    }
+    EXPECT_GE(rows, 6);  // NOT, \, MOD, AND, OR, XOR
 }
 
 TEST(RowKernels, EveryConstantIsItsValue) {

@@ -1,0 +1,147 @@
+#include "plot/worker_pool.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <system_error>
+#include <thread>
+
+void TaskBatch::Done() {
+    if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) Returned();
+}
+
+// Told under the lock: the waiting thread cannot see the flag, return and end the batch before
+// this thread has let go of it.
+void TaskBatch::Returned() {
+    std::lock_guard lock(mutex_);
+    allReturned_ = true;
+    returned_.notify_one();
+}
+
+bool TaskBatch::ReleaseOwnCount() {
+    if (released_) return false;
+    released_ = true;
+    Done();
+    return true;
+}
+
+bool TaskBatch::WaitUntil(Clock::time_point deadline) {
+    ReleaseOwnCount();
+    std::unique_lock lock(mutex_);
+    return returned_.wait_until(lock, deadline, [this] { return allReturned_; });
+}
+
+void TaskBatch::Wait() {
+    ReleaseOwnCount();
+    std::unique_lock lock(mutex_);
+    returned_.wait(lock, [this] { return allReturned_; });
+}
+
+// The task's fields are written by the run that claimed the thread, before it raises the signal,
+// and read by the thread after it sees the signal.
+struct WorkerPool::Worker {
+    std::atomic<uint32_t> signal{0};  // raised once for every task handed over
+    std::atomic<bool> free{false};
+    const std::function<void(int)>* task = nullptr;
+    int slot = 0;
+    TaskBatch* batch = nullptr;
+    std::thread thread;
+};
+
+WorkerPool& WorkerPool::Shared() {
+    static WorkerPool* const pool = new WorkerPool;
+    return *pool;
+}
+
+int WorkerPool::Submit(const std::function<void(int)>& task, int count, TaskBatch& batch) {
+    std::lock_guard lock(mutex_);
+    int taken = 0;
+    while (taken < count) {
+        Worker* worker = FreeWorker();
+        if (worker == nullptr) worker = NewWorker();
+        if (worker == nullptr) break;
+        Hand(*worker, task, taken, batch);
+        ++taken;
+    }
+    return taken;
+}
+
+int WorkerPool::Threads() {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(workers_.size());
+}
+
+// Only the runs, under the lock, claim a thread; the thread itself only frees itself.
+WorkerPool::Worker* WorkerPool::FreeWorker() {
+    for (const auto& worker : workers_) {
+        if (worker->free.load(std::memory_order_acquire)) {
+            worker->free.store(false, std::memory_order_relaxed);
+            return worker.get();
+        }
+    }
+    return nullptr;
+}
+
+WorkerPool::Worker* WorkerPool::NewWorker() {
+    auto worker = std::make_unique<Worker>();
+    try {
+        worker->thread = std::thread(Loop, std::ref(*worker));
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    workers_.push_back(std::move(worker));
+    return workers_.back().get();
+}
+
+void WorkerPool::Hand(Worker& worker, const std::function<void(int)>& task, int slot,
+                      TaskBatch& batch) {
+    worker.task = &task;
+    worker.slot = slot;
+    worker.batch = &batch;
+    batch.Add();
+    worker.signal.fetch_add(1, std::memory_order_release);
+    worker.signal.notify_one();
+}
+
+// A thread counts as free again before its run learns that its task is done, so that the next run
+// finds it free; what it needs of the task it has read before.
+void WorkerPool::Loop(Worker& worker) {
+    uint32_t seen = 0;
+    for (;;) {
+        worker.signal.wait(seen, std::memory_order_acquire);
+        seen = worker.signal.load(std::memory_order_acquire);
+        const std::function<void(int)>* task = worker.task;
+        TaskBatch* batch = worker.batch;
+        (*task)(worker.slot);
+        worker.free.store(true, std::memory_order_release);
+        batch->Done();
+    }
+}
+
+int KeptSamplingThreads() {
+    return WorkerPool::Shared().Threads();
+}
+
+namespace {
+
+// The calls of one RunOnKeptThreads, taken in turn by whichever thread is free.
+struct SharedCalls {
+    std::atomic<int> next{0};
+    int count;
+    const std::function<void(int)>& work;
+
+    void Run() {
+        for (int k = next++; k < count; k = next++) work(k);
+    }
+};
+
+}  // namespace
+
+void RunOnKeptThreads(int count, int threads, const std::function<void(int)>& work) {
+    SharedCalls calls{{}, count, work};
+    const std::function<void(int)> task = [&calls](int) { calls.Run(); };
+    TaskBatch batch;
+    // Where no thread is free and none can start, the calling thread does the rest.
+    WorkerPool::Shared().Submit(task, std::min(threads, count) - 1, batch);
+    calls.Run();
+    batch.Wait();
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Threads kept between runs, since the exploring view runs many in a row: the sampling, the map's
+// colours and the contour lines of a grid share them.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// Counts the tasks of one run until each has returned, so that what they share outlives them.
+// The run's own thread holds a count of its own until it first waits: the count reaches zero
+// once, and only then is the waiting thread woken.
+class TaskBatch {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    TaskBatch() = default;
+    TaskBatch(const TaskBatch&) = delete;
+    TaskBatch& operator=(const TaskBatch&) = delete;
+
+    void Add() { pending_.fetch_add(1, std::memory_order_relaxed); }
+    // Once Wait has returned, Done touches the batch no more.
+    void Done();
+    // True once every task has returned, waiting for that at most until deadline.
+    bool WaitUntil(Clock::time_point deadline);
+    void Wait();
+
+  private:
+    // The last count gone: tells the waiting thread, under the lock.
+    void Returned();
+    bool ReleaseOwnCount();
+
+    std::atomic<int> pending_{1};
+    bool released_ = false;  // the run's own thread's count is gone; only that thread reads it
+    std::mutex mutex_;
+    std::condition_variable returned_;
+    bool allReturned_ = false;
+};
+
+// A run takes as many threads as it asks for that are free, and the pool grows when none is. A
+// thread waits for its next task on a word of its own, so handing tasks out takes no lock that the
+// threads contend for, and a run wakes each of its threads once.
+class WorkerPool {
+  public:
+    // Never destroyed: its threads wait to the end of the process, which may also come through
+    // exit in a forked child, where they do not exist to be joined.
+    static WorkerPool& Shared();
+
+    // Runs task(0) .. task(count - 1), each on a thread of its own, counted in batch; returns how
+    // many were taken (fewer when no thread is free and no new one can start). task must outlive
+    // the batch's Wait and must not throw.
+    int Submit(const std::function<void(int)>& task, int count, TaskBatch& batch);
+    int Threads();
+
+  private:
+    struct Worker;
+    WorkerPool() = default;
+    static void Hand(Worker& worker, const std::function<void(int)>& task, int slot,
+                     TaskBatch& batch);
+    Worker* FreeWorker();
+    Worker* NewWorker();
+    static void Loop(Worker& worker);
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Worker>> workers_;
+};
+
+// The threads kept for the runs to come: a run takes free ones before it starts any.
+int KeptSamplingThreads();
+// Runs work(0) .. work(count - 1), each once, on the calling thread and up to threads - 1 of the
+// kept ones (the map's colours and the contour lines of a grid share them with the sampling);
+// returns when every call has returned. work must not throw.
+void RunOnKeptThreads(int count, int threads, const std::function<void(int)>& work);
