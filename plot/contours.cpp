@@ -162,8 +162,6 @@ void BandsOf(const CellGrid& g, int i, int yLines, const std::vector<double>& le
     }
 }
 
-// The cells of x lines first..last - 1 (and the next), each once: a cell is crossed by the levels
-// from its lowest corner's band up to below its highest corner's, none where a corner is a hole.
 size_t SegmentCount(const LevelSegments& segments) {
     size_t count = 0;
     for (const SegmentStore& level : segments) count += level.size();
@@ -191,6 +189,8 @@ bool SameBands(const std::vector<uint16_t>& left, const std::vector<uint16_t>& r
            first == FourBands(right, j + 1);
 }
 
+// The cells of x lines first..last - 1 (and the next), each once: a cell is crossed by the levels
+// from its lowest corner's band up to below its highest corner's, none where a corner is a hole.
 void ScanLines(const GridResult& grid, const std::vector<double>& levels, int first, int last,
                LevelSegments& out, SegmentCounter& counted) {
     const CellGrid g(grid);
