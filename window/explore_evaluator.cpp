@@ -18,6 +18,34 @@ GridResult DefaultSample(CExpression& engine, const GridSettings& s,
     return SampleGrid(engine, s, control);
 }
 
+// The result's figure and its lines.
+void MakeContent(ExploreResult& result, const ExploreRequest& request) {
+    const GridResult& grid = *result.grid;
+    const QString title = ToQString(request.expression);
+    result.contours = request.contours;
+    if (!request.contours.choice || request.colors.range.mode != ColorRangeMode::Auto) {
+        result.content = MakeFigureContent(grid, request.colors, title);
+        result.contours.rough = ApplyContours(result.content, grid, request.contours);
+        return;
+    }
+    // Over the grid's own range the lines' levels are known before the map is painted: they are
+    // found meanwhile, on a thread of their own.
+    FigureContent lines;
+    lines.zMin = grid.zMin;
+    lines.zMax = grid.zMax;
+    lines.logScale = grid.settings.logScale;
+    lines.colors.levelCount = request.colors.levelCount;
+    RunOnKeptThreads(2, 2, [&](int k) {
+        if (k == 0) {
+            result.content = MakeFigureContent(grid, request.colors, title);
+        } else {
+            result.contours.rough = ApplyContours(lines, grid, request.contours);
+        }
+    });
+    result.content.contours = std::move(lines.contours);
+    result.content.contourLabels = lines.contourLabels;
+}
+
 }  // namespace
 
 bool SameGrid(const GridSettings& a, const GridSettings& b) {
@@ -98,11 +126,9 @@ void ExploreEvaluator::Run(const ExploreRequest& request, uint64_t generation,
     result->expression = request.expression;
     result->parameters = request.parameters;
     result->grid = grid;
-    result->content = MakeFigureContent(*grid, request.colors, ToQString(request.expression));
+    MakeContent(*result, request);
     result->content.subtitle =
         ToQString(ParameterValuesText(ParametersOf(engine), request.parameters));
-    result->contours = request.contours;
-    result->contours.rough = ApplyContours(result->content, *grid, request.contours);
     QMetaObject::invokeMethod(
         this, [this, result = std::shared_ptr<const ExploreResult>(result)] { Deliver(result); },
         Qt::QueuedConnection);
