@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/block_evaluator_spans.h"
 #include "engine/expression.h"
 #include "engine/expression_state.h"
 #include "engine/fast_program.h"
@@ -28,6 +29,7 @@ struct CBlockEvaluator::State {
     std::vector<uint8_t> domainError, declined;
     std::vector<uint8_t> sameSteps;  // steps that do not depend on y
     bool marks = false;              // some step may mark a point (a guard, an integer's range)
+    SpanCache spans;                 // the values of the parts that read y and not x
     FastFrame frame;
     const BlockLoops* loops = &ActiveBlockLoops();
 };
@@ -67,7 +69,7 @@ void WriteOutcomes(const double* results, const double* ys, const uint8_t* domai
         const bool yExact = readsY && !(ys[k] - ys[k] == 0);
         uint8_t outcome = finite ? value : otherFailure;
         outcome = domainError[k] != 0 ? hole : outcome;
-        outcome = (declined[k] != 0) | yExact ? exact : outcome;
+        outcome = ((declined[k] != 0) | yExact) ? exact : outcome;
         outcomes[k] = static_cast<BlockOutcome>(outcome);
     }
 }
@@ -115,6 +117,12 @@ CBlockEvaluator::CBlockEvaluator(CExpression& engine, std::string_view xName,
     uint32_t sameVariables = (1u << read.size()) - 1;
     if (s.yIndex != State::kNone) sameVariables &= ~(1u << s.yIndex);
     s.sameSteps = program.SameAtEveryPoint(sameVariables);
+    if (s.yIndex != State::kNone) {
+        uint32_t withoutX = (1u << read.size()) - 1;
+        if (s.xIndex != State::kNone) withoutX &= ~(1u << s.xIndex);
+        std::vector<FastSpan> spans = program.SpansReading(withoutX, s.yIndex);
+        if (!spans.empty()) s.spans.Start(program, std::move(spans), kMaxPoints);
+    }
     s.marks = program.MayMarkPoints();
     s.usable = true;
 }
@@ -146,7 +154,12 @@ bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* va
         std::memset(s.domainError.data(), 0, static_cast<size_t>(count));
         std::memset(s.declined.data(), 0, static_cast<size_t>(count));
     }
-    s.program->RunFrame(s.frame, s.sameSteps);
+    if (s.spans.Spans().empty()) {
+        s.program->RunFrame(s.frame, s.sameSteps);
+    } else {
+        s.spans.Begin(ys, count);
+        s.program->RunFrame(s.frame, s.sameSteps, s.spans.Spans(), &s.spans);
+    }
     const double* result = s.frame.Level(1);
     // A y that is no finite double takes the evaluator, as a variable holding it would.
     const bool readsY = s.yIndex != State::kNone;

@@ -68,8 +68,11 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
     for (size_t k = 0; k < ops_.size(); ++k) {
         const FastOp& op = ops_[k];
         // A guard marks points one by one, and an integer result its points beyond the 32-bit
-        // range: those steps run over every point.
-        const bool perPoint = op.kind == FastKind::Whole || Row(op.code).guard != Guard::None;
+        // range: those steps run over every point; but a guard on one argument that is the same
+        // at every point holds at all points or at none, and is tested once as the step runs.
+        const bool guarded = Row(op.code).guard != Guard::None;
+        const bool perPoint =
+            op.kind == FastKind::Whole || (guarded && op.kind != FastKind::Apply1);
         bool same = false;
         switch (op.kind) {
             case FastKind::PushVariable:
@@ -116,6 +119,10 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
                         levels.push_back(0);
                         same = sameVariable(op.var) && sameVariable(op.var2);
                         break;
+                    case Operands::VariableConstant:
+                        levels.push_back(0);
+                        same = sameVariable(op.var);
+                        break;
                     case Operands::TopProduct:
                         same = levels.back() != 0 && sameVariable(op.var) && sameVariable(op.var2);
                         break;
@@ -124,7 +131,7 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
         }
         same = same && !perPoint;
         levels.back() = same;
-        sameSteps[k] = same;
+        sameSteps[k] = same ? (guarded ? kSameWhereGuardHolds : kSame) : 0;
     }
     return sameSteps;
 }
@@ -135,24 +142,39 @@ bool FastProgram::MayMarkPoints() const {
     });
 }
 
-void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSteps) const {
+void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSteps,
+                           const std::vector<FastSpan>& spans, SpanValues* values) const {
     frame.depth = 0;
     const int count = frame.count;
     // A value worked out once stays at the first point of its level until a step over every point
     // may read it; a guard also looks at the levels below the ones it takes.
     uint64_t pending = 0;  // bit d: level d holds its value at the first point only
-    const auto spread = [&frame, &pending, count](int toDepth) {
+    const auto fill = ActiveBlockLoops().fill;
+    const auto spread = [&frame, &pending, count, fill](int toDepth) {
         for (int d = 1; d <= toDepth && pending != 0; ++d) {
             if ((pending >> d) & 1u) {
                 double* level = frame.Level(d);
-                std::fill(level + 1, level + count, level[0]);
+                fill(level + 1, count - 1, level[0]);
             }
         }
         pending = 0;
     };
+    size_t nextSpan = 0;
     for (size_t k = 0; k < ops_.size(); ++k) {
+        if (nextSpan < spans.size() && static_cast<size_t>(spans[nextSpan].first) == k) {
+            spread(frame.depth);  // a span's marks depend on the values below it
+            values->Place(static_cast<int>(nextSpan), frame);
+            ++frame.depth;
+            k = static_cast<size_t>(spans[nextSpan].last);
+            ++nextSpan;
+            continue;
+        }
         const FastOp& op = ops_[k];
-        if (!sameSteps[k] || count <= 1) {
+        const double* top = frame.Level(frame.depth);
+        const bool once =
+            sameSteps[k] == kSame || (sameSteps[k] == kSameWhereGuardHolds &&
+                                      GuardHoldsOn(Row(op.code).guard, top[0], top[0]));
+        if (!once || count <= 1) {
             spread(frame.depth);
             op.run(op, frame);
             continue;
@@ -165,6 +187,121 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
         pending |= uint64_t{1} << frame.depth;
     }
     spread(frame.depth);
+}
+
+void FastProgram::RunSpan(FastFrame& frame, FastSpan span) const {
+    frame.depth = 0;
+    for (int k = span.first; k <= span.last; ++k) {
+        const FastOp& op = ops_[static_cast<size_t>(k)];
+        op.run(op, frame);
+    }
+}
+
+namespace {
+
+// What the analysis of spans knows of one value on the stack: the first step of the part that
+// works it out, whether that part reads only the allowed variables, reads the needed one, and
+// calls a library function.
+struct SpanLevel {
+    int first = 0;
+    bool allowed = true, needed = false, library = false;
+
+    void Read(uint8_t v, uint32_t variables, int neededVariable) {
+        allowed = allowed && ((variables >> v) & 1u) != 0;
+        needed = needed || v == neededVariable;
+    }
+    void Join(const SpanLevel& other) {
+        first = std::min(first, other.first);
+        allowed = allowed && other.allowed;
+        needed = needed || other.needed;
+        library = library || other.library;
+    }
+};
+
+// The level that step k leaves on top, from the levels before it.
+SpanLevel LevelAfter(const FastOp& op, int k, std::vector<SpanLevel>& levels, uint32_t variables,
+                     int needed) {
+    const auto pushed = [k]() {
+        SpanLevel level;
+        level.first = k;
+        return level;
+    };
+    const auto pop = [&levels]() {
+        SpanLevel top;
+        top.allowed = false;  // a form this does not follow keeps no span
+        if (levels.empty()) return top;
+        top = levels.back();
+        levels.pop_back();
+        return top;
+    };
+    SpanLevel top;
+    switch (op.kind) {
+        case FastKind::PushVariable:
+            top = pushed();
+            top.Read(op.var, variables, needed);
+            return top;
+        case FastKind::PushConstant:
+            return pushed();
+        case FastKind::Choice:
+            top = pushed();
+            for (uint8_t v : {op.var, op.var2, op.var3, op.var4}) top.Read(v, variables, needed);
+            return top;
+        case FastKind::Whole:
+            return pop();
+        case FastKind::Apply1:
+            top = pop();
+            break;
+        case FastKind::Apply3:
+            top = pop();
+            if (op.operands == Operands::VariableVariable) {
+                top.Read(op.var, variables, needed);
+                top.Read(op.var2, variables, needed);
+            } else {
+                top.Join(pop());
+                top.Join(pop());
+            }
+            break;
+        case FastKind::Apply2:
+            if (op.operands == Operands::VariableVariable ||
+                op.operands == Operands::VariableConstant) {
+                top = pushed();
+            } else {
+                top = pop();
+            }
+            if (op.operands == Operands::StackTop) top.Join(pop());
+            if (op.operands == Operands::TopVariable || op.operands == Operands::VariableVariable ||
+                op.operands == Operands::VariableConstant || op.operands == Operands::TopProduct) {
+                top.Read(op.var, variables, needed);
+            }
+            if (op.operands == Operands::VariableVariable || op.operands == Operands::TopProduct) {
+                top.Read(op.var2, variables, needed);
+            }
+            break;
+    }
+    top.library = top.library || Row(op.code).inArrays;
+    return top;
+}
+
+}  // namespace
+
+std::vector<FastSpan> FastProgram::SpansReading(uint32_t variables, int needed) const {
+    std::vector<SpanLevel> levels;
+    std::vector<FastSpan> candidates;
+    for (size_t k = 0; k < ops_.size(); ++k) {
+        const SpanLevel top = LevelAfter(ops_[k], static_cast<int>(k), levels, variables, needed);
+        levels.push_back(top);
+        if (top.allowed && top.needed && top.library) {
+            candidates.push_back({top.first, static_cast<int>(k)});
+        }
+    }
+    // Parts nest or lie apart; from the last, a part inside the one kept before it is dropped.
+    std::vector<FastSpan> spans;
+    for (auto c = candidates.rbegin(); c != candidates.rend(); ++c) {
+        if (!spans.empty() && c->first >= spans.back().first) continue;
+        spans.push_back(*c);
+    }
+    std::reverse(spans.begin(), spans.end());
+    return spans;
 }
 
 bool FastProgram::Run(double& result) const {

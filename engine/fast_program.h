@@ -42,8 +42,9 @@ enum class Operands : uint8_t {
     VariableVariable,  // push f(v, v2)
     TopTop,            // t := f(t, t)
     TopProduct,        // t := f(t, v * v2): a product of two variables and the step that takes it
+    VariableConstant,  // push f(v, k)
 };
-inline constexpr int kOperandForms = 7;
+inline constexpr int kOperandForms = 8;
 
 struct FastOp {
     FastKind kind = FastKind::Apply1;
@@ -76,6 +77,21 @@ struct FastFrame {
     double* Level(int d) const { return levels + static_cast<ptrdiff_t>(d) * stride; }
 };
 
+// The steps first to last of a program, which work out one value from an empty stack.
+struct FastSpan {
+    int first = 0, last = 0;
+};
+
+// Where RunFrame takes the values of spans from: Place puts span's value on the level above
+// frame.depth and adds its marks to the frame's.
+class SpanValues {
+  public:
+    virtual void Place(int span, FastFrame& frame) = 0;
+
+  protected:
+    ~SpanValues() = default;
+};
+
 class FastProgram {
   public:
     static constexpr size_t kMaxVariables = FastFrame::kMaxVariables;
@@ -103,14 +119,24 @@ class FastProgram {
     void RunFrame(FastFrame& frame) const;
     // Which steps give one value for every point of a frame whose variables named in the mask
     // (bit k for variable k) hold one value for all its points: a step without a guard on such
-    // values only. Its value is the same at every point, so it is worked out once.
+    // values only (kSame), or a function of one such value with a guard, which is worked out once
+    // where the guard holds (kSameWhereGuardHolds). Its value is the same at every point, so it
+    // is worked out once.
+    static constexpr uint8_t kSame = 1, kSameWhereGuardHolds = 2;
     std::vector<uint8_t> SameAtEveryPoint(uint32_t sameVariables) const;
     // Whether a step may mark a point of a frame: a guard's domain error, or an integer beyond the
     // 32-bit range that is left to the general evaluator.
     bool MayMarkPoints() const;
     // RunFrame, each step marked in sameSteps worked out at the first point and copied to the
-    // others.
-    void RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSteps) const;
+    // others; and each span's value, when spans are given, placed by `values` instead of its steps.
+    void RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSteps,
+                  const std::vector<FastSpan>& spans = {}, SpanValues* values = nullptr) const;
+    // The largest parts of the program that read no variable outside `variables` (bit k for
+    // variable k), read `needed`, and call a library function: worth keeping, since their values
+    // are the same wherever those variables hold the same values. In the order of their steps.
+    std::vector<FastSpan> SpansReading(uint32_t variables, int needed) const;
+    // The steps of span over frame, from an empty stack: its value ends on level 1.
+    void RunSpan(FastFrame& frame, FastSpan span) const;
 
     const std::vector<FastOp>& Ops() const { return ops_; }
     // The variables read, in the order of FastFrame::vars.

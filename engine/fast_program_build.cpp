@@ -292,6 +292,11 @@ std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
             op.operands = Operands::TopVariable;
             op.var = last->var;
             fused.pop_back();
+        } else if (afterPush && op.kind == FastKind::Apply2 &&
+                   op.operands == Operands::TopConstant) {
+            op.operands = Operands::VariableConstant;
+            op.var = last->var;
+            fused.pop_back();
         } else if (afterPush && op.kind == FastKind::Apply2 && op.operands == Operands::TopTop) {
             op.operands = Operands::VariableVariable;
             op.var = op.var2 = last->var;

@@ -51,25 +51,31 @@ inline double Value2(double a, double b) {
 
 // Whether a two-argument form takes each argument from a level, where it may not be finite.
 constexpr bool FirstFromLevel(Operands form) {
-    return form != Operands::ConstantTop && form != Operands::VariableVariable;
+    return form != Operands::ConstantTop && form != Operands::VariableVariable &&
+           form != Operands::VariableConstant;
 }
 constexpr bool SecondFromLevel(Operands form) {
     return form == Operands::StackTop || form == Operands::ConstantTop ||
            form == Operands::TopProduct;  // a product of two variables may overflow
 }
 
+inline bool GuardHoldsOn(Guard guard, double a, double b) {
+    switch (guard) {
+        case Guard::NonZeroDivisor:
+            return b != 0;
+        case Guard::Positive:
+            return a > 0;
+        case Guard::UnitInterval:
+            return (a >= -1) & (a <= 1);
+        case Guard::None:
+            break;
+    }
+    return true;
+}
+
 template <int code>
 inline bool GuardHolds(double a, double b) {
-    constexpr Guard guard = Row(code).guard;
-    if constexpr (guard == Guard::NonZeroDivisor) {
-        return b != 0;
-    } else if constexpr (guard == Guard::Positive) {
-        return a > 0;
-    } else if constexpr (guard == Guard::UnitInterval) {
-        return (a >= -1) & (a <= 1);
-    } else {
-        return true;
-    }
+    return GuardHoldsOn(Row(code).guard, a, b);
 }
 
 // Marks the points where the guard does not hold while every value so far is finite: there the
@@ -82,15 +88,17 @@ void MarkDomainErrors(FastFrame& f, A a, B b, int below) {
     uint8_t fails[kMarkChunk];
     for (int i = 0; i < f.count; i += kMarkChunk) {
         const int n = std::min(kMarkChunk, f.count - i);
-        unsigned any = 0;
+        // Mostly the guard holds everywhere: a test in lanes as wide as the values first.
+        uint64_t any = 0;
+        for (int j = 0; j < n; ++j)
+            any |= static_cast<uint64_t>(!GuardHolds<code>(a(i + j), b(i + j)));
+        if (any == 0) continue;
         for (int j = 0; j < n; ++j) {
             const double u = a(i + j), v = b(i + j);
             const bool guardFails = !GuardHolds<code>(u, v), finiteU = Finite(u),
                        finiteV = Finite(v);
             fails[j] = guardFails && finiteU && finiteV;
-            any |= fails[j];
         }
-        if (any == 0) continue;
         for (int d = 1; d <= below; ++d) {
             const double* level = f.Level(d) + i;
             for (int j = 0; j < n; ++j) fails[j] &= Finite(level[j]);
@@ -111,21 +119,40 @@ auto Fixed(double k) {
 // arguments copied aside first so that the kernel writes over none of them.
 constexpr int kChunk = 256;
 
-// The points of the chunk [i, i + n) still to be worked out, neither a hole already nor left to
-// the general evaluator, listed in at unless that is all n of them; their number. A value worked
-// out once for every point is worked out whatever its first point's marks.
-int Pending(const FastFrame& f, int i, int n, int16_t* at) {
-    if (f.oneForAll) return n;
-    unsigned any = 0;
-    for (int j = 0; j < n; ++j) any |= f.domainError[i + j] | f.declined[i + j];
-    if (any == 0) return n;
+// Whether point i is a hole already or left to the general evaluator.
+inline bool Marked(const FastFrame& f, int i) {
+    return (f.domainError[i] | f.declined[i]) != 0;
+}
+
+// How a chunk of points goes through a kernel: a chunk with no marked point, or only a few, runs
+// whole, the few riding in vectors that run anyway and made NaN afterwards (masked); a chunk with
+// many has only its pending points listed in at, and m of them run.
+struct ChunkPlan {
+    int m = 0;
+    bool masked = false;
+};
+
+// A value worked out once for every point is worked out whatever its first point's marks.
+ChunkPlan PlanChunk(const FastFrame& f, int i, int n, int16_t* at) {
+    if (f.oneForAll) return {n, false};
+    int marked = 0;
+    for (int j = 0; j < n; ++j) marked += Marked(f, i + j);
+    if (marked == 0) return {n, false};
+    // Listing the pending points and gathering their arguments costs about what a kernel takes
+    // over a quarter of the points.
+    if (marked * 4 < n) return {n, true};
     // Every index is written and the count moves on past the pending ones: no branch per point.
     int m = 0;
     for (int j = 0; j < n; ++j) {
         at[m] = static_cast<int16_t>(j);
-        m += (f.domainError[i + j] | f.declined[i + j]) == 0;
+        m += !Marked(f, i + j);
     }
-    return m;
+    return {m, false};
+}
+
+// The marked points of a chunk that ran whole made NaN, as the failed values they stand for.
+void MaskMarked(const FastFrame& f, int i, int n, double* results) {
+    for (int j = 0; j < n; ++j) results[j] = Marked(f, i + j) ? kNaN : results[j];
 }
 
 template <int code, typename A, typename B>
@@ -135,7 +162,8 @@ void RunBinaryInArrays(FastFrame& f, double* out, A a, B b) {
     int16_t at[kChunk];
     for (int i = 0; i < f.count; i += kChunk) {
         const int n = std::min(kChunk, f.count - i);
-        const int m = Pending(f, i, n, at);
+        const ChunkPlan plan = PlanChunk(f, i, n, at);
+        const int m = plan.m;
         double* results = out + i;
         if (m == n) {
             for (int j = 0; j < n; ++j) {
@@ -155,6 +183,7 @@ void RunBinaryInArrays(FastFrame& f, double* out, A a, B b) {
         if constexpr (row.needsFiniteArguments) {
             for (int j = 0; j < m; ++j) results[j] = UnlessNotFinite(results[j], as[j], bs[j]);
         }
+        if (plan.masked) MaskMarked(f, i, n, results);
         if (m != n) {
             for (int j = 0; j < m; ++j) out[i + at[j]] = rs[j];
         }
@@ -168,7 +197,8 @@ void RunUnaryInArrays(FastFrame& f, double* t) {
     int16_t at[kChunk];
     for (int i = 0; i < f.count; i += kChunk) {
         const int n = std::min(kChunk, f.count - i);
-        const int m = Pending(f, i, n, at);
+        const ChunkPlan plan = PlanChunk(f, i, n, at);
+        const int m = plan.m;
         double* results = t + i;
         if (m == n) {
             std::copy_n(t + i, n, as);
@@ -181,6 +211,7 @@ void RunUnaryInArrays(FastFrame& f, double* t) {
         if constexpr (row.needsFiniteArguments) {
             for (int j = 0; j < m; ++j) results[j] = UnlessNotFinite(results[j], as[j]);
         }
+        if (plan.masked) MaskMarked(f, i, n, results);
         if (m != n) {
             for (int j = 0; j < m; ++j) t[i + at[j]] = rs[j];
         }
@@ -199,23 +230,29 @@ void RunBinary(FastFrame& f, double* out, A a, B b, int below) {
 }
 
 // A constant divisor is rounded and tested once, outside the loop: left inside, the compiler
-// splits the loop on it and leaves the split loops unvectorised.
+// splits the loop on it and leaves the split loops unvectorised. Its reciprocal, correctly
+// rounded, is as near as the division needs.
 template <int code>
-constexpr bool WholeDivision() {
+constexpr bool DividesWholeNumbers() {
     return code == op::Mod || code == op::IntDivide;
 }
 
 template <int code>
-void WholeDivisionByConstant(FastFrame& f, double* t, double k) {
+void WholeDivisionByConstant(FastFrame& f, const double* a, double k, double* out) {
     const double j = kernel::Divisor(kernel::RoundedToInt32(k));
     if (!Finite(j)) {
-        std::fill_n(t, f.count, kNaN);
+        std::fill_n(out, f.count, kNaN);
         return;
     }
+    const double reciprocal = 1.0 / j;
     for (int i = 0; i < f.count; ++i) {
-        const double whole = kernel::RoundedToInt32(t[i]);
-        t[i] = code == op::Mod ? kernel::WholeRemainderBy(whole, j)
-                               : kernel::WholeQuotientBy(whole, j);
+        const kernel::WholeDivision r =
+            kernel::DividedWhole(kernel::RoundedToInt32(a[i]), j, reciprocal);
+        if constexpr (code == op::Mod) {
+            out[i] = r.remainder;
+        } else {
+            out[i] = kernel::QuotientInRange(r);
+        }
     }
 }
 
@@ -229,14 +266,20 @@ void Apply2Step(const FastOp& op, FastFrame& f) {
         f.depth = d - 1;
     } else if constexpr (form == Operands::TopVariable) {
         RunBinary<code, form>(f, t, At(t), At(f.vars[op.var]), d - 1);
-    } else if constexpr (form == Operands::TopConstant && WholeDivision<code>()) {
-        WholeDivisionByConstant<code>(f, t, op.k);
+    } else if constexpr (form == Operands::TopConstant && DividesWholeNumbers<code>()) {
+        WholeDivisionByConstant<code>(f, t, op.k, t);
     } else if constexpr (form == Operands::TopConstant) {
         RunBinary<code, form>(f, t, At(t), Fixed(op.k), d - 1);
     } else if constexpr (form == Operands::ConstantTop) {
         RunBinary<code, form>(f, t, Fixed(op.k), At(t), d - 1);
     } else if constexpr (form == Operands::VariableVariable) {
         RunBinary<code, form>(f, f.Level(d + 1), At(f.vars[op.var]), At(f.vars[op.var2]), d);
+        f.depth = d + 1;
+    } else if constexpr (form == Operands::VariableConstant && DividesWholeNumbers<code>()) {
+        WholeDivisionByConstant<code>(f, f.vars[op.var], op.k, f.Level(d + 1));
+        f.depth = d + 1;
+    } else if constexpr (form == Operands::VariableConstant) {
+        RunBinary<code, form>(f, f.Level(d + 1), At(f.vars[op.var]), Fixed(op.k), d);
         f.depth = d + 1;
     } else if constexpr (form == Operands::TopProduct) {
         const double* v = f.vars[op.var];
@@ -385,6 +428,10 @@ double Apply2Point(const FastOp& op, double t, PointFrame& f) {
         f.below[f.depth++] = t;
         a = f.vars[op.var];
         b = f.vars[op.var2];
+    } else if constexpr (form == Operands::VariableConstant) {
+        f.below[f.depth++] = t;
+        a = f.vars[op.var];
+        b = op.k;
     } else if constexpr (form == Operands::TopProduct) {
         b = Value2<op::Multiply>(f.vars[op.var], f.vars[op.var2]);
     }
@@ -556,6 +603,10 @@ uint64_t CopyNotFiniteBits(const double* values, int count, double* out) {
     return any | other;
 }
 
-constexpr BlockLoops kBlockLoops = {&NotFiniteBits, &CopyNotFiniteBits};
+void Fill(double* out, int count, double value) {
+    std::fill_n(out, count, value);
+}
+
+constexpr BlockLoops kBlockLoops = {&NotFiniteBits, &CopyNotFiniteBits, &Fill};
 
 // NOLINTEND(misc-definitions-in-headers)

@@ -200,7 +200,8 @@ struct ShiftedWhole {
 inline ShiftedWhole ShiftedToWhole(double a) {
     const double shifted = a + kRoundingShift;
     const double rounded = shifted - kRoundingShift;
-    const bool fits = (rounded >= -2147483648.0) & (rounded <= 2147483647.0);
+    // Tested on a itself, beside the rounding: the halves at the ends round to even.
+    const bool fits = (a >= -2147483648.5) & (a < 2147483647.5);
     return {shifted, rounded, fits};
 }
 
@@ -217,39 +218,45 @@ inline double WholeOfLowBits(uint64_t low) {
     return std::bit_cast<double>(kTwoTo52 | ((low & 0xFFFFFFFF) ^ 0x80000000)) - kOffset;
 }
 
-// Toward zero, for a value below 2^51 in size: the nearest whole number, less one where that is
-// farther from zero. Double arithmetic only, with its sign as q's.
-inline double TruncatedSmall(double q) {
-    const double m = std::fabs(q);
-    const double nearest = (m + kRoundingShift) - kRoundingShift;
-    return std::copysign(nearest > m ? nearest - 1.0 : nearest, q);
-}
-
 // A divisor of 0 as NaN, so that the quotient and remainder are NaN by their own arithmetic.
 inline double Divisor(double j) {
     return j != 0 ? j : kNoInteger;
 }
 
-// The quotient and remainder of i by j, both rounded already and j a Divisor: what a step whose
-// divisor is a constant runs, with j worked out once.
-inline double WholeQuotientBy(double i, double j) {
-    const double q = i / j;  // NaN as either is
-    const bool fits = (q >= -2147483648.0) & (q < 2147483648.0);
-    return fits ? TruncatedSmall(q) + 0.0 : kNoInteger;  // + 0.0: an integer 0 has no sign
+struct WholeDivision {
+    double quotient, remainder;
+};
+
+// i divided by j, both whole numbers within the 32-bit range (j not 0) or NaN, cut toward zero,
+// given r = 1 / j rounded. Then i r is within 2^-52 of i / j in ratio, 2^-21 for |i| <= 2^31:
+// rounded to the nearest whole number q it leaves i - q j smaller than |j| in size, and exact
+// (whole numbers below 2^33). Where that has the sign opposite to i's, one more |j| toward i's
+// side gives the remainder of the division cut toward zero, and q one step toward zero its
+// quotient. No zero here is -0: i is +0 when it is 0, a difference of equal numbers is +0, and
+// the step leaves no zero. A NaN, which no test below takes, stays one. Selects on values, and
+// no branch on a sign, so that the loops vectorise.
+inline WholeDivision DividedWhole(double i, double j, double r) {
+    const double q = (i * r + kRoundingShift) - kRoundingShift;
+    const double m = i - q * j;
+    const bool beyond = m * i < 0;  // no overflow: both below 2^32 in size
+    const double step = std::copysign(1.0, i) * std::copysign(1.0, j);  // the quotient's sign
+    return {beyond ? q - step : q, beyond ? m + std::copysign(std::fabs(j), i) : m};
 }
 
-// i - trunc(i / j) * j is exact: the quotient of two 32-bit integers never rounds across a whole
-// number, and the product is at most i in size (2^31 / -1 too, whose quotient does not fit).
-inline double WholeRemainderBy(double i, double j) {
-    return (i - TruncatedSmall(i / j) * j) + 0.0;  // + 0.0: an integer 0 has no sign
+// The quotient in the 32-bit range, else NaN. Only -2^31 \ -1 leaves it, above it: no quotient
+// of 32-bit integers is more than 2^31 in size. A NaN fails the test.
+inline double QuotientInRange(const WholeDivision& d) {
+    return d.quotient <= 2147483647.0 ? d.quotient : kNoInteger;
 }
 
 inline double WholeQuotient(double a, double b) {
-    return WholeQuotientBy(RoundedToInt32(a), Divisor(RoundedToInt32(b)));
+    const double j = Divisor(RoundedToInt32(b));
+    return QuotientInRange(DividedWhole(RoundedToInt32(a), j, 1.0 / j));
 }
 
 inline double WholeRemainder(double a, double b) {
-    return WholeRemainderBy(RoundedToInt32(a), Divisor(RoundedToInt32(b)));
+    const double j = Divisor(RoundedToInt32(b));
+    return DividedWhole(RoundedToInt32(a), j, 1.0 / j).remainder;
 }
 
 enum class Bitwise { And, Or, Xor };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 #include <vector>
 
+#include "figure/map_line_pixels.h"
 #include "figure/view_range.h"
 #include "plot/levels.h"
 #include "plot/paint.h"
@@ -11,8 +13,6 @@
 
 namespace {
 
-// A level the tables do not hold is not drawn: the plot's cleared white shows there.
-constexpr uint32_t kUndrawnPixel = 0xFFFFFFFF;
 // Fewer points than this are not worth a thread of their own.
 constexpr size_t kPointsPerThread = 65536;
 
@@ -25,33 +25,26 @@ int RowOf(int j, const GridSettings& s) {
     return s.ySpacing < 0 ? j : s.yLines - 1 - j;
 }
 
-struct MapPixels {
-    LevelPixels levels{};
-    uint32_t hole = 0;
-
-    uint32_t Of(bool isHole, int16_t level) const {
-        if (isHole) return hole;
-        return level >= 1 && level <= kMaxLevels ? levels[level] : kUndrawnPixel;
-    }
-};
-
 struct MapTarget {
     uint32_t* pixels;
     qsizetype stride;
 };
 
-// The x lines first..last - 1, y line fastest. Each level is worked out from the one before, as
-// the plot does.
-void PaintLines(const GridResult& grid, const MapPixels& colors, int16_t levelCount, int first,
-                int last, const MapTarget& target) {
+// Every x line, y line fastest, each level worked out from the one before, as the plot does.
+void PaintLines(const GridResult& grid, const LinePalette& colors, const MapTarget& target) {
     const GridSettings& s = grid.settings;
+    const auto pixel = [&colors](bool isHole, int16_t level) {
+        if (isHole) return colors.hole;
+        return level >= 1 && level <= kMaxLevels ? colors.levels[level] : kUndrawnPixel;
+    };
     int16_t level = 0;
-    size_t index = static_cast<size_t>(first) * static_cast<size_t>(s.yLines);
-    for (int i = first; i < last; ++i) {
+    size_t index = 0;
+    for (int i = 0; i < s.xLines; ++i) {
         uint32_t* column = target.pixels + ColumnOf(i, s);
         for (int j = 0; j < s.yLines; ++j, ++index) {
-            level = LevelOf(grid.gridValues[index], grid.zMin, grid.zMax, levelCount, level);
-            column[RowOf(j, s) * target.stride] = colors.Of(grid.isHole[index], level);
+            level =
+                LevelOf(grid.gridValues[index], colors.zMin, colors.zMax, colors.levelCount, level);
+            column[RowOf(j, s) * target.stride] = pixel(grid.isHole[index], level);
         }
     }
 }
@@ -60,35 +53,19 @@ void PaintLines(const GridResult& grid, const MapPixels& colors, int16_t levelCo
 // grid's x lines, which run down the image's columns, are not written one pixel to a line.
 constexpr int kTileColumns = 16;
 
-// The pixels of one x line, each level worked out on its own, in a loop the compiler can run
-// over several values at once. False where some value's level would have come from the one
-// before it (a quotient that is no 16-bit number, zMin equal to zMax). Holes take the hole
-// colour whatever their level.
-bool LinePixels(const GridResult& grid, const MapPixels& colors, int16_t levelCount, int i,
-                uint32_t* out) {
-    const size_t yLines = static_cast<size_t>(grid.settings.yLines);
-    const double* values = grid.gridValues.data() + static_cast<size_t>(i) * yLines;
-    const uint8_t* holes = grid.isHole.data() + static_cast<size_t>(i) * yLines;
-    bool alone = true;
-    for (size_t j = 0; j < yLines; ++j) {
-        const double scaled = ScaledLevel(values[j], grid.zMin, grid.zMax, levelCount);
-        alone &= holes[j] != 0 || HoldsLevel(scaled);
-        out[j] = colors.Of(holes[j] != 0, LevelFrom(scaled, levelCount, 0));
-    }
-    return alone;
-}
-
 // The x lines first..last - 1 (at most kTileColumns), each worked out down its line and then
-// written across the image's rows.
-bool PaintTile(const GridResult& grid, const MapPixels& colors, int16_t levelCount, int first,
-               int last, const MapTarget& target) {
+// written across the image's rows. The lines' pixels stay with the thread for its next tile.
+bool PaintTile(const GridResult& grid, const LinePalette& colors, int first, int last,
+               const MapTarget& target) {
     const GridSettings& s = grid.settings;
     const size_t yLines = static_cast<size_t>(s.yLines);
-    std::vector<uint32_t> lines(static_cast<size_t>(last - first) * yLines);
+    thread_local std::vector<uint32_t> lines;
+    lines.resize(static_cast<size_t>(kTileColumns) * yLines);
     bool alone = true;
     for (int i = first; i < last; ++i) {
-        alone &= LinePixels(grid, colors, levelCount, i,
-                            lines.data() + static_cast<size_t>(i - first) * yLines);
+        const size_t start = static_cast<size_t>(i) * yLines;
+        alone &= LinePixels(grid.gridValues.data() + start, grid.isHole.data() + start, yLines,
+                            colors, lines.data() + static_cast<size_t>(i - first) * yLines);
     }
     for (int j = 0; j < s.yLines; ++j) {
         uint32_t* row = target.pixels + RowOf(j, s) * target.stride;
@@ -100,9 +77,9 @@ bool PaintTile(const GridResult& grid, const MapPixels& colors, int16_t levelCou
     return alone;
 }
 
-// With a level count the tables hold, the tiles are shared among threads, each writing its own
-// pixels; where some level depends on the one before it, the lines are painted again in order.
-void PaintTilesOnEveryCore(const GridResult& grid, const MapPixels& colors, int16_t levelCount,
+// The tiles shared among threads, each writing its own pixels. False where some level depends on
+// the one before it.
+bool PaintTilesOnEveryCore(const GridResult& grid, const LinePalette& colors,
                            const MapTarget& target) {
     const GridSettings& s = grid.settings;
     const size_t points = static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines);
@@ -112,33 +89,59 @@ void PaintTilesOnEveryCore(const GridResult& grid, const MapPixels& colors, int1
     std::atomic<bool> alone{true};
     RunOnKeptThreads(tiles, threads, [&](int k) {
         const int first = k * kTileColumns, last = std::min<int>(first + kTileColumns, s.xLines);
-        if (!PaintTile(grid, colors, levelCount, first, last, target)) alone = false;
+        if (!PaintTile(grid, colors, first, last, target)) alone = false;
     });
-    if (!alone) PaintLines(grid, colors, levelCount, 0, s.xLines, target);
+    return alone;
 }
 
-}  // namespace
+// An image of the grid's size to paint over whole: the spare one, unless someone else holds it
+// (fresh pages of a new one cost more than painting them).
+QImage BlankMap(const GridSettings& s, QImage spare) {
+    if (spare.isDetached() && spare.width() == s.xLines && spare.height() == s.yLines &&
+        spare.format() == QImage::Format_RGB32) {
+        return spare;
+    }
+    return QImage(s.xLines, s.yLines, QImage::Format_RGB32);
+}
 
-QImage MapImage(const GridResult& grid, const FigureColors& colors) {
+// The map with its levels over [zMin, zMax], each value first held within `held` if given.
+QImage PaintMap(const GridResult& grid, const FigureColors& colors, double zMin, double zMax,
+                const ColorSpan* held, QImage spare) {
     const GridSettings& s = grid.settings;
     const size_t points = s.xLines > 0 && s.yLines > 0
                               ? static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines)
                               : 0;
     if (points == 0 || grid.gridValues.size() != points || grid.isHole.size() != points) return {};
-    const MapPixels mapPixels{LevelPixelsOf(colors.levels), ToPixel(colors.holeColor)};
-    QImage image(s.xLines, s.yLines, QImage::Format_RGB32);
+    LinePalette palette{LevelPixelsOf(colors.levels), ToPixel(colors.holeColor), zMin, zMax,
+                        colors.levelCount};
+    palette.levels[0] = kUndrawnPixel;
+    if (held) {
+        palette.held = true;
+        palette.low = held->low;
+        palette.high = held->high;
+    }
+    QImage image = BlankMap(s, std::move(spare));
     const MapTarget target{reinterpret_cast<uint32_t*>(image.bits()),
                            image.bytesPerLine() / static_cast<qsizetype>(sizeof(uint32_t))};
-    if (colors.levelCount >= 1 && colors.levelCount <= kMaxLevels) {
-        PaintTilesOnEveryCore(grid, mapPixels, colors.levelCount, target);
+    const bool tiled = colors.levelCount >= 1 && colors.levelCount <= kMaxLevels;
+    if (tiled && PaintTilesOnEveryCore(grid, palette, target)) return image;
+    // Some level comes from the one before: painted again in order, from the values held.
+    if (held) {
+        PaintLines(InColorSpan(grid, *held), palette, target);
     } else {
-        PaintLines(grid, mapPixels, colors.levelCount, 0, s.xLines, target);
+        PaintLines(grid, palette, target);
     }
     return image;
 }
 
+}  // namespace
+
+QImage MapImage(const GridResult& grid, const FigureColors& colors, QImage spare) {
+    return PaintMap(grid, colors, grid.zMin, grid.zMax, nullptr, std::move(spare));
+}
+
 FigureContent MakeFigureContent(const GridResult& grid, const FigureColors& colors,
-                                const QString& title) {
+                                const QString& title, QImage spare) {
     FigureContent content;
     const GridSettings& s = grid.settings;
     content.x = CellSpan(s.xLines, s.xSpacing, s.xMin);
@@ -147,20 +150,26 @@ FigureContent MakeFigureContent(const GridResult& grid, const FigureColors& colo
     content.hasHoles = HasAnyHole(grid);
     content.logScale = s.logScale;
     content.title = title;
-    Recolor(content, grid, colors);
+    Recolor(content, grid, colors, std::move(spare));
     return content;
 }
 
-void Recolor(FigureContent& content, const GridResult& grid, const FigureColors& colors) {
+void Recolor(FigureContent& content, const GridResult& grid, const FigureColors& colors,
+             QImage spare) {
     content.colors = colors;
     const ColorSpan span = ColorSpanOf(grid, colors.range);
     content.zMin = span.low;
     content.zMax = span.high;
     content.extendsBelow = span.below;
     content.extendsAbove = span.above;
-    content.map = colors.range.mode == ColorRangeMode::Auto
-                      ? MapImage(grid, colors)
-                      : MapImage(InColorSpan(grid, span), colors);
+    if (colors.range.mode == ColorRangeMode::Auto) {
+        content.map = MapImage(grid, colors, std::move(spare));
+        return;
+    }
+    // Each value is held within the span as it is painted, as InColorSpan holds it: the grid is
+    // not copied.
+    content.map = PaintMap(grid, colors, span.low, span.high,
+                           span.low <= span.high ? &span : nullptr, std::move(spare));
 }
 
 void AddContours(FigureContent& content, const GridResult& grid, const ContourChoice& choice) {

@@ -36,14 +36,15 @@ struct FigureContent {
 
 // The map image: each point in the colour of its level (levels worked out in sampling order, as
 // the plot does), holes in the hole colour, and a point of a level the tables do not hold white, as
-// the plot leaves it.
-QImage MapImage(const GridResult& grid, const FigureColors& colors);
+// the plot leaves it. Painted into spare where it is of the grid's size and no one else holds it.
+QImage MapImage(const GridResult& grid, const FigureColors& colors, QImage spare = {});
 
 FigureContent MakeFigureContent(const GridResult& grid, const FigureColors& colors,
-                                const QString& title);
+                                const QString& title, QImage spare = {});
 
 // The grid's contour lines at the levels of choice, from the content's range and level count.
 void AddContours(FigureContent& content, const GridResult& grid, const ContourChoice& choice);
 
 // The same content in other colours (or another colour range): only the map is painted anew.
-void Recolor(FigureContent& content, const GridResult& grid, const FigureColors& colors);
+void Recolor(FigureContent& content, const GridResult& grid, const FigureColors& colors,
+             QImage spare = {});

@@ -63,11 +63,16 @@ QImage EnlargedMap(const QImage& map, const QSizeF& shown) {
                       Qt::FastTransformation);
 }
 
-void DrawMap(QPainter& p, const FigureLayout& l, const FigureContent& content, bool enlarge) {
-    p.fillRect(l.map, EmptyMapColor());
-    if (content.map.isNull()) return;
+// On a raster the image hides the map's fill wherever it covers the map: with `fillHidden` false
+// the fill is left out there.
+void DrawMap(QPainter& p, const FigureLayout& l, const FigureContent& content, bool enlarge,
+             bool fillHidden = true) {
     const QRectF target(QPointF(DeviceX(l, content.x.low), DeviceY(l, content.y.high)),
                         QPointF(DeviceX(l, content.x.high), DeviceY(l, content.y.low)));
+    if (fillHidden || content.map.isNull() || !target.contains(l.map)) {
+        p.fillRect(l.map, EmptyMapColor());
+    }
+    if (content.map.isNull()) return;
     p.save();
     p.setClipRect(l.map);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -187,6 +192,13 @@ void DrawSwatch(QPainter& p, const FigureLayout& l, const FigureContent& content
     p.drawText(l.swatchLabel, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(kNoValueText));
 }
 
+void DrawMapInside(QPainter& p, const FigureLayout& l, const FigureContent& content,
+                   const FigureOptions& options, bool fillHidden = true) {
+    DrawMap(p, l, content, options.enlargeMap, fillHidden);
+    DrawContours(p, l, content,
+                 options.quickContours ? ContourStroke::Quick : ContourStroke::Exact);
+}
+
 void SetInkPen(QPainter& p, const FigureLayout& l) {
     QPen pen(kInk, l.lineWidth);
     pen.setCapStyle(Qt::FlatCap);
@@ -213,21 +225,32 @@ QString ShownTitle(const QString& title) {
 
 void PaintFigure(QPainter& painter, const QRectF& area, const FigureContent& content,
                  const FigureOptions& options) {
-    const FigureLayout l = LayOutFigure(area, content, options);
+    PaintFigure(painter, area, LayOutFigure(area, content, options), content, options);
+}
+
+void PaintFigure(QPainter& painter, const QRectF& area, const FigureLayout& l,
+                 const FigureContent& content, const FigureOptions& options) {
     painter.save();
     painter.fillRect(area, Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    if (options.paintMapInside) {
-        DrawMap(painter, l, content, options.enlargeMap);
-        DrawContours(painter, l, content,
-                     options.quickContours ? ContourStroke::Quick : ContourStroke::Exact);
-    }
+    if (options.paintMapInside) DrawMapInside(painter, l, content, options);
     SetInkPen(painter, l);
     DrawFrame(painter, l.map, l.lineWidth);
     PaintTitlesAndBar(painter, l, content);
     DrawXAxis(painter, l);
     DrawYAxis(painter, l);
+    painter.restore();
+}
+
+void PaintMapWithFrame(QPainter& painter, const FigureLayout& l, const FigureContent& content,
+                       const FigureOptions& options) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // Onto a widget: the fill under the image is not seen.
+    DrawMapInside(painter, l, content, options, false);
+    SetInkPen(painter, l);
+    DrawFrame(painter, l.map, l.lineWidth);
     painter.restore();
 }
 

@@ -22,3 +22,10 @@ QColor EmptyMapColor();
 // devices keep it at the grid's resolution and draw axes and text as vectors.
 void PaintFigure(QPainter& painter, const QRectF& area, const FigureContent& content,
                  const FigureOptions& options = {});
+// The same with its layout worked out already (LayOutFigure of the same area, content, options).
+void PaintFigure(QPainter& painter, const QRectF& area, const FigureLayout& layout,
+                 const FigureContent& content, const FigureOptions& options);
+// The map's inside and its frame over it, as PaintFigure paints them: over a figure painted
+// without its map's inside, the pixels of the whole figure.
+void PaintMapWithFrame(QPainter& painter, const FigureLayout& layout, const FigureContent& content,
+                       const FigureOptions& options);

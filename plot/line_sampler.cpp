@@ -1,5 +1,7 @@
 #include "plot/line_sampler.h"
 
+#include "plot/line_sampler_range.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -30,11 +32,13 @@ void TrackValue(double& entry, double& zMin, double& zMax) {
     }
 }
 
-LineSampler::LineSampler(CExpression engine, const GridSettings& s, bool firstPointIsHole)
+LineSampler::LineSampler(CExpression engine, const GridSettings& s, const double* ys,
+                         bool firstPointIsHole)
     : engine_(std::move(engine)),
       vars_(engine_),
       block_(engine_, "x", "y"),
       settings_(s),
+      ys_(ys),
       firstPointIsHole_(firstPointIsHole) {}
 
 void LineSampler::Store(size_t index, std::optional<double> z, double* values, uint8_t* isHole,
@@ -55,61 +59,44 @@ void LineSampler::Store(size_t index, std::optional<double> z, double* values, u
 
 namespace {
 
-// The range of a block whose points all hold values, tracked in order as TrackValue does; false,
-// with the range untouched, when a value lies beyond the bound and has to be clamped.
-bool TrackBlock(const double* values, int count, LineRange& range) {
-    double lo = range.zMin, hi = range.zMax;
-    for (int k = 0; k < count; ++k) {
-        const double e = values[k];
-        lo = e < lo ? e : lo;
-        hi = e > hi ? e : hi;
-    }
-    if (lo < -kClampBound || hi > kClampBound) return false;
-    range = LineRange{lo, hi};
+// Widens range with a block's, unless a value lies beyond the bound and has to be clamped: then
+// false, with the range untouched.
+bool Widen(const BlockRange& block, LineRange& range) {
+    if (block.lo < -kClampBound || block.hi > kClampBound) return false;
+    if (block.lo < range.zMin) range.zMin = block.lo;
+    if (block.hi > range.zMax) range.zMax = block.hi;
     return true;
 }
 
-// A block whose points are all values or holes, off the log scale: the flags and the range in two
-// plain passes, the range tracked in order as TrackValue does. False, with nothing written, when a
-// value lies beyond the bound and has to be clamped.
+// A block whose points are all values or holes, off the log scale: the flags, then the range of
+// the values, the holes' NaN passed over. False when a value has to be clamped; what is written
+// then is written again point by point.
 bool StoreDecidedBlock(const BlockOutcome* outcomes, int count, double* values, uint8_t* isHole,
                        LineRange& range) {
-    double lo = range.zMin, hi = range.zMax;
-    for (int k = 0; k < count; ++k) {
-        const bool value = outcomes[k] == BlockOutcome::Value;
-        const double e = values[k];
-        lo = value && e < lo ? e : lo;
-        hi = value && e > hi ? e : hi;
-    }
-    if (lo < -kClampBound || hi > kClampBound) return false;
     for (int k = 0; k < count; ++k) {
         const bool hole = outcomes[k] != BlockOutcome::Value;
         isHole[k] = hole ? 1 : 0;
-        if (hole) values[k] = std::numeric_limits<double>::quiet_NaN();
+        values[k] = hole ? std::numeric_limits<double>::quiet_NaN() : values[k];
     }
-    range = LineRange{lo, hi};
-    return true;
+    return Widen(RangeOfValues(values, count), range);
 }
 
 bool AnyExact(const BlockOutcome* outcomes, int count) {
-    for (int k = 0; k < count; ++k) {
-        if (outcomes[k] == BlockOutcome::Exact) return true;
-    }
-    return false;
+    return std::memchr(outcomes, static_cast<int>(BlockOutcome::Exact),
+                       static_cast<size_t>(count)) != nullptr;
 }
 
 }  // namespace
 
 bool LineSampler::SampleBlock(double x, int first, int count, size_t lineStart, double* values,
                               uint8_t* isHole, LineRange& range, const StopFlags& stop) {
-    double* ys = ys_;
-    const double ySpacing = settings_.ySpacing, yMin = settings_.yMin;
-    for (int k = 0; k < count; ++k) ys[k] = GridCoordinate(first + k, ySpacing, yMin);
+    const double* ys = ys_ + (first - 1);
     const size_t blockStart = lineStart + static_cast<size_t>(first - 1);
     double* blockValues = values + blockStart;
     const bool allValues = block_.Evaluate(x, ys, count, blockValues, outcomes_);
     const bool firstIsHole = blockStart == 0 && firstPointIsHole_;
-    if (allValues && !firstIsHole && !settings_.logScale && TrackBlock(blockValues, count, range)) {
+    if (allValues && !firstIsHole && !settings_.logScale &&
+        Widen(RangeOfValues(blockValues, count), range)) {
         std::memset(isHole + blockStart, 0, static_cast<size_t>(count));
         lastPoint_ = static_cast<long>(blockStart) + count - 1;
         return true;

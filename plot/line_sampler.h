@@ -31,9 +31,10 @@ void TrackValue(double& entry, double& zMin, double& zMax);
 // Aligned to a cache line: the samplers of one run stand side by side and write their own state.
 class alignas(64) LineSampler {
   public:
-    // engine is this sampler's own; firstPointIsHole makes point 0 of the grid a hole unevaluated,
-    // as an engine left in error does.
-    LineSampler(CExpression engine, const GridSettings& s, bool firstPointIsHole);
+    // engine is this sampler's own; ys holds the coordinate of every y line (GridCoordinate), for
+    // as long as the sampler samples; firstPointIsHole makes point 0 of the grid a hole
+    // unevaluated, as an engine left in error does.
+    LineSampler(CExpression engine, const GridSettings& s, const double* ys, bool firstPointIsHole);
     // The block evaluator and the variables refer to this sampler's own engine.
     LineSampler(const LineSampler&) = delete;
     LineSampler& operator=(const LineSampler&) = delete;
@@ -55,8 +56,8 @@ class alignas(64) LineSampler {
     PointVariables vars_;
     CBlockEvaluator block_;
     GridSettings settings_;
+    const double* ys_;
     bool firstPointIsHole_;
     long lastPoint_ = -1;
-    double ys_[CBlockEvaluator::kMaxPoints] = {};
     BlockOutcome outcomes_[CBlockEvaluator::kMaxPoints] = {};
 };

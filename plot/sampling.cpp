@@ -26,6 +26,7 @@ constexpr auto kReportInterval = std::chrono::milliseconds(10);
 // The lines go out in blocks, about this many for each thread: few enough that taking one costs
 // nothing beside it, enough that the threads end together.
 constexpr int kBlocksPerThread = 8;
+constexpr int kBlocksWhileAThreadStarts = 2;
 
 // What the threads of one run share: the next block of lines to take, and what is done. Each
 // line's flag and each block's range is written by the one thread that sampled it, and read
@@ -47,6 +48,12 @@ class SharedRun {
         if (failure_) std::rethrow_exception(failure_);
     }
     bool Stopped() const { return stopped_.load(std::memory_order_relaxed); }
+    // Setting up and waking a thread takes about as long as a few blocks of a quick expression: a
+    // thread is worth starting while more blocks are left than the running ones take meanwhile.
+    bool WorthAnotherThread(int running) const {
+        const int left = blocks_ - nextBlock_.load(std::memory_order_relaxed);
+        return running == 0 || left > kBlocksWhileAThreadStarts * running;
+    }
     // The workers stop at their next point, as after a failure.
     void Abandon() { abandon_ = true; }
 
@@ -218,25 +225,32 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
     base.ClearError();
     const int threads = SamplingThreadsFor(control, s.xLines, s.yLines);
 
-    // The copies are made here: memory that a new thread allocates first costs it an arena of its
-    // own, while these threads need none.
-    std::vector<std::unique_ptr<LineSampler>> samplers;
-    samplers.reserve(static_cast<size_t>(threads));
-    for (int t = 0; t < threads; ++t) {
-        samplers.push_back(std::make_unique<LineSampler>(base.Clone(), s, firstPointInError));
-    }
+    // The same for every x line, and for every thread.
+    std::vector<double> ys(static_cast<size_t>(s.yLines));
+    for (int j = 1; j <= s.yLines; ++j) ys[j - 1] = GridCoordinate(j, s.ySpacing, s.yMin);
 
     SharedRun run(g, control, threads);
+    // The copies are made here: memory that a new thread allocates first costs it an arena of its
+    // own, while these threads need none. Each thread starts as soon as its copy is made, so the
+    // first ones sample while the others are set up and woken.
+    std::vector<std::unique_ptr<LineSampler>> samplers(static_cast<size_t>(threads));
     const std::function<void(int)> work = [&run, &samplers](int slot) {
         run.Work(*samplers[static_cast<size_t>(slot)]);
     };
     TaskBatch batch;
-    // The threads that did start share all the lines; without any, this thread samples.
-    if (WorkerPool::Shared().Submit(work, threads, batch) == 0) work(0);
     try {
+        int started = 0;
+        for (auto& sampler : samplers) {
+            if (!run.WorthAnotherThread(started)) break;
+            sampler = std::make_unique<LineSampler>(base.Clone(), s, ys.data(), firstPointInError);
+            if (!WorkerPool::Shared().Submit(work, started, batch)) break;
+            ++started;
+        }
+        // The threads that did start share all the lines; without any, this thread samples.
+        if (started == 0) work(0);
         run.WaitAndReport(batch);
     } catch (...) {
-        // A callback failed: the workers must end before their shared state does.
+        // A copy or a callback failed: the workers must end before their shared state does.
         run.Abandon();
         batch.Wait();
         throw;
@@ -246,7 +260,9 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
     run.Merge();
     g.stopped = run.Stopped();
     long lastPoint = -1;
-    for (const auto& sampler : samplers) lastPoint = std::max(lastPoint, sampler->LastPoint());
+    for (const auto& sampler : samplers) {
+        if (sampler) lastPoint = std::max(lastPoint, sampler->LastPoint());
+    }
     LeaveEngineAsAfterTheLastPoint(engine, s, lastPoint);
     return g;
 }

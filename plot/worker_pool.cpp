@@ -52,17 +52,13 @@ WorkerPool& WorkerPool::Shared() {
     return *pool;
 }
 
-int WorkerPool::Submit(const std::function<void(int)>& task, int count, TaskBatch& batch) {
+bool WorkerPool::Submit(const std::function<void(int)>& task, int slot, TaskBatch& batch) {
     std::lock_guard lock(mutex_);
-    int taken = 0;
-    while (taken < count) {
-        Worker* worker = FreeWorker();
-        if (worker == nullptr) worker = NewWorker();
-        if (worker == nullptr) break;
-        Hand(*worker, task, taken, batch);
-        ++taken;
-    }
-    return taken;
+    Worker* worker = FreeWorker();
+    if (worker == nullptr) worker = NewWorker();
+    if (worker == nullptr) return false;
+    Hand(*worker, task, slot, batch);
+    return true;
 }
 
 int WorkerPool::Threads() {
@@ -141,7 +137,9 @@ void RunOnKeptThreads(int count, int threads, const std::function<void(int)>& wo
     const std::function<void(int)> task = [&calls](int) { calls.Run(); };
     TaskBatch batch;
     // Where no thread is free and none can start, the calling thread does the rest.
-    WorkerPool::Shared().Submit(task, std::min(threads, count) - 1, batch);
+    for (int t = 1; t < std::min(threads, count); ++t) {
+        if (!WorkerPool::Shared().Submit(task, t, batch)) break;
+    }
     calls.Run();
     batch.Wait();
 }

@@ -48,10 +48,10 @@ class WorkerPool {
     // exit in a forked child, where they do not exist to be joined.
     static WorkerPool& Shared();
 
-    // Runs task(0) .. task(count - 1), each on a thread of its own, counted in batch; returns how
-    // many were taken (fewer when no thread is free and no new one can start). task must outlive
-    // the batch's Wait and must not throw.
-    int Submit(const std::function<void(int)>& task, int count, TaskBatch& batch);
+    // Runs task(slot) on a thread of its own, counted in batch; false, and the task is not taken,
+    // when no thread is free and no new one can start. task must outlive the batch's Wait and
+    // must not throw.
+    bool Submit(const std::function<void(int)>& task, int slot, TaskBatch& batch);
     int Threads();
 
   private:

@@ -171,6 +171,21 @@ QPointF ExploreCanvas::ValueAt(QPointF position) const {
     return {ValueX(l, position.x()), ValueY(l, position.y())};
 }
 
+bool ExploreCanvas::MapPaintedStraight() const {
+    return shown_ && shown_->content.contours.empty() && notice_.isEmpty() && inside_.isNull() &&
+           devicePixelRatioF() == 1;
+}
+
+// The whole pixels inside the map, which its painting covers whatever was there before.
+QRegion ExploreCanvas::AroundMap() const {
+    const QRectF map = Layout().map;
+    const QRect inside(
+        QPoint(static_cast<int>(std::ceil(map.left())), static_cast<int>(std::ceil(map.top()))),
+        QPoint(static_cast<int>(std::floor(map.right())) - 1,
+               static_cast<int>(std::floor(map.bottom())) - 1));
+    return QRegion(rect()).subtracted(QRegion(inside));
+}
+
 const QPixmap& ExploreCanvas::Figure() {
     const double ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
@@ -194,8 +209,9 @@ const QPixmap& ExploreCanvas::Figure() {
     FigureOptions options = Options();
     options.paintMapInside = inside_.isNull();
     options.quickContours = moving_;
-    PaintFigure(painter, QRectF(rect()), content, options);
-    const FigureLayout layout = LayOutFigure(QRectF(rect()), content, options);
+    // The layout of the figure on show is the one worked out for the update's questions.
+    const FigureLayout layout = shown_ ? Layout() : LayOutFigure(QRectF(rect()), content, options);
+    PaintFigure(painter, QRectF(rect()), layout, content, options);
     if (!inside_.isNull()) {
         DrawKeptInside(painter, layout);
     } else if (!content.contours.empty()) {
@@ -218,6 +234,19 @@ void ExploreCanvas::KeepInside(const FigureLayout& layout) {
     insideLayout_ = layout;
 }
 
+// With nothing costly to keep, the figure is painted onto the widget, the map from its image: a
+// new figure's million pixels are copied once, not into a kept picture and out of it again.
+void ExploreCanvas::PaintStraight(QPainter& painter) const {
+    FigureOptions options = Options();
+    options.paintMapInside = false;
+    const FigureLayout& layout = Layout();
+    painter.save();
+    painter.setClipRegion(AroundMap());
+    PaintFigure(painter, QRectF(rect()), layout, shown_->content, options);
+    painter.restore();
+    PaintMapWithFrame(painter, layout, shown_->content, options);
+}
+
 // Where the kept pixels go under the axes of now: their corners' x and y as they were drawn.
 void ExploreCanvas::DrawKeptInside(QPainter& painter, const FigureLayout& layout) const {
     const QRectF from(insideRect_);
@@ -234,9 +263,12 @@ void ExploreCanvas::DrawKeptInside(QPainter& painter, const FigureLayout& layout
 }
 
 void ExploreCanvas::paintEvent(QPaintEvent*) {
-    const QPixmap& figure = Figure();
     QPainter painter(this);
-    painter.drawPixmap(QPointF(0, 0), figure);
+    if (MapPaintedStraight()) {
+        PaintStraight(painter);
+    } else {
+        painter.drawPixmap(QPointF(0, 0), Figure());
+    }
     if (drag_ == Drag::Zoom && !band_.isNull()) {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.setBrush(QColor(255, 255, 255, 60));

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -96,6 +97,12 @@ class ExploreCanvas : public QWidget {
     bool FindExactLines();
     void DrawKeptInside(QPainter& painter, const FigureLayout& layout) const;
     void PaintNotice(QPainter& painter) const;
+    // Without contour lines or a notice over it, the figure is painted straight onto the widget,
+    // its map from its image, at every paint: nothing is kept.
+    bool MapPaintedStraight() const;
+    void PaintStraight(QPainter& painter) const;
+    // The widget but the whole pixels inside the map, which the map's painting covers.
+    QRegion AroundMap() const;
     // A cross over the map, a closed hand while panning, the arrow elsewhere.
     void ShowCursor(QPointF position);
 

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "engine/expression.h"
@@ -12,19 +13,21 @@ namespace {
 
 // A stopped job ends within a point or two; one more thread lets the next start meanwhile.
 constexpr int kJobThreads = 2;
+// The map on show, the one being handed over and one more being painted.
+constexpr size_t kKeptMaps = 3;
 
 GridResult DefaultSample(CExpression& engine, const GridSettings& s,
                          const SamplingControl& control) {
     return SampleGrid(engine, s, control);
 }
 
-// The result's figure and its lines.
-void MakeContent(ExploreResult& result, const ExploreRequest& request) {
+// The result's figure, its map painted over spare's pixels if it fits, and its lines.
+void MakeContent(ExploreResult& result, const ExploreRequest& request, QImage spare) {
     const GridResult& grid = *result.grid;
     const QString title = ToQString(request.expression);
     result.contours = request.contours;
     if (!request.contours.choice || request.colors.range.mode != ColorRangeMode::Auto) {
-        result.content = MakeFigureContent(grid, request.colors, title);
+        result.content = MakeFigureContent(grid, request.colors, title, std::move(spare));
         result.contours.rough = ApplyContours(result.content, grid, request.contours);
         return;
     }
@@ -37,7 +40,7 @@ void MakeContent(ExploreResult& result, const ExploreRequest& request) {
     lines.colors.levelCount = request.colors.levelCount;
     RunOnKeptThreads(2, 2, [&](int k) {
         if (k == 0) {
-            result.content = MakeFigureContent(grid, request.colors, title);
+            result.content = MakeFigureContent(grid, request.colors, title, std::move(spare));
         } else {
             result.contours.rough = ApplyContours(lines, grid, request.contours);
         }
@@ -126,12 +129,34 @@ void ExploreEvaluator::Run(const ExploreRequest& request, uint64_t generation,
     result->expression = request.expression;
     result->parameters = request.parameters;
     result->grid = grid;
-    MakeContent(*result, request);
+    MakeContent(*result, request, SpareMap());
+    KeepMap(result->content.map);
     result->content.subtitle =
         ToQString(ParameterValuesText(ParametersOf(engine), request.parameters));
     QMetaObject::invokeMethod(
         this, [this, result = std::shared_ptr<const ExploreResult>(result)] { Deliver(result); },
         Qt::QueuedConnection);
+}
+
+QImage ExploreEvaluator::SpareMap() {
+    std::lock_guard lock(mapsMutex_);
+    for (auto map = maps_.begin(); map != maps_.end(); ++map) {
+        if (!map->isDetached()) continue;
+        // isDetached reads the count relaxed: what the last holder did with the pixels before it
+        // let go comes before the painting over them.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        QImage spare = std::move(*map);
+        maps_.erase(map);
+        return spare;
+    }
+    return {};
+}
+
+void ExploreEvaluator::KeepMap(const QImage& map) {
+    if (map.isNull()) return;
+    std::lock_guard lock(mapsMutex_);
+    if (maps_.size() >= kKeptMaps) maps_.erase(maps_.begin());
+    maps_.push_back(map);
 }
 
 void ExploreEvaluator::Deliver(const std::shared_ptr<const ExploreResult>& result) {

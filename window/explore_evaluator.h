@@ -2,6 +2,7 @@
 // Evaluates the exploring view's grids off the window thread: each job with an engine of its own
 // (the engine is not thread-safe), a newer request stopping the older ones, and only the newest
 // request's result handed back, on the window thread.
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -9,8 +10,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "figure/figure_content.h"
 #include "plot/parameters.h"
@@ -87,9 +90,16 @@ class ExploreEvaluator : public QObject {
     void Run(const ExploreRequest& request, uint64_t generation,
              const std::shared_ptr<std::atomic<bool>>& stop);
     void Deliver(const std::shared_ptr<const ExploreResult>& result);
+    // A map image no result holds any more, for the next job to paint over; none otherwise.
+    QImage SpareMap();
+    void KeepMap(const QImage& map);
 
     Sampler sampler_;
     QThreadPool pool_;
     uint64_t latest_ = 0, finished_ = 0, arrived_ = 0;
     std::shared_ptr<std::atomic<bool>> liveStop_;
+    // The last maps handed out: once the window has let go of one, the next job paints into it
+    // rather than into fresh pages. Shared by the jobs, which may overlap.
+    std::mutex mapsMutex_;
+    std::vector<QImage> maps_;
 };

@@ -87,7 +87,7 @@ BENCHMARK(BM_ValueSingles)->Arg(0)->Arg(1)->Arg(2);
 
 constexpr int kGridLines = 1000;
 
-constexpr std::array<const char*, 15> kShortTexts = {"x * y",
+constexpr std::array<const char*, 18> kShortTexts = {"x * y",
                                                      "x",
                                                      "1",
                                                      "PI",
@@ -101,7 +101,10 @@ constexpr std::array<const char*, 15> kShortTexts = {"x * y",
                                                      "y MOD 3",
                                                      "x AND y",
                                                      "NOT y",
-                                                     "IIF(x > y, x, 0) * 0.5 + MIN(y, 1)"};
+                                                     "IIF(x > y, x, 0) * 0.5 + MIN(y, 1)",
+                                                     "y \\ 3",
+                                                     "x XOR y",
+                                                     "y MOD (x + 9)"};
 
 void BM_BlockNative(benchmark::State& state) {
     std::vector<double> ys(kGridLines), grid(static_cast<size_t>(kGridLines) * kGridLines);

@@ -129,15 +129,21 @@ void BM_FigureToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_FigureToPdf)->Unit(benchmark::kMillisecond);
 
-// The map image of the million points: what a new grid costs before it is drawn.
+// The map image of the million points: what a new grid costs before it is drawn, into a new
+// image (argument 0) or into the one before, as the exploring view paints it (1).
 void BM_MapImage(benchmark::State& state) {
     CExpression engine;
     engine.SetExpression(kExpression);
     const GridResult grid = SampleGrid(engine, MillionPoints(), nullptr);
     const FigureColors colors = Content().colors;
-    for (auto _ : state) benchmark::DoNotOptimize(MapImage(grid, colors).constBits());
+    QImage spare;
+    for (auto _ : state) {
+        QImage map = MapImage(grid, colors, std::move(spare));
+        benchmark::DoNotOptimize(map.constBits());
+        if (state.range(0) != 0) spare = std::move(map);
+    }
 }
-BENCHMARK(BM_MapImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The contour lines at the 20 band edges of 21 levels over a 1000 x 1000 pixel map, stroked
 // exactly (argument 0), as a view at rest has them, quickly (1), and quickly as found on every 4th

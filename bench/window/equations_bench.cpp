@@ -4,17 +4,20 @@
 // hidden window; beside them the floor, the same formulas vectorised by the compiler with
 // -ffast-math. Each counter ns_per_point is the time per grid point. Before measuring, every
 // native loop is checked to give SampleGrid's holes and, within rounding, its values: the native
-// loops call the C library, the language SLEEF, and the two may differ in the last bit.
+// loops call the C library, the language SLEEF, and the two may differ in the last bit. Last, the
+// memory-bandwidth floor: a grid's doubles only written, on one thread and on every thread.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -238,11 +241,55 @@ void Sampling(benchmark::State& state, int threads) {
     PerPoint(state, equation);
 }
 
+// Runs apart, the kept threads asleep when each starts, as when the runs follow the user's steps.
+void BM_SampleGridAllApart(benchmark::State& state) {
+    const int equation = static_cast<int>(state.range(0));
+    const GridSettings s = SettingsOf(equation);
+    CExpression engine;
+    engine.SetExpression(TextOf(equation));
+    SamplingControl control;
+    control.onXLine = [](int) {};
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const auto start = std::chrono::steady_clock::now();
+        GridResult g = SampleGrid(engine, s, control);
+        benchmark::DoNotOptimize(g.gridValues.data());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    PerPoint(state, equation);
+}
+
 void BM_SampleGrid1(benchmark::State& state) {
     Sampling(state, 1);
 }
 void BM_SampleGridAll(benchmark::State& state) {
     Sampling(state, DefaultSamplingThreads());
+}
+
+// The memory-bandwidth floor: a fresh grid's million doubles written, nothing computed, on one
+// thread and on the kept threads that the sampling uses, in lines shared as the sampling shares
+// them. No sampling of a grid can take less.
+void Writing(benchmark::State& state, int threads) {
+    const GridSettings s = SettingsOf(2);
+    for (auto _ : state) {
+        GridValues values(static_cast<size_t>(kLines) * kLines);
+        RunOnKeptThreads(kLines, threads, [&values, &s](int line) {
+            double* row = values.data() + static_cast<size_t>(line) * kLines;
+            for (int j = 0; j < kLines; ++j) row[j] = GridCoordinate(j + 1, s.ySpacing, s.yMin);
+        });
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.counters["ns_per_point"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kPoints * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_Write1(benchmark::State& state) {
+    Writing(state, 1);
+}
+void BM_WriteAll(benchmark::State& state) {
+    Writing(state, DefaultSamplingThreads());
 }
 
 void BM_Calculate(benchmark::State& state) {
@@ -264,6 +311,9 @@ BENCHMARK(BM_Native)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK(BM_Floor)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SampleGrid1)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SampleGridAll)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SampleGridAllApart)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Write1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Calculate)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

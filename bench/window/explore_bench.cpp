@@ -67,4 +67,20 @@ void BM_SamplingAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_SamplingAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same with the grid before still held while the next is sampled, as the exploring view holds
+// the one on show: what the fresh storage of each new grid costs.
+void BM_SamplingHeld(benchmark::State& state) {
+    CExpression engine;
+    engine.SetExpression(kExpression);
+    const GridSettings s = CentredGrid({{-5, 5}, {-5, 5}}, {kSide, kSide}, false);
+    GridResult held;
+    for (auto _ : state) {
+        GridResult grid = SampleGrid(engine, s, SamplingControl{});
+        benchmark::DoNotOptimize(grid.gridValues.data());
+        held = std::move(grid);
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+BENCHMARK(BM_SamplingHeld)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace

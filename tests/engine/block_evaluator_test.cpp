@@ -33,20 +33,10 @@ struct Fixed {
     DynValue value;
 };
 
-// Checks every decided point of one block against Value of a second engine compiled alike.
-void CheckBlock(const std::string& text, bool raise, double x, const std::vector<double>& ys,
-                Tally& tally, const std::vector<Fixed>& fixed = {}) {
-    CExpression engine, single;
-    for (CExpression* e : {&engine, &single}) {
-        e->RaiseErrors = raise;
-        e->SetExpression(text);
-        ASSERT_EQ(e->ErrorCode(), 0) << text;
-        for (const Fixed& f : fixed) e->Variable(DynValue(f.name), true)->Value = f.value;
-    }
-    CBlockEvaluator block(engine, "x", "y");
-    std::vector<double> values(ys.size());
-    std::vector<BlockOutcome> outcomes(ys.size());
-    block.Evaluate(x, ys.data(), static_cast<int>(ys.size()), values.data(), outcomes.data());
+// Each decided point of one evaluated block against Value of `single`, compiled alike.
+void ComparePoints(CExpression& single, const std::string& text, bool raise, double x,
+                   const std::vector<double>& ys, const std::vector<double>& values,
+                   const std::vector<BlockOutcome>& outcomes, Tally& tally) {
     auto vx = single.Variable(DynValue("x"), false), vy = single.Variable(DynValue("y"), false);
     for (size_t k = 0; k < ys.size(); ++k) {
         if (vx) vx->Value = DynValue(x);
@@ -78,6 +68,36 @@ void CheckBlock(const std::string& text, bool raise, double x, const std::vector
     }
 }
 
+// Checks every decided point of the blocks of ys on each line x, in the order of a grid's
+// sampling, all through one block evaluator.
+void CheckLines(const std::string& text, bool raise, const std::vector<double>& xs,
+                const std::vector<std::vector<double>>& blocks, Tally& tally,
+                const std::vector<Fixed>& fixed = {}) {
+    CExpression engine, single;
+    for (CExpression* e : {&engine, &single}) {
+        e->RaiseErrors = raise;
+        e->SetExpression(text);
+        ASSERT_EQ(e->ErrorCode(), 0) << text;
+        for (const Fixed& f : fixed) e->Variable(DynValue(f.name), true)->Value = f.value;
+    }
+    CBlockEvaluator block(engine, "x", "y");
+    for (const double x : xs) {
+        for (const std::vector<double>& ys : blocks) {
+            std::vector<double> values(ys.size());
+            std::vector<BlockOutcome> outcomes(ys.size());
+            block.Evaluate(x, ys.data(), static_cast<int>(ys.size()), values.data(),
+                           outcomes.data());
+            ComparePoints(single, text, raise, x, ys, values, outcomes, tally);
+        }
+    }
+}
+
+// Checks every decided point of one block against Value of a second engine compiled alike.
+void CheckBlock(const std::string& text, bool raise, double x, const std::vector<double>& ys,
+                Tally& tally, const std::vector<Fixed>& fixed = {}) {
+    CheckLines(text, raise, {x}, {ys}, tally, fixed);
+}
+
 TEST(BlockEvaluator, DecidesOnlyWhatValueGivesBitForBit) {
     ExpressionMaker maker(77);
     std::mt19937_64 random(5);
@@ -96,6 +116,43 @@ TEST(BlockEvaluator, DecidesOnlyWhatValueGivesBitForBit) {
     EXPECT_GT(tally.values, 3000) << tally.holes << " " << tally.exact;
     EXPECT_GT(tally.holes, 1000);
     EXPECT_GT(tally.exact, 1000);
+}
+
+// Line after line with the same blocks of ys, as a grid is sampled: a part that reads y and not x
+// is worked out once per block of ys and kept, and every line must still give what Value gives,
+// its holes too, whatever the values beside that part (x = 0 makes LN(x) fail before it).
+TEST(BlockEvaluator, LinesSharingTheirYsGiveWhatValueGives) {
+    const char* const texts[] = {"COS(4*(SIN(x) + COS(y)))",
+                                 "POW(POW(x, -LOG(y)), POW(y, -LOG(x)))",
+                                 "LN(x) + LN(y)",
+                                 "x / 0 + SIN(y)",
+                                 "SQR(x) * ACOS(y / 3)",
+                                 "IIF(x > 0, ATN(y * y) * 2, LN(-y))",
+                                 "INT(EXP(y) * 1E9) + x",
+                                 "(x > 1) + LOG(ABS(y) + 1) * SIN(y) / COS(x * y)",
+                                 "SIN(y) * SIN(y) + x",
+                                 "EXP(x * 1000) + LN(y)",  // not raising errors
+                                 "POW(y, 2.5) * x + y ^ 3 - LOG(y + 4)"};
+    ExpressionMaker maker(79);
+    std::vector<std::vector<double>> blocks;
+    for (const int count : {kBlock, kBlock, 37}) {
+        std::vector<double> ys;
+        for (int k = 0; k < count; ++k) ys.push_back(-3.3 + 0.011 * (blocks.size() * kBlock + k));
+        blocks.push_back(ys);
+    }
+    blocks[1][5] = 0.0;
+    const std::vector<double> xs = {-1.5, 0.0, 2.0, -1.5, 0.75};
+    for (const VectorKind kind : AvailableVectorKinds()) {
+        const ForcedVectorKind forced(kind);
+        Tally tally;
+        for (int n = 0; n < 60; ++n) {
+            const std::string text =
+                n < static_cast<int>(std::size(texts)) ? texts[n] : maker.Make(4);
+            CheckLines(text, n % 2 == 0, xs, blocks, tally);
+        }
+        EXPECT_GT(tally.values, 20000) << VectorKindName(kind);
+        EXPECT_GT(tally.holes, 2000) << VectorKindName(kind);
+    }
 }
 
 // A choice works out all its arguments first: a failure in the branch not taken still fails.
@@ -419,6 +476,68 @@ TEST(BlockEvaluator, APointAGuardHasMadeAHoleRunsNoLaterKernel) {
     EXPECT_EQ(logPoints, 155);
     EXPECT_EQ(sinePoints, 155);
     EXPECT_EQ(tally.holes, 101);
+    ForceVectorKind(before);
+}
+
+// A block with a few holes runs its later kernels over every point and throws the holes' results
+// away; one with many leaves the holes out. Either way each point is what Value gives.
+TEST(BlockEvaluator, FewOrManyHolesInABlockGiveWhatValueGives) {
+    const char* texts[] = {"SIN(LN(y) * x)", "POW(LOG(y), x) + y", "ATAN(ACOS(y - 1.5) * x)",
+                           "LN(LN(y)) * 2"};
+    for (const VectorKind kind : AvailableVectorKinds()) {
+        const ForcedVectorKind forced(kind);
+        for (const int holes : {1, 10, 63, 64, 65, 101, 255}) {
+            std::vector<double> ys;
+            for (int k = 0; k < kBlock; ++k) ys.push_back(k < holes ? -0.5 - k : 1.0 + k / 64.0);
+            std::swap(ys[0], ys[kBlock / 2]);  // holes not only at the start
+            for (const char* text : texts) {
+                Tally tally;
+                CheckBlock(text, true, 1.25, ys, tally);
+                EXPECT_EQ(tally.exact, 0) << text << " with " << holes << " holes";
+                EXPECT_GE(tally.holes, holes) << text;
+            }
+        }
+    }
+}
+
+TEST(BlockEvaluator, APartReadingYAloneRunsItsKernelOncePerBlockOfYs) {
+    VectorFunctions counted = {CountedSin, CountedSin, CountedSin, CountedSin,
+                               CountedLog, CountedSin, nullptr};
+    const VectorKind before = ActiveVectorKind();
+    UseVectorFunctions(counted);
+    const std::vector<double> first(kBlock, 0.5), second(100, 1.5);
+    Tally tally;
+    sinePoints = logPoints = 0;
+    CheckLines("SIN(y) * x + LN(y)", true, {1.0, 2.0, 3.0}, {first, second, first}, tally);
+    EXPECT_EQ(sinePoints, kBlock + 100);
+    EXPECT_EQ(logPoints, kBlock + 100);
+    EXPECT_EQ(tally.values, 3 * (2 * kBlock + 100));
+    ForceVectorKind(before);
+}
+
+// A guarded function of x alone holds at every point of a line or at none: where it holds it runs
+// once for the block, where it does not every point is what Value makes of it. (The counted
+// kernels stand for sine and logarithm only.)
+TEST(BlockEvaluator, AGuardedFunctionOfXAloneRunsOnceWhereItsGuardHolds) {
+    VectorFunctions counted = {CountedSin, CountedSin, CountedSin, CountedSin,
+                               CountedLog, CountedSin, nullptr};
+    const VectorKind before = ActiveVectorKind();
+    UseVectorFunctions(counted);
+    std::vector<double> ys;
+    for (int k = 0; k < kBlock; ++k) ys.push_back(k - 100.5);
+    for (const bool raise : {true, false}) {
+        logPoints = 0;
+        Tally tally;
+        CheckLines("LN(x) * y", raise, {2.0}, {ys}, tally);
+        EXPECT_EQ(logPoints, 1);
+        EXPECT_EQ(tally.values, kBlock);
+        for (const char* text :
+             {"LN(x) * y", "1 / (y + 0.5) + LN(x)", "SQR(y) + LN(x)", "SIN(LOG(x) * y)"}) {
+            Tally failing;
+            CheckLines(text, raise, {-2.0, 0.0, 8.0}, {ys}, failing);
+            EXPECT_GT(failing.holes, kBlock) << text;
+        }
+    }
     ForceVectorKind(before);
 }
 

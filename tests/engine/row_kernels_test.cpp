@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,11 @@ int Prepare(Operands form, const std::vector<Pair>& pairs, TestFrame& t, FastOp&
                 t.frame.Level(1)[i] = p.a;
                 t.frame.depth = 1;
                 break;
+            case Operands::VariableConstant:
+                t.v[i] = p.a;
+                op.k = p.b;
+                t.frame.depth = 0;
+                break;
         }
     }
     return 1;
@@ -215,7 +221,9 @@ int Prepare(Operands form, const std::vector<Pair>& pairs, TestFrame& t, FastOp&
 
 // The point step of the same form, from the same values.
 double RunPoint(PointStep step, const FastOp& op, Pair p, PointFrame& f) {
-    const double vars[2] = {op.operands == Operands::VariableVariable ? p.a : p.b,
+    const bool fromVariable =
+        op.operands == Operands::VariableVariable || op.operands == Operands::VariableConstant;
+    const double vars[2] = {fromVariable ? p.a : p.b,
                             op.operands == Operands::VariableVariable ? p.b : 1.0};
     f.vars = vars;
     switch (op.operands) {
@@ -225,6 +233,7 @@ double RunPoint(PointStep step, const FastOp& op, Pair p, PointFrame& f) {
         case Operands::ConstantTop:
             return step(op, p.b, f);
         case Operands::VariableVariable:
+        case Operands::VariableConstant:
             return step(op, 0.0, f);
         default:
             return step(op, p.a, f);
@@ -233,16 +242,18 @@ double RunPoint(PointStep step, const FastOp& op, Pair p, PointFrame& f) {
 
 // The block step of a two-argument row in one operand form, and its point step.
 void CheckBinary(const OperatorRow& row, Operands form, const std::vector<Pair>& all) {
-    const bool perPair = form == Operands::TopConstant || form == Operands::ConstantTop;
+    const bool perPair = form == Operands::TopConstant || form == Operands::ConstantTop ||
+                         form == Operands::VariableConstant;
     std::vector<std::vector<Pair>> groups;
     if (perPair) {
         // One point alone, and every point of one constant in one block, so that the loop's
         // vector body runs as well as its last few points.
         for (const Pair& p : all) groups.push_back({p});
         for (const Pair& p : all) {
-            const double k = form == Operands::TopConstant ? p.b : p.a;
+            const bool second = form != Operands::ConstantTop;
+            const double k = second ? p.b : p.a;
             auto same = [&](const std::vector<Pair>& g) {
-                const double gk = form == Operands::TopConstant ? g[0].b : g[0].a;
+                const double gk = second ? g[0].b : g[0].a;
                 return g.size() > 1 && std::bit_cast<uint64_t>(gk) == std::bit_cast<uint64_t>(k);
             };
             auto group = std::find_if(groups.begin(), groups.end(), same);
@@ -257,7 +268,7 @@ void CheckBinary(const OperatorRow& row, Operands form, const std::vector<Pair>&
     }
     static const char* const names[] = {"StackTop",    "TopVariable",      "TopConstant",
                                         "ConstantTop", "VariableVariable", "TopTop",
-                                        "TopProduct"};
+                                        "TopProduct",  "VariableConstant"};
     const std::string path = std::string("block ") + names[static_cast<int>(form)];
     const std::string pointPath = std::string("point ") + names[static_cast<int>(form)];
     for (std::vector<Pair> pairs : groups) {
@@ -369,6 +380,37 @@ TEST(RowKernels, WholeNumberRowsGiveTheirOperationsBitsOnTheEdgesOfRoundingAndRa
         }
     }
     EXPECT_GE(rows, 6);  // NOT, \, MOD, AND, OR, XOR
+}
+
+// The division rows take their quotient from a reciprocal and correct it by one step: pairs of
+// 32-bit integers where that step is needed or nearly, exact multiples of large divisors and
+// their neighbours, and divisors near 2^31, over whole blocks and with each divisor a constant.
+TEST(RowKernels, WholeNumberDivisionGivesItsOperationsBitsOnRandomIntegers) {
+    std::mt19937 random(20261225);
+    std::uniform_int_distribution<int32_t> any(std::numeric_limits<int32_t>::min(),
+                                               std::numeric_limits<int32_t>::max());
+    std::uniform_int_distribution<int> small(-3, 3);
+    std::vector<Pair> pairs;
+    for (int n = 0; n < 400; ++n) {
+        const double j = n % 4 == 0 ? any(random) >> (n % 31) : any(random);
+        const double q = j == 0 ? 0 : std::trunc(any(random) / j);
+        pairs.push_back({static_cast<double>(any(random)), j});
+        const double multiple = q * j + small(random);  // near a multiple of j
+        if (std::fabs(multiple) <= 2147483648.0) pairs.push_back({multiple, j});
+    }
+    for (const Pair p : std::vector<Pair>(pairs)) pairs.push_back({p.a + 0.5, p.b - 0.5});
+    for (const OperatorRow& row : kOperators) {
+        if (row.code != op::Mod && row.code != op::IntDivide) continue;
+        for (const Operands form : {Operands::StackTop, Operands::VariableVariable}) {
+            CheckBinary(row, form, pairs);
+        }
+        std::vector<Pair> sameDivisor;  // one block for each of a few divisors
+        for (const Pair& p : pairs) {
+            for (size_t k = 0; k < 8; ++k) sameDivisor.push_back({p.a, pairs[k].b});
+        }
+        CheckBinary(row, Operands::TopConstant, sameDivisor);
+        CheckBinary(row, Operands::VariableConstant, sameDivisor);
+    }
 }
 
 TEST(RowKernels, EveryConstantIsItsValue) {

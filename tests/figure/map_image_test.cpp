@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "figure/figure_content.h"
+#include "plot/color_range.h"
 #include "plot/levels.h"
 #include "plot/raster.h"
 #include "tests/figure/figure_grids.h"
@@ -86,6 +88,54 @@ TEST(MapImage, EveryPixelIsTheSequentialPaintings) {
             }
         }
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// A colour range other than the grid's own holds each value within its span as the map is painted,
+// without a copy of the grid: every pixel must be the sequential painting of the grid so held, for
+// every mode and every level count, and a spare image painted over must show nothing of before.
+TEST(MapImage, EveryColourRangeIsTheSequentialPaintingOfTheHeldGrid) {
+    GridResult wavy = IndexGrid(Grid(203, 157, -3, 0.03, -2, 0.025), {4, 500, 9000});
+    for (size_t k = 0; k < wavy.gridValues.size(); ++k) {
+        if (wavy.isHole[k]) {
+            wavy.gridValues[k] = std::numeric_limits<double>::quiet_NaN();
+            continue;
+        }
+        wavy.gridValues[k] = std::sin(0.01 * static_cast<double>(k)) * 40 + 1e-3 * (k % 97);
+    }
+    wavy.zMin = 1e20;
+    wavy.zMax = -1e20;
+    for (size_t k = 0; k < wavy.gridValues.size(); ++k) {
+        if (wavy.isHole[k]) continue;
+        wavy.zMin = std::min(wavy.zMin, wavy.gridValues[k]);
+        wavy.zMax = std::max(wavy.zMax, wavy.gridValues[k]);
+    }
+    struct Case {
+        std::string name;
+        ColorRange range;
+    };
+    const std::vector<Case> cases{
+        {"auto", {ColorRangeMode::Auto, 0, 1}},
+        {"fixed inside the values", {ColorRangeMode::Fixed, -10, 25}},
+        {"fixed beyond the values", {ColorRangeMode::Fixed, -100, 300}},
+        {"fixed low above high", {ColorRangeMode::Fixed, 5, -5}},
+        {"robust", {ColorRangeMode::Robust, 0, 1}},
+        {"symmetric", {ColorRangeMode::Symmetric, 0, 1}},
+    };
+    for (const int16_t levels : {int16_t{1}, int16_t{7}, int16_t{21}, int16_t{200}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + ", " + std::to_string(levels) + " levels");
+            FigureColors colors = DistinctColors(levels);
+            colors.range = c.range;
+            const ColorSpan span = ColorSpanOf(wavy, c.range);
+            const QImage expected = SequentialMap(
+                c.range.mode == ColorRangeMode::Auto ? wavy : InColorSpan(wavy, span), colors);
+            QImage spare(expected.size(), QImage::Format_RGB32);
+            spare.fill(0xFF123456u);
+            FigureContent content;
+            Recolor(content, wavy, colors, std::move(spare));
+            EXPECT_EQ(content.map, expected);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // what painting the figure afresh would show, after every change of what it shows, and the
 // rubber band and the focus frame must never be kept in that picture.
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -228,6 +229,60 @@ TEST_F(ExploreCanvasTest, TheRubberBandAndTheFocusFrameAreNotKept) {
     QTest::mouseRelease(&canvas, Qt::LeftButton, {}, start + QPoint(1, 1));
     canvas.clearFocus();
     EXPECT_EQ(Grabbed(canvas), before);
+}
+
+// Without contour lines the figure is painted straight onto the widget, its map from its image
+// without the fill under it: the pixels must still be the figure painted afresh, with the map
+// where it was drawn, moved with the axes while a new range waits for its grid, at odd sizes, and
+// with the rubber band and the focus frame gone once they are.
+TEST_F(ExploreCanvasTest, AMapPaintedStraightShowsTheFigurePaintedAfresh) {
+    const QString title = QStringLiteral("x*x + y*y");
+    view->SetContours(std::nullopt, false);
+    WaitForView();
+    Canvas().clearFocus();
+    ASSERT_TRUE(Canvas().Shown()->content.contours.empty());
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"at rest", [] {}},
+        {"a range still without its grid",
+         [&] {
+             Canvas().SetRange({{0.3, 1.7}, {-0.25, 0.5}});
+         }},
+        {"its grid",
+         [&] {
+             view->SetRange({{0.3, 1.7}, {-0.25, 0.5}});
+         }},
+        {"an odd size", [&] { view->resize(view->size() + QSize(37, 23)); }},
+        {"zoomed in by the wheel",
+         [&] {
+             QTest::mouseMove(&Canvas(), Canvas().MapRect().center().toPoint());
+             QWheelEvent wheel(Canvas().MapRect().center(), Canvas().mapToGlobal(QPointF(0, 0)),
+                               QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                               Qt::NoScrollPhase, false);
+             QApplication::sendEvent(&Canvas(), &wheel);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        if (std::string(name) != "a range still without its grid") WaitForView();
+        QApplication::processEvents();
+        EXPECT_EQ(Grabbed(Canvas()), FigurePaintedStraight(Canvas(), title)) << name;
+    }
+    // The kept picture is painted again as it is; the focus frame goes over the map.
+    Canvas().repaint();
+    EXPECT_EQ(Grabbed(Canvas()), FigurePaintedStraight(Canvas(), title));
+    Canvas().setFocus();
+    const QImage focused = Grabbed(Canvas());
+    EXPECT_NE(focused, FigurePaintedStraight(Canvas(), title));
+    Canvas().clearFocus();
+    EXPECT_EQ(Grabbed(Canvas()), FigurePaintedStraight(Canvas(), title));
+    const QPoint start = Canvas().MapRect().center().toPoint();
+    QTest::mousePress(&Canvas(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(&Canvas(), start + QPoint(40, 40));
+    EXPECT_NE(Grabbed(Canvas()), FigurePaintedStraight(Canvas(), title)) << "the band is drawn";
+    QTest::mouseMove(&Canvas(), start + QPoint(1, 1));
+    QTest::mouseRelease(&Canvas(), Qt::LeftButton, {}, start + QPoint(1, 1));
+    Canvas().clearFocus();
+    EXPECT_EQ(Grabbed(Canvas()), FigurePaintedStraight(Canvas(), title));
 }
 
 }  // namespace
