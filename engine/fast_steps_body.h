@@ -412,6 +412,7 @@ void EitherZeroStep(const FastOp&, FastFrame& f) {
     unsigned any = 0;
     for (int i = 0; i < f.count; ++i) any |= std::bit_cast<uint64_t>(t[i]) == kNegativeZero;
     if (any == 0) return;
+    f.anyMarked = true;
     for (int i = 0; i < f.count; ++i) {
         if (std::bit_cast<uint64_t>(t[i]) == kNegativeZero) f.declined[i] = 1;
     }
