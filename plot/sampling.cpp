@@ -43,7 +43,7 @@ class SharedRun {
           ranges_(static_cast<size_t>(blocks_)) {}
 
     void Work(LineSampler& sampler);
-    void WaitAndReport(TaskBatch& batch);
+    void WaitAndReport();
     void Merge();
     void RethrowFailure() const {
         if (failure_) std::rethrow_exception(failure_);
@@ -120,12 +120,12 @@ int SharedRun::ReportDone(int reported) {
 }
 
 // The calling thread: reports the lines done, in order, and calls onWait while the run goes on.
-// It sleeps between looks; only the run's end wakes it early.
-void SharedRun::WaitAndReport(TaskBatch& batch) {
+// It sleeps between looks; only the run's end, or the taking of its last block, wakes it early.
+void SharedRun::WaitAndReport() {
     int reported = 0;
     auto nextWait = Clock::now() + kWaitInterval;
     for (;;) {
-        const bool finished = batch.WaitUntil(std::min(nextWait, Clock::now() + kReportInterval));
+        const bool finished = batch_.WaitUntil(std::min(nextWait, Clock::now() + kReportInterval));
         reported = ReportDone(reported);
         if (finished) return;
         if (Clock::now() >= nextWait) {
@@ -253,7 +253,7 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
         }
         // The threads that did start share all the lines; without any, this thread samples.
         if (started == 0) work(0);
-        run.WaitAndReport(batch);
+        run.WaitAndReport();
     } catch (...) {
         // A copy or a callback failed: the workers must end before their shared state does.
         run.Abandon();

@@ -40,11 +40,10 @@ void TaskBatch::Nudge() {
     returned_.notify_one();
 }
 
-bool TaskBatch::ReleaseOwnCount() {
-    if (released_) return false;
+void TaskBatch::ReleaseOwnCount() {
+    if (released_) return;
     released_ = true;
     Done();
-    return true;
 }
 
 bool TaskBatch::AwakeUntil(Clock::time_point deadline) const {

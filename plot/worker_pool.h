@@ -33,7 +33,7 @@ class TaskBatch {
   private:
     // The last count gone: tells the waiting thread, under the lock, then lets go of the batch.
     void Returned();
-    bool ReleaseOwnCount();
+    void ReleaseOwnCount();
     bool AwakeUntil(Clock::time_point deadline) const;
     void AwaitLetGo() const;
 
