@@ -133,6 +133,35 @@ struct ChunkPlan {
     bool masked = false;
 };
 
+// The pending points of the chunk listed in at; their number. Holes come in runs, so eight points
+// are taken at a time, all pending or all marked at once where they are; otherwise every index is
+// written and the count moves on past the pending ones, with no branch per point.
+int ListPending(const FastFrame& f, int i, int n, int16_t* at) {
+    constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    int m = 0, j = 0;
+    for (; j + 8 <= n; j += 8) {
+        uint64_t holes = 0, declined = 0;
+        std::memcpy(&holes, f.domainError + i + j, 8);
+        std::memcpy(&declined, f.declined + i + j, 8);
+        const uint64_t marks = holes | declined;
+        const bool someUnmarked = ((marks - kOnes) & ~marks & kHighs) != 0;  // a zero byte
+        if (marks == 0) {
+            for (int q = 0; q < 8; ++q) at[m + q] = static_cast<int16_t>(j + q);
+            m += 8;
+        } else if (someUnmarked) {
+            for (int q = 0; q < 8; ++q) {
+                at[m] = static_cast<int16_t>(j + q);
+                m += !Marked(f, i + j + q);
+            }
+        }
+    }
+    for (; j < n; ++j) {
+        at[m] = static_cast<int16_t>(j);
+        m += !Marked(f, i + j);
+    }
+    return m;
+}
+
 // A value worked out once for every point is worked out whatever its first point's marks.
 ChunkPlan PlanChunk(const FastFrame& f, int i, int n, int16_t* at) {
     if (f.oneForAll || !f.anyMarked) return {n, false};
@@ -142,13 +171,7 @@ ChunkPlan PlanChunk(const FastFrame& f, int i, int n, int16_t* at) {
     // Listing the pending points and gathering their arguments costs about what a kernel takes
     // over a quarter of the points.
     if (marked * 4 < n) return {n, true};
-    // Every index is written and the count moves on past the pending ones: no branch per point.
-    int m = 0;
-    for (int j = 0; j < n; ++j) {
-        at[m] = static_cast<int16_t>(j);
-        m += !Marked(f, i + j);
-    }
-    return {m, false};
+    return {ListPending(f, i, n, at), false};
 }
 
 // The marked points of a chunk that ran whole made NaN, as the failed values they stand for.

@@ -513,8 +513,9 @@ TEST(BlockEvaluator, FewOrManyHolesInABlockGiveWhatValueGives) {
         const ForcedVectorKind forced(kind);
         for (const int holes : {1, 10, 63, 64, 65, 101, 255}) {
             std::vector<double> ys;
-            for (int k = 0; k < kBlock; ++k) ys.push_back(k < holes ? -0.5 - k : 1.0 + k / 64.0);
-            std::swap(ys[0], ys[kBlock / 2]);  // holes not only at the start
+            const int count = kBlock - holes % 5;  // eights of points and a few more
+            for (int k = 0; k < count; ++k) ys.push_back(k < holes ? -0.5 - k : 1.0 + k / 64.0);
+            std::swap(ys[0], ys[count / 2]);  // holes not only at the start
             for (const char* text : texts) {
                 Tally tally;
                 CheckBlock(text, true, 1.25, ys, tally);
