@@ -238,9 +238,8 @@ struct WholeDivision {
 inline WholeDivision DividedWhole(double i, double j, double r) {
     const double q = (i * r + kRoundingShift) - kRoundingShift;
     const double m = i - q * j;
-    const bool beyond = m * i < 0;  // no overflow: both below 2^32 in size
-    const double step = std::copysign(1.0, i) * std::copysign(1.0, j);  // the quotient's sign
-    return {beyond ? q - step : q, beyond ? m + std::copysign(std::fabs(j), i) : m};
+    const bool beyond = m * i < 0;  // no overflow: both below 2^32 in size; then q is not 0
+    return {beyond ? q - std::copysign(1.0, q) : q, beyond ? m + std::copysign(j, i) : m};
 }
 
 // The quotient in the 32-bit range, else NaN. Only -2^31 \ -1 leaves it, above it: no quotient
