@@ -268,7 +268,7 @@ inline double BitwiseOf(double a, double b) {
     const auto p = std::bit_cast<uint64_t>(i.shifted);
     const auto q = std::bit_cast<uint64_t>(j.shifted);
     const uint64_t r = op == Bitwise::And ? (p & q) : op == Bitwise::Or ? (p | q) : (p ^ q);
-    return i.fits & j.fits ? WholeOfLowBits(r) : kNoInteger;
+    return (i.fits & j.fits) ? WholeOfLowBits(r) : kNoInteger;
 }
 
 inline double BitwiseNot(double a) {
