@@ -74,6 +74,9 @@ struct FastFrame {
     uint8_t* declined = nullptr;
     // While a step runs over the first point for all of them (RunFrame with sameSteps).
     bool oneForAll = false;
+    // False while no point has been marked yet, as a run over cleared marks starts: a chunk then
+    // needs no look at its marks. A step that marks a point sets it.
+    bool anyMarked = true;
 
     double* Level(int d) const { return levels + static_cast<ptrdiff_t>(d) * stride; }
 };

@@ -105,6 +105,7 @@ void MarkDomainErrors(FastFrame& f, A a, B b, int below) {
         }
         uint8_t* marks = f.domainError + i;
         for (int j = 0; j < n; ++j) marks[j] |= fails[j];
+        f.anyMarked = true;
     }
 }
 
@@ -134,7 +135,7 @@ struct ChunkPlan {
 
 // A value worked out once for every point is worked out whatever its first point's marks.
 ChunkPlan PlanChunk(const FastFrame& f, int i, int n, int16_t* at) {
-    if (f.oneForAll) return {n, false};
+    if (f.oneForAll || !f.anyMarked) return {n, false};
     int marked = 0;
     for (int j = 0; j < n; ++j) marked += Marked(f, i + j);
     if (marked == 0) return {n, false};
@@ -393,6 +394,7 @@ void WholeStep(const FastOp&, FastFrame& f) {
         anyBeyond |= static_cast<unsigned>(size > kLargestInt32) & static_cast<unsigned>(Finite(r));
     }
     if (anyBeyond == 0) return;
+    f.anyMarked = true;
     for (int i = 0; i < f.count; ++i) {
         if (Finite(t[i]) && std::fabs(t[i]) > kLargestInt32) f.declined[i] = 1;
     }
@@ -410,6 +412,7 @@ void EitherZeroStep(const FastOp&, FastFrame& f) {
     unsigned any = 0;
     for (int i = 0; i < f.count; ++i) any |= std::bit_cast<uint64_t>(t[i]) == kNegativeZero;
     if (any == 0) return;
+    f.anyMarked = true;
     for (int i = 0; i < f.count; ++i) {
         if (std::bit_cast<uint64_t>(t[i]) == kNegativeZero) f.declined[i] = 1;
     }

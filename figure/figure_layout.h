@@ -22,7 +22,8 @@ struct FigureOptions {
     // then blur no more than a pixel at the cells' edges.
     bool enlargeMap = false;
     // False: the map's inside (its picture and contour lines) is left to the caller, who keeps it
-    // drawn from before; the map's frame and everything around it are painted.
+    // drawn from before; the map's frame and everything around it are painted, and the whole
+    // pixels inside it (MapInsidePixels) are left as they were.
     bool paintMapInside = true;
     // The contour lines stroked quickly (see ContourStroke), for a picture soon replaced.
     bool quickContours = false;

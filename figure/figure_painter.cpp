@@ -199,6 +199,18 @@ void DrawMapInside(QPainter& p, const FigureLayout& l, const FigureContent& cont
                  options.quickContours ? ContourStroke::Quick : ContourStroke::Exact);
 }
 
+// The area but `inside`, in at most four bands.
+void FillAround(QPainter& p, const QRectF& area, const QRectF& inside, const QColor& color) {
+    if (!inside.isValid() || !area.contains(inside)) {
+        p.fillRect(area, color);
+        return;
+    }
+    p.fillRect(QRectF(area.topLeft(), QPointF(area.right(), inside.top())), color);
+    p.fillRect(QRectF(QPointF(area.left(), inside.bottom()), area.bottomRight()), color);
+    p.fillRect(QRectF(QPointF(area.left(), inside.top()), inside.bottomLeft()), color);
+    p.fillRect(QRectF(inside.topRight(), QPointF(area.right(), inside.bottom())), color);
+}
+
 void SetInkPen(QPainter& p, const FigureLayout& l) {
     QPen pen(kInk, l.lineWidth);
     pen.setCapStyle(Qt::FlatCap);
@@ -208,6 +220,11 @@ void SetInkPen(QPainter& p, const FigureLayout& l) {
 }
 
 }  // namespace
+
+QRectF MapInsidePixels(const QRectF& map) {
+    return QRectF(QPointF(std::ceil(map.left()), std::ceil(map.top())),
+                  QPointF(std::floor(map.right()), std::floor(map.bottom())));
+}
 
 QColor EmptyMapColor() {
     return {0xE0, 0xE0, 0xE0};
@@ -231,7 +248,11 @@ void PaintFigure(QPainter& painter, const QRectF& area, const FigureContent& con
 void PaintFigure(QPainter& painter, const QRectF& area, const FigureLayout& l,
                  const FigureContent& content, const FigureOptions& options) {
     painter.save();
-    painter.fillRect(area, Qt::white);
+    if (options.paintMapInside) {
+        painter.fillRect(area, Qt::white);
+    } else {
+        FillAround(painter, area, MapInsidePixels(l.map), Qt::white);
+    }
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     if (options.paintMapInside) DrawMapInside(painter, l, content, options);

@@ -15,6 +15,9 @@ QString ShownTitle(const QString& title);
 // colour bar with its ticks and caption, and the "no value" swatch where the content has holes.
 void PaintTitlesAndBar(QPainter& painter, const FigureLayout& layout, const FigureContent& content);
 
+// The whole pixels inside the map: any painting of the map's inside covers them.
+QRectF MapInsidePixels(const QRectF& map);
+
 // What the map shows where it has no picture (a view moved on before its new map is ready).
 QColor EmptyMapColor();
 

@@ -56,11 +56,27 @@ void ExploreCanvas::Rest() {
     rest_.stop();
     if (!moving_) return;
     moving_ = false;
+    const bool found = FindExactLines();
     // Lines not stroked yet will be stroked exactly anyway.
-    if (inside_.isNull()) return;
+    if (inside_.isNull() && !found) return;
     inside_ = QPixmap();
     figureStale_ = true;
     update();
+}
+
+bool ExploreCanvas::FigureWouldMove() const {
+    return sinceShown_.isValid() && sinceShown_.elapsed() < kMovingMilliseconds;
+}
+
+bool ExploreCanvas::FindExactLines() {
+    if (!shown_ || !shown_->contours.rough) return false;
+    auto exact = std::make_shared<ExploreResult>(*shown_);
+    exact->contours.rough = false;
+    ApplyContours(exact->content, *exact->grid, exact->contours);
+    shown_ = std::move(exact);
+    layout_.reset();
+    figureStale_ = true;
+    return true;
 }
 
 void ExploreCanvas::SetRange(const ViewRange& range) {
@@ -90,12 +106,14 @@ void ExploreCanvas::SetShown(std::shared_ptr<const ExploreResult> shown) {
     movedPaint_.stop();
     inside_ = QPixmap();
     shownStroked_ = false;
-    moving_ = sinceShown_.isValid() && sinceShown_.elapsed() < kMovingMilliseconds;
+    moving_ = FigureWouldMove();
     sinceShown_.start();
     if (moving_) {
         rest_.start();
     } else {
         rest_.stop();
+        // Rough lines that came late, to a view already at rest.
+        FindExactLines();
     }
     update();
 }
@@ -158,16 +176,6 @@ bool ExploreCanvas::MapPaintedStraight() const {
            devicePixelRatioF() == 1;
 }
 
-// The whole pixels inside the map, which its painting covers whatever was there before.
-QRegion ExploreCanvas::AroundMap() const {
-    const QRectF map = Layout().map;
-    const QRect inside(
-        QPoint(static_cast<int>(std::ceil(map.left())), static_cast<int>(std::ceil(map.top()))),
-        QPoint(static_cast<int>(std::floor(map.right())) - 1,
-               static_cast<int>(std::floor(map.bottom())) - 1));
-    return QRegion(rect()).subtracted(QRegion(inside));
-}
-
 const QPixmap& ExploreCanvas::Figure() {
     const double ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
@@ -222,10 +230,7 @@ void ExploreCanvas::PaintStraight(QPainter& painter) const {
     FigureOptions options = Options();
     options.paintMapInside = false;
     const FigureLayout& layout = Layout();
-    painter.save();
-    painter.setClipRegion(AroundMap());
     PaintFigure(painter, QRectF(rect()), layout, shown_->content, options);
-    painter.restore();
     PaintMapWithFrame(painter, layout, shown_->content, options);
 }
 

@@ -19,10 +19,12 @@
 #include "engine/expression.h"
 #include "explore_fixture.h"
 #include "figure/axis_ticks.h"
+#include "figure/view_range.h"
 #include "figure/view_readout.h"
 #include "rules/expression_refusal.h"
 #include "rules/grid_fields.h"
 #include "window/explore_canvas.h"
+#include "window/explore_evaluator.h"
 #include "window/explore_view.h"
 #include "window/plot_menu.h"
 
@@ -465,6 +467,27 @@ struct GatedSampler {
         };
     }
 };
+
+// A job's progress wakes the window thread only once the job has run a while: a quick job hands in
+// its result alone, a slow one its progress too.
+TEST(ExploreEvaluatorTest, OnlyAJobThatRunsAWhileReportsItsProgress) {
+    const auto arrivals = [](std::chrono::milliseconds delay) {
+        ExploreEvaluator evaluator(nullptr, [delay](CExpression& engine, const GridSettings& s,
+                                                    const SamplingControl& control) {
+            std::this_thread::sleep_for(delay);
+            return SampleGrid(engine, s, control);
+        });
+        ExploreRequest request;
+        request.expression = "x * y";
+        request.settings = CentredGrid({{-1, 1}, {-1, 1}}, {300, 200}, false);
+        request.colors.levelCount = 10;
+        evaluator.Request(request);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !evaluator.Busy(); }, kWaitMs));
+        return evaluator.Arrived();
+    };
+    EXPECT_EQ(arrivals(std::chrono::milliseconds(0)), 1u) << "the result alone";
+    EXPECT_GT(arrivals(std::chrono::milliseconds(200)), 1u) << "progress reports, then the result";
+}
 
 // The older job hands in its progress and its grid while the newer one still runs: neither is
 // shown, and no value is read off a map that is not of the range on show.
