@@ -238,9 +238,8 @@ struct WholeDivision {
 inline WholeDivision DividedWhole(double i, double j, double r) {
     const double q = (i * r + kRoundingShift) - kRoundingShift;
     const double m = i - q * j;
-    const bool beyond = m * i < 0;  // no overflow: both below 2^32 in size
-    const double step = std::copysign(1.0, i) * std::copysign(1.0, j);  // the quotient's sign
-    return {beyond ? q - step : q, beyond ? m + std::copysign(std::fabs(j), i) : m};
+    const bool beyond = m * i < 0;  // no overflow: both below 2^32 in size; then q is not 0
+    return {beyond ? q - std::copysign(1.0, q) : q, beyond ? m + std::copysign(j, i) : m};
 }
 
 // The quotient in the 32-bit range, else NaN. Only -2^31 \ -1 leaves it, above it: no quotient
@@ -269,7 +268,7 @@ inline double BitwiseOf(double a, double b) {
     const auto p = std::bit_cast<uint64_t>(i.shifted);
     const auto q = std::bit_cast<uint64_t>(j.shifted);
     const uint64_t r = op == Bitwise::And ? (p & q) : op == Bitwise::Or ? (p | q) : (p ^ q);
-    return i.fits & j.fits ? WholeOfLowBits(r) : kNoInteger;
+    return (i.fits & j.fits) ? WholeOfLowBits(r) : kNoInteger;
 }
 
 inline double BitwiseNot(double a) {
