@@ -154,6 +154,7 @@ bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* va
         std::memset(s.domainError.data(), 0, static_cast<size_t>(count));
         std::memset(s.declined.data(), 0, static_cast<size_t>(count));
     }
+    s.frame.anyMarked = false;
     if (s.spans.Spans().empty()) {
         s.program->RunFrame(s.frame, s.sameSteps);
     } else {
@@ -164,7 +165,7 @@ bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* va
     // A y that is no finite double takes the evaluator, as a variable holding it would.
     const bool readsY = s.yIndex != State::kNone;
     unsigned marks = 0;
-    if (s.marks) {
+    if (s.frame.anyMarked) {
         for (int k = 0; k < count; ++k) marks |= s.domainError[k] | s.declined[k];
     }
     uint64_t exponents = s.loops->copyNotFiniteBits(result, count, values);

@@ -56,6 +56,7 @@ void SpanCache::Fill(int span, FastFrame& frame, const Slot& slot) {
     part.domainError = slot.domainError;
     part.declined = slot.declined;
     part.oneForAll = false;
+    part.anyMarked = false;
     std::memset(slot.domainError, 0, count);
     std::memset(slot.declined, 0, count);
     program_->RunSpan(part, spans_[static_cast<size_t>(span)]);
@@ -81,6 +82,7 @@ void SpanCache::Place(int span, FastFrame& frame) {
         std::memcpy(frame.Level(frame.depth + 1), slot.values,
                     static_cast<size_t>(count) * sizeof(double));
     }
+    if (anyDomainError_[index] != 0 || anyDeclined_[index] != 0) frame.anyMarked = true;
     if (anyDomainError_[index] != 0) {
         // The general evaluator reaches the span's guard only where every value below is finite.
         uint8_t* fails = fails_.data();

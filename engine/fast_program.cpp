@@ -59,6 +59,17 @@ void FastProgram::RunFrame(FastFrame& frame) const {
     for (const FastOp& op : ops_) op.run(op, frame);
 }
 
+namespace {
+
+// A guard marks points one by one, an integer result its points beyond the 32-bit range, and a
+// product of either kind its negative zeros.
+bool MarksPoints(const FastOp& op) {
+    return op.kind == FastKind::Whole || op.kind == FastKind::EitherZero ||
+           Row(op.code).guard != Guard::None;
+}
+
+}  // namespace
+
 std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const {
     std::vector<uint8_t> sameSteps(ops_.size(), 0);
     std::vector<uint8_t> levels;  // whether each value on the stack is one for all points
@@ -67,12 +78,11 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
     };
     for (size_t k = 0; k < ops_.size(); ++k) {
         const FastOp& op = ops_[k];
-        // A guard marks points one by one, and an integer result its points beyond the 32-bit
-        // range: those steps run over every point; but a guard on one argument that is the same
-        // at every point holds at all points or at none, and is tested once as the step runs.
+        // Steps that mark points run over every point; but a guard on one argument that is the
+        // same at every point holds at all points or at none, and is tested once as the step runs.
         const bool guarded = Row(op.code).guard != Guard::None;
-        const bool perPoint =
-            op.kind == FastKind::Whole || (guarded && op.kind != FastKind::Apply1);
+        const bool perPoint = op.kind == FastKind::Whole || op.kind == FastKind::EitherZero ||
+                              (guarded && op.kind != FastKind::Apply1);
         bool same = false;
         switch (op.kind) {
             case FastKind::PushVariable:
@@ -89,6 +99,7 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
                        sameVariable(op.var4);
                 break;
             case FastKind::Whole:
+            case FastKind::EitherZero:
             case FastKind::Apply1:
                 same = levels.back() != 0;
                 break;
@@ -137,9 +148,7 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
 }
 
 bool FastProgram::MayMarkPoints() const {
-    return std::any_of(ops_.begin(), ops_.end(), [](const FastOp& op) {
-        return op.kind == FastKind::Whole || Row(op.code).guard != Guard::None;
-    });
+    return std::any_of(ops_.begin(), ops_.end(), MarksPoints);
 }
 
 void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSteps,
@@ -247,6 +256,7 @@ SpanLevel LevelAfter(const FastOp& op, int k, std::vector<SpanLevel>& levels, ui
             for (uint8_t v : {op.var, op.var2, op.var3, op.var4}) top.Read(v, variables, needed);
             return top;
         case FastKind::Whole:
+        case FastKind::EitherZero:
             return pop();
         case FastKind::Apply1:
             top = pop();

@@ -27,6 +27,7 @@ enum class FastKind : uint8_t {
     Apply2,        // by its operands
     Apply3,        // t := f(r, s, t), popping r and s; or t := f(t, v, v2) (VariableVariable)
     Whole,         // an integer result: no negative zero, and within the 32-bit range
+    EitherZero,    // a product of either kind: a -0 is left to the general evaluator
     // push IIF(f(v3, v4), v, v2), f the row of code: a choice whose condition is worked out in
     // the same pass
     Choice,
@@ -73,6 +74,9 @@ struct FastFrame {
     uint8_t* declined = nullptr;
     // While a step runs over the first point for all of them (RunFrame with sameSteps).
     bool oneForAll = false;
+    // False while no point has been marked yet, as a run over cleared marks starts: a chunk then
+    // needs no look at its marks. A step that marks a point sets it.
+    bool anyMarked = true;
 
     double* Level(int d) const { return levels + static_cast<ptrdiff_t>(d) * stride; }
 };

@@ -76,7 +76,9 @@ std::optional<ValueKind> ResultKind(const OperatorRow& row, ValueKind a, ValueKi
         case DoubleForm::Arithmetic:
             if (a == ValueKind::Double || b == ValueKind::Double) return ValueKind::Double;
             if (a == ValueKind::Whole && b == ValueKind::Whole) return ValueKind::Whole;
-            return std::nullopt;  // integer arithmetic at some points, double at others
+            // Integer arithmetic at some points, double at others: the double operation gives
+            // the same bits, but for a product's zero (EitherZero).
+            return ValueKind::Mixed;
         case DoubleForm::Chosen:
             return a == b ? a : ValueKind::Mixed;
         case DoubleForm::None:
@@ -253,6 +255,8 @@ bool Builder::Binary(const OperatorRow& row) {
     if (!emitted) return false;
     const bool whole = *kind == ValueKind::Whole;
     if (whole && row.form == DoubleForm::Arithmetic && !Emit(FastKind::Whole)) return false;
+    const bool eitherProduct = *kind == ValueKind::Mixed && row.code == op::Multiply;
+    if (eitherProduct && !Emit(FastKind::EitherZero)) return false;
     // MIN and MAX pass on the argument they choose, a variable's reference too.
     const bool variable = row.form == DoubleForm::Chosen && (a.variable || b.variable);
     stack_.pop_back();

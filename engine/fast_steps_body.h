@@ -105,6 +105,7 @@ void MarkDomainErrors(FastFrame& f, A a, B b, int below) {
         }
         uint8_t* marks = f.domainError + i;
         for (int j = 0; j < n; ++j) marks[j] |= fails[j];
+        f.anyMarked = true;
     }
 }
 
@@ -134,7 +135,7 @@ struct ChunkPlan {
 
 // A value worked out once for every point is worked out whatever its first point's marks.
 ChunkPlan PlanChunk(const FastFrame& f, int i, int n, int16_t* at) {
-    if (f.oneForAll) return {n, false};
+    if (f.oneForAll || !f.anyMarked) return {n, false};
     int marked = 0;
     for (int j = 0; j < n; ++j) marked += Marked(f, i + j);
     if (marked == 0) return {n, false};
@@ -393,9 +394,33 @@ void WholeStep(const FastOp&, FastFrame& f) {
         anyBeyond |= static_cast<unsigned>(size > kLargestInt32) & static_cast<unsigned>(Finite(r));
     }
     if (anyBeyond == 0) return;
+    f.anyMarked = true;
     for (int i = 0; i < f.count; ++i) {
         if (Finite(t[i]) && std::fabs(t[i]) > kLargestInt32) f.declined[i] = 1;
     }
+}
+
+// After a product of values of either kind, integers at some points and doubles at others: the
+// double product gives the evaluator's bits wherever it multiplies integers too (exactly below
+// 2^53, and rounded as the integer product's widening rounds beyond), but for the sign of a zero.
+// Integers' zeros are +0 here, so a +0 is what both give; a -0 is the double product's only, and
+// is left to the evaluator, which knows the kinds.
+constexpr uint64_t kNegativeZero = 0x8000000000000000;
+
+void EitherZeroStep(const FastOp&, FastFrame& f) {
+    const double* t = f.Level(f.depth);
+    unsigned any = 0;
+    for (int i = 0; i < f.count; ++i) any |= std::bit_cast<uint64_t>(t[i]) == kNegativeZero;
+    if (any == 0) return;
+    f.anyMarked = true;
+    for (int i = 0; i < f.count; ++i) {
+        if (std::bit_cast<uint64_t>(t[i]) == kNegativeZero) f.declined[i] = 1;
+    }
+}
+
+double EitherZeroPoint(const FastOp&, double t, PointFrame& f) {
+    f.sure &= std::bit_cast<uint64_t>(t) != kNegativeZero;
+    return t;
 }
 
 // A row's double form says whether it has a double kernel (a test of the pointer itself is no
@@ -544,6 +569,8 @@ Steps StepsFor(FastKind kind, int16_t code, Operands operands) {
             return {&PushConstantStep, &PushConstantPoint};
         case FastKind::Whole:
             return {&WholeStep, &WholePoint};
+        case FastKind::EitherZero:
+            return {&EitherZeroStep, &EitherZeroPoint};
         case FastKind::Choice:
             return code >= 0 && code < op::kCount ? kChoiceSteps[static_cast<size_t>(code)]
                                                   : Steps{};

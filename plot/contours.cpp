@@ -8,8 +8,6 @@
 #include <cstring>
 #include <deque>
 #include <functional>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -164,8 +162,6 @@ void BandsOf(const CellGrid& g, int i, int yLines, const std::vector<double>& le
     }
 }
 
-// The cells of x lines first..last - 1 (and the next), each once: a cell is crossed by the levels
-// from its lowest corner's band up to below its highest corner's, none where a corner is a hole.
 size_t SegmentCount(const LevelSegments& segments) {
     size_t count = 0;
     for (const SegmentStore& level : segments) count += level.size();
@@ -193,6 +189,8 @@ bool SameBands(const std::vector<uint16_t>& left, const std::vector<uint16_t>& r
            first == FourBands(right, j + 1);
 }
 
+// The cells of x lines first..last - 1 (and the next), each once: a cell is crossed by the levels
+// from its lowest corner's band up to below its highest corner's, none where a corner is a hole.
 void ScanLines(const GridResult& grid, const std::vector<double>& levels, int first, int last,
                LevelSegments& out, SegmentCounter& counted) {
     const CellGrid g(grid);
@@ -224,27 +222,8 @@ void ScanLines(const GridResult& grid, const std::vector<double>& levels, int fi
     }
 }
 
-// Runs work(0) .. work(count - 1) on up to threads threads (the calling one among them), each
-// index once; where no thread can be started, the calling thread does the rest.
-void RunShared(int count, int threads, const std::function<void(int)>& work) {
-    std::atomic<int> next{0};
-    const auto worker = [&] {
-        for (int k = next++; k < count; k = next++) work(k);
-    };
-    std::vector<std::thread> workers;
-    for (int t = 1; t < std::min(threads, count); ++t) {
-        try {
-            workers.emplace_back(worker);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    worker();
-    for (std::thread& w : workers) w.join();
-}
-
 // Fewer x lines than this to a share are not worth a thread's start.
-constexpr int kLinesPerShare = 32;
+constexpr int kLinesPerShare = 16;
 
 // The segments of every level from each share of the x lines, scanned on its own: in the order
 // of the cells when the shares are put end to end, whatever the number of threads. None when
@@ -252,10 +231,10 @@ constexpr int kLinesPerShare = 32;
 std::vector<LevelSegments> SharedSegments(const GridResult& grid, const std::vector<double>& levels,
                                           int threads) {
     const int cells = grid.settings.xLines - 1;
-    const int shares = std::clamp(cells / kLinesPerShare, 1, threads);
+    const int shares = std::max(1, cells / kLinesPerShare);
     std::vector<LevelSegments> parts(static_cast<size_t>(shares), LevelSegments(levels.size()));
     SegmentCounter counted{0};
-    RunShared(shares, threads, [&](int k) {
+    RunOnKeptThreads(shares, threads, [&](int k) {
         ScanLines(grid, levels, cells * k / shares, cells * (k + 1) / shares,
                   parts[static_cast<size_t>(k)], counted);
     });
@@ -392,13 +371,44 @@ std::vector<ContourSet> ContourLines(const GridResult& grid, std::vector<double>
     std::vector<ContourSet> sets(levels.size());
     for (size_t k = 0; k < levels.size(); ++k) sets[k].level = levels[k];
     if (!HasLines(grid) || levels.empty()) return sets;
-    if (threads < 1) threads = DefaultSamplingThreads();
+    if (threads < 1) {
+        const int64_t cells = int64_t{grid.settings.xLines - 1} * (grid.settings.yLines - 1);
+        threads = static_cast<int>(
+            std::clamp<int64_t>(cells / kContourCellsPerThread, 1, DefaultSamplingThreads()));
+    }
     std::vector<LevelSegments> parts = SharedSegments(grid, levels, threads);
     if (parts.empty()) return sets;
-    RunShared(static_cast<int>(levels.size()), threads, [&](int k) {
+    RunOnKeptThreads(static_cast<int>(levels.size()), threads, [&](int k) {
         const size_t level = static_cast<size_t>(k);
         const std::vector<Segment> segments = SegmentsOfLevel(parts, level);
         sets[level].lines = Joiner(grid, levels[level], segments).Lines();
     });
     return sets;
+}
+
+GridResult ThinnedGrid(const GridResult& grid, int step) {
+    GridResult thin;
+    thin.zMin = grid.zMin;
+    thin.zMax = grid.zMax;
+    thin.stopped = grid.stopped;
+    thin.settings = grid.settings;
+    if (!HasLines(grid) || step < 1) return thin;
+    const GridSettings& s = grid.settings;
+    GridSettings& t = thin.settings;
+    t.xLines = static_cast<int16_t>((s.xLines - 1) / step + 1);
+    t.yLines = static_cast<int16_t>((s.yLines - 1) / step + 1);
+    t.xSpacing = s.xSpacing * step;
+    t.ySpacing = s.ySpacing * step;
+    const size_t points = static_cast<size_t>(t.xLines) * static_cast<size_t>(t.yLines);
+    thin.gridValues.resize(points);
+    thin.isHole.resize(points);
+    size_t to = 0;
+    for (int i = 0; i < s.xLines; i += step) {
+        const size_t line = static_cast<size_t>(i) * static_cast<size_t>(s.yLines);
+        for (int j = 0; j < s.yLines; j += step, ++to) {
+            thin.gridValues[to] = grid.gridValues[line + static_cast<size_t>(j)];
+            thin.isHole[to] = grid.isHole[line + static_cast<size_t>(j)];
+        }
+    }
+    return thin;
 }

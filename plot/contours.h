@@ -34,8 +34,15 @@ struct ContourSet {
 // settings, or of fewer than 2 x 2 points, or of a stopped run, has no lines; so has one whose
 // lines would have more than kMostContourSegments cell-sized pieces in all (at that density,
 // noise, the lines would hide the map and their memory would grow without use). The work is shared
-// among threads (0: DefaultSamplingThreads()); the lines are the same whatever their number.
+// among threads (0: DefaultSamplingThreads(), but at most one for each kContourCellsPerThread
+// cells: waking a thread costs more than it saves on fewer); the lines are the same whatever
+// their number.
 inline constexpr size_t kMostContourSegments = 4'000'000;
+inline constexpr int64_t kContourCellsPerThread = 200'000;
 
 std::vector<ContourSet> ContourLines(const GridResult& grid, std::vector<double> levels,
                                      int threads = 0);
+
+// Every step-th x and y line of grid from its first (step >= 1), the values and holes as they are:
+// a grid to find rough lines on quickly, in the grid's own coordinates like the whole one's.
+GridResult ThinnedGrid(const GridResult& grid, int step);

@@ -33,9 +33,10 @@ constexpr int kBlocksWhileAThreadStarts = 2;
 // after it.
 class SharedRun {
   public:
-    SharedRun(GridResult& grid, const SamplingControl& control, int threads)
+    SharedRun(GridResult& grid, const SamplingControl& control, int threads, TaskBatch& batch)
         : grid_(grid),
           control_(control),
+          batch_(batch),
           blockLines_(std::max(1, grid.settings.xLines / (threads * kBlocksPerThread))),
           blocks_((grid.settings.xLines + blockLines_ - 1) / blockLines_),
           lineDone_(static_cast<size_t>(grid.settings.xLines)),
@@ -63,8 +64,10 @@ class SharedRun {
 
     GridResult& grid_;
     const SamplingControl& control_;
+    TaskBatch& batch_;
     const int blockLines_, blocks_;
     std::atomic<int> nextBlock_{0};
+    std::atomic<bool> allTaken_{false};
     std::atomic<bool> abandon_{false};  // a thread failed: the others stop too
     std::atomic<bool> stopped_{false};
     std::vector<std::atomic<uint8_t>> lineDone_;
@@ -81,6 +84,8 @@ void SharedRun::Work(LineSampler& sampler) {
             stopped_.store(true, std::memory_order_relaxed);
             return;
         }
+        // The last blocks are under way: the calling thread may wait awake for them.
+        if (!allTaken_.exchange(true, std::memory_order_relaxed)) batch_.Nudge();
     } catch (...) {
         abandon_ = true;
         stopped_.store(true, std::memory_order_relaxed);
@@ -229,7 +234,8 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
     std::vector<double> ys(static_cast<size_t>(s.yLines));
     for (int j = 1; j <= s.yLines; ++j) ys[j - 1] = GridCoordinate(j, s.ySpacing, s.yMin);
 
-    SharedRun run(g, control, threads);
+    TaskBatch batch;
+    SharedRun run(g, control, threads, batch);
     // The copies are made here: memory that a new thread allocates first costs it an arena of its
     // own, while these threads need none. Each thread starts as soon as its copy is made, so the
     // first ones sample while the others are set up and woken.
@@ -237,7 +243,6 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
     const std::function<void(int)> work = [&run, &samplers](int slot) {
         run.Work(*samplers[static_cast<size_t>(slot)]);
     };
-    TaskBatch batch;
     try {
         int started = 0;
         for (auto& sampler : samplers) {

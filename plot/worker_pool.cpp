@@ -1,19 +1,42 @@
 #include "plot/worker_pool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <system_error>
 #include <thread>
+
+namespace {
+
+// A nudged run's last blocks, waited for awake; beyond that, asleep again.
+constexpr auto kAwakeAtMost = std::chrono::microseconds(200);
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
 
 void TaskBatch::Done() {
     if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) Returned();
 }
 
-// Told under the lock: the waiting thread cannot see the flag, return and end the batch before
-// this thread has let go of it.
+// Told under the lock, for a waiting thread that sleeps; the flag let go last, for one that waits
+// awake and for the end of every wait: after it, this thread touches nothing of the batch.
 void TaskBatch::Returned() {
+    {
+        std::lock_guard lock(mutex_);
+        allReturned_ = true;
+        returned_.notify_one();
+    }
+    letGo_.store(true, std::memory_order_release);
+}
+
+void TaskBatch::Nudge() {
     std::lock_guard lock(mutex_);
-    allReturned_ = true;
+    nudged_ = true;
     returned_.notify_one();
 }
 
@@ -24,16 +47,45 @@ bool TaskBatch::ReleaseOwnCount() {
     return true;
 }
 
+bool TaskBatch::AwakeUntil(Clock::time_point deadline) const {
+    while (!letGo_.load(std::memory_order_acquire)) {
+        for (int k = 0; k < 16; ++k) Pause();
+        if (Clock::now() >= deadline) return false;
+    }
+    return true;
+}
+
+// Only the last thread's few steps from its lock to the flag are left.
+void TaskBatch::AwaitLetGo() const {
+    while (!letGo_.load(std::memory_order_acquire)) std::this_thread::yield();
+}
+
 bool TaskBatch::WaitUntil(Clock::time_point deadline) {
     ReleaseOwnCount();
-    std::unique_lock lock(mutex_);
-    return returned_.wait_until(lock, deadline, [this] { return allReturned_; });
+    {
+        std::unique_lock lock(mutex_);
+        const bool woken = returned_.wait_until(
+            lock, deadline, [this] { return allReturned_ || (nudged_ && !awakeSpent_); });
+        if (!woken) return false;
+        if (allReturned_) {
+            lock.unlock();
+            AwaitLetGo();
+            return true;
+        }
+    }
+    if (awakeUntil_ == Clock::time_point{}) awakeUntil_ = Clock::now() + kAwakeAtMost;
+    if (AwakeUntil(std::min(deadline, awakeUntil_))) return true;
+    awakeSpent_ = Clock::now() >= awakeUntil_;
+    return false;
 }
 
 void TaskBatch::Wait() {
     ReleaseOwnCount();
-    std::unique_lock lock(mutex_);
-    returned_.wait(lock, [this] { return allReturned_; });
+    {
+        std::unique_lock lock(mutex_);
+        returned_.wait(lock, [this] { return allReturned_; });
+    }
+    AwaitLetGo();
 }
 
 // The task's fields are written by the run that claimed the thread, before it raises the signal,

@@ -11,7 +11,8 @@
 
 // Counts the tasks of one run until each has returned, so that what they share outlives them.
 // The run's own thread holds a count of its own until it first waits: the count reaches zero
-// once, and only then is the waiting thread woken.
+// once, and only then is the waiting thread woken, unless a task nudged it before: then it waits
+// awake for a while, since waking a sleeping thread takes longer than a quick run's last blocks.
 class TaskBatch {
   public:
     using Clock = std::chrono::steady_clock;
@@ -23,20 +24,29 @@ class TaskBatch {
     void Add() { pending_.fetch_add(1, std::memory_order_relaxed); }
     // Once Wait has returned, Done touches the batch no more.
     void Done();
+    // From a task: the run's end is near; the waiting thread wakes and waits awake for a while.
+    void Nudge();
     // True once every task has returned, waiting for that at most until deadline.
     bool WaitUntil(Clock::time_point deadline);
     void Wait();
 
   private:
-    // The last count gone: tells the waiting thread, under the lock.
+    // The last count gone: tells the waiting thread, under the lock, then lets go of the batch.
     void Returned();
     bool ReleaseOwnCount();
+    bool AwakeUntil(Clock::time_point deadline) const;
+    void AwaitLetGo() const;
 
     std::atomic<int> pending_{1};
+    std::atomic<bool> letGo_{false};  // the last task's thread touches the batch no more
     bool released_ = false;  // the run's own thread's count is gone; only that thread reads it
     std::mutex mutex_;
     std::condition_variable returned_;
     bool allReturned_ = false;
+    bool nudged_ = false;
+    // The waiting thread's own: how long it waits awake once nudged.
+    Clock::time_point awakeUntil_{};
+    bool awakeSpent_ = false;
 };
 
 // A run takes as many threads as it asks for that are free, and the pool grows when none is. A

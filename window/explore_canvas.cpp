@@ -56,11 +56,27 @@ void ExploreCanvas::Rest() {
     rest_.stop();
     if (!moving_) return;
     moving_ = false;
+    const bool found = FindExactLines();
     // Lines not stroked yet will be stroked exactly anyway.
-    if (inside_.isNull()) return;
+    if (inside_.isNull() && !found) return;
     inside_ = QPixmap();
     figureStale_ = true;
     update();
+}
+
+bool ExploreCanvas::FigureWouldMove() const {
+    return sinceShown_.isValid() && sinceShown_.elapsed() < kMovingMilliseconds;
+}
+
+bool ExploreCanvas::FindExactLines() {
+    if (!shown_ || !shown_->contours.rough) return false;
+    auto exact = std::make_shared<ExploreResult>(*shown_);
+    exact->contours.rough = false;
+    ApplyContours(exact->content, *exact->grid, exact->contours);
+    shown_ = std::move(exact);
+    layout_.reset();
+    figureStale_ = true;
+    return true;
 }
 
 void ExploreCanvas::SetRange(const ViewRange& range) {
@@ -90,12 +106,14 @@ void ExploreCanvas::SetShown(std::shared_ptr<const ExploreResult> shown) {
     movedPaint_.stop();
     inside_ = QPixmap();
     shownStroked_ = false;
-    moving_ = sinceShown_.isValid() && sinceShown_.elapsed() < kMovingMilliseconds;
+    moving_ = FigureWouldMove();
     sinceShown_.start();
     if (moving_) {
         rest_.start();
     } else {
         rest_.stop();
+        // Rough lines that came late, to a view already at rest.
+        FindExactLines();
     }
     update();
 }

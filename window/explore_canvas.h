@@ -55,8 +55,11 @@ class ExploreCanvas : public QWidget {
     // Play), so its lines are stroked quickly; a short while after the last figure the view is
     // at rest and its lines are stroked exactly.
     bool Moving() const { return moving_; }
-    // The view is at rest: the lines on show, if stroked quickly, are stroked exactly.
+    // The view is at rest: the lines on show, if stroked quickly, are stroked exactly, and if
+    // rough, found again on the whole grid.
     void Rest();
+    // A figure that came now would be one of a moving view's: its lines may be rough.
+    bool FigureWouldMove() const;
 
     // A new range the user asked for: zoomed, panned (while the drag goes on, `ongoing` is set,
     // and the last one of the gesture comes without it).
@@ -89,6 +92,8 @@ class ExploreCanvas : public QWidget {
     // stretched with the axes (or as it is) until the next figure comes: its lines are not
     // stroked again for every range the view passes through.
     void KeepInside(const FigureLayout& layout);
+    // shown_ with its rough lines found again on the whole grid; false if they were not rough.
+    bool FindExactLines();
     void DrawKeptInside(QPainter& painter, const FigureLayout& layout) const;
     void PaintNotice(QPainter& painter) const;
     // Without contour lines or a notice over it, the figure is painted straight onto the widget,

@@ -1,6 +1,7 @@
 #include "window/explore_evaluator.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <utility>
@@ -24,6 +25,34 @@ GridResult DefaultSample(CExpression& engine, const GridSettings& s,
     return SampleGrid(engine, s, control);
 }
 
+// The result's figure, its map painted over spare's pixels if it fits, and its lines.
+void MakeContent(ExploreResult& result, const ExploreRequest& request, QImage spare) {
+    const GridResult& grid = *result.grid;
+    const QString title = ToQString(request.expression);
+    result.contours = request.contours;
+    if (!request.contours.choice || request.colors.range.mode != ColorRangeMode::Auto) {
+        result.content = MakeFigureContent(grid, request.colors, title, std::move(spare));
+        result.contours.rough = ApplyContours(result.content, grid, request.contours);
+        return;
+    }
+    // Over the grid's own range the lines' levels are known before the map is painted: they are
+    // found meanwhile, on a thread of their own.
+    FigureContent lines;
+    lines.zMin = grid.zMin;
+    lines.zMax = grid.zMax;
+    lines.logScale = grid.settings.logScale;
+    lines.colors.levelCount = request.colors.levelCount;
+    RunOnKeptThreads(2, 2, [&](int k) {
+        if (k == 0) {
+            result.content = MakeFigureContent(grid, request.colors, title, std::move(spare));
+        } else {
+            result.contours.rough = ApplyContours(lines, grid, request.contours);
+        }
+    });
+    result.content.contours = std::move(lines.contours);
+    result.content.contourLabels = lines.contourLabels;
+}
+
 }  // namespace
 
 bool SameGrid(const GridSettings& a, const GridSettings& b) {
@@ -32,11 +61,18 @@ bool SameGrid(const GridSettings& a, const GridSettings& b) {
            a.logScale == b.logScale;
 }
 
-void ApplyContours(FigureContent& content, const GridResult& grid,
+bool ApplyContours(FigureContent& content, const GridResult& grid,
                    const ExploreContours& contours) {
     content.contours.clear();
     content.contourLabels = contours.choice && contours.labels;
-    if (contours.choice) AddContours(content, grid, *contours.choice);
+    if (!contours.choice) return false;
+    const int step = contours.rough ? RoughContourStep(grid.settings) : 1;
+    AddContours(content, step > 1 ? ThinnedGrid(grid, step) : grid, *contours.choice);
+    return step > 1;
+}
+
+int RoughContourStep(const GridSettings& s) {
+    return std::max(1, std::min<int>(s.xLines, s.yLines) / kRoughLines);
 }
 
 ExploreEvaluator::ExploreEvaluator(QObject* parent, Sampler sampler)
@@ -99,12 +135,10 @@ void ExploreEvaluator::Run(const ExploreRequest& request, uint64_t generation,
     result->expression = request.expression;
     result->parameters = request.parameters;
     result->grid = grid;
-    result->content =
-        MakeFigureContent(*grid, request.colors, ToQString(request.expression), SpareMap());
+    MakeContent(*result, request, SpareMap());
     KeepMap(result->content.map);
     result->content.subtitle =
         ToQString(ParameterValuesText(ParametersOf(engine), request.parameters));
-    ApplyContours(result->content, *grid, request.contours);
     QMetaObject::invokeMethod(
         this, [this, result = std::shared_ptr<const ExploreResult>(result)] { Deliver(result); },
         Qt::QueuedConnection);

@@ -23,13 +23,24 @@
 struct ExploreContours {
     std::optional<ContourChoice> choice;
     bool labels = false;
+    // Found on a thinned grid (RoughContourStep), as for a view on the move, whose picture is
+    // soon replaced; found on the whole grid again once the view rests.
+    bool rough = false;
 };
 
 // The same points, sampled the same way.
 bool SameGrid(const GridSettings& a, const GridSettings& b);
 
-// Sets the content's contour lines from its grid, or takes them away.
-void ApplyContours(FigureContent& content, const GridResult& grid, const ExploreContours& contours);
+// Rough lines are found on every step-th line of the grid, step chosen to leave about
+// kRoughLines lines the shorter way (at least that many): a moving view's lines are stroked with
+// a point every 2 pixels anyway, and on a map of one point a pixel a cell of 2 or 3 pixels still
+// shows their shape, for a fraction of the time. 1 for a grid of fewer than twice as many.
+inline constexpr int kRoughLines = 250;
+int RoughContourStep(const GridSettings& s);
+
+// Sets the content's contour lines from its grid, or takes them away; returns whether they are
+// rough (asked for, and the grid fine enough to thin).
+bool ApplyContours(FigureContent& content, const GridResult& grid, const ExploreContours& contours);
 
 struct ExploreRequest {
     std::string expression;
@@ -44,8 +55,9 @@ struct ExploreRequest {
 struct ExploreResult {
     uint64_t generation = 0;
     uint64_t colorsVersion = 0;
-    std::string expression;   // the text the grid is of
-    ParameterSet parameters;  // and the parameters' values it was sampled with
+    std::string expression;    // the text the grid is of
+    ParameterSet parameters;   // and the parameters' values it was sampled with
+    ExploreContours contours;  // the content's lines, and whether they are rough
     std::shared_ptr<const GridResult> grid;
     FigureContent content;  // titled with the expression
 };

@@ -365,7 +365,9 @@ void ExploreView::Evaluate() {
     requestedExpression_ = expression_;
     requestedParameters_ = parameters_;
     running_.start();
-    evaluator_->Request({expression_, grid, colors_, colorsVersion_, contours_, parameters_});
+    ExploreContours contours = contours_;
+    contours.rough = Canvas->FigureWouldMove();
+    evaluator_->Request({expression_, grid, colors_, colorsVersion_, contours, parameters_});
 }
 
 void ExploreView::OnFinished(const std::shared_ptr<const ExploreResult>& result) {
@@ -375,6 +377,7 @@ void ExploreView::OnFinished(const std::shared_ptr<const ExploreResult>& result)
     } else {
         auto recolored = std::make_shared<ExploreResult>(*result);
         Recolor(recolored->content, *recolored->grid, colors_);
+        recolored->contours = contours_;
         ApplyContours(recolored->content, *recolored->grid, contours_);
         recolored->colorsVersion = colorsVersion_;
         Canvas->SetShown(recolored);

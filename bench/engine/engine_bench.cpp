@@ -87,7 +87,7 @@ BENCHMARK(BM_ValueSingles)->Arg(0)->Arg(1)->Arg(2);
 
 constexpr int kGridLines = 1000;
 
-constexpr std::array<const char*, 18> kShortTexts = {"x * y",
+constexpr std::array<const char*, 19> kShortTexts = {"x * y",
                                                      "x",
                                                      "1",
                                                      "PI",
@@ -104,7 +104,8 @@ constexpr std::array<const char*, 18> kShortTexts = {"x * y",
                                                      "IIF(x > y, x, 0) * 0.5 + MIN(y, 1)",
                                                      "y \\ 3",
                                                      "x XOR y",
-                                                     "y MOD (x + 9)"};
+                                                     "y MOD (x + 9)",
+                                                     "IIF(x > y, x, 0) + MIN(y, 1)"};
 
 void BM_BlockNative(benchmark::State& state) {
     std::vector<double> ys(kGridLines), grid(static_cast<size_t>(kGridLines) * kGridLines);

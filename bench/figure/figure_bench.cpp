@@ -146,7 +146,8 @@ void BM_MapImage(benchmark::State& state) {
 BENCHMARK(BM_MapImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The contour lines at the 20 band edges of 21 levels over a 1000 x 1000 pixel map, stroked
-// exactly (argument 0), as a view at rest has them, and quickly (1), as a moving view has them.
+// exactly (argument 0), as a view at rest has them, quickly (1), and quickly as found on every 4th
+// grid line (2), as a moving view has them.
 void BM_StrokeContours(benchmark::State& state) {
     CExpression engine;
     engine.SetExpression(kExpression);
@@ -157,7 +158,7 @@ void BM_StrokeContours(benchmark::State& state) {
     const ColorPreset& rainbow = ColorPresets()[0];
     FillLevelTables(colors.levels, colors.levelCount, rainbow.mixMode, rainbow.anchors);
     Recolor(content, grid, colors);
-    AddContours(content, grid, ContourChoice{});
+    AddContours(content, state.range(0) == 2 ? ThinnedGrid(grid, 4) : grid, ContourChoice{});
     FigureLayout layout;
     layout.map = QRectF(0, 0, kSide, kSide);
     layout.x = {-5, 5};
@@ -170,7 +171,7 @@ void BM_StrokeContours(benchmark::State& state) {
         DrawContours(painter, layout, content, stroke);
     }
 }
-BENCHMARK(BM_StrokeContours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrokeContours)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

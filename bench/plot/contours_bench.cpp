@@ -36,12 +36,17 @@ void BM_SampleGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_SampleGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ContourLines(benchmark::State& state) {
+// The lines on state.range(0) threads (0: ContourLines' own choice), on every step-th grid line
+// (the thinning timed too).
+void ContourLinesOn(benchmark::State& state, int step) {
+    const int threads = static_cast<int>(state.range(0));
     const GridResult g = SampledGrid();
     const std::vector<double> levels = Levels(g);
     size_t points = 0;
     for (auto _ : state) {
-        const std::vector<ContourSet> sets = ContourLines(g, levels);
+        const std::vector<ContourSet> sets =
+            step == 1 ? ContourLines(g, levels, threads)
+                      : ContourLines(ThinnedGrid(g, step), levels, threads);
         for (const ContourSet& set : sets) {
             for (const ContourLine& line : set.lines) points += line.points.size();
         }
@@ -50,7 +55,17 @@ void BM_ContourLines(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(points / state.iterations());
     state.SetItemsProcessed(state.iterations() * 1'000'000);
 }
-BENCHMARK(BM_ContourLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ContourLines(benchmark::State& state) {
+    ContourLinesOn(state, 1);
+}
+BENCHMARK(BM_ContourLines)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// As a moving view of this grid has them: every 4th line.
+void BM_RoughContourLines(benchmark::State& state) {
+    ContourLinesOn(state, 4);
+}
+BENCHMARK(BM_RoughContourLines)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Each level over every cell: the corners' case, and for a crossed cell the interpolated ends of
 // its one segment (saddles and holes left aside), summed so that nothing is optimized away.

@@ -388,6 +388,31 @@ TEST(BlockEvaluator, EveryKindOfNumberIsDecidedInBlocks) {
     }
 }
 
+// Arithmetic on values that are integers at some points and doubles at others: the integer
+// product of 0 has no sign where the double product's is negative, and integer products beyond
+// 32 bits widen to doubles.
+TEST(BlockEvaluator, ArithmeticOnValuesOfEitherKindGivesWhatValueGives) {
+    const char* const texts[] = {"IIF(x > y, x, 0) + MIN(y, 1)",
+                                 "IIF(x > y, x, 0) * 0.5 + MIN(y, 1)",
+                                 "MIN(y, 0) * x",
+                                 "MIN(x, 0) * y - MAX(y, 1)",
+                                 "IIF(y, 0, x) * -1",
+                                 "1 / (IIF(y, 0, x) * -1 + 0.5)",
+                                 "MAX(y, -0.0) * MIN(x, 0)",
+                                 "MIN(y, 3) - IIF(x < y, 3, x)",
+                                 "MIN(y, 65536) * IIF(x, 65536, x) * 3",
+                                 "(MIN(y, 2) + IIF(x, 1, y)) MOD 2"};
+    const std::vector<double> ys = {-3.5, -2.5, -1, -0.5, -0.0, 0.0, 0.25, 0.5, 1, 1.5, 2.5, 3e9};
+    for (const char* text : texts) {
+        Tally tally;
+        for (double x : {-2.5, -0.0, 0.0, 1.5, 7.0}) {
+            CheckBlock(text, true, x, ys, tally);
+            CheckBlock(text, false, x, ys, tally);
+        }
+        EXPECT_GT(tally.values, 0) << text;  // a -0 product is left to Value
+    }
+}
+
 TEST(BlockEvaluator, UnusableWhereTheDoubleFormCannotRun) {
     const char* const texts[] = {"LEN(x)", "'x'", "x & y", "-MIN(x, 1)"};
     for (const char* text : texts) {

@@ -136,17 +136,16 @@ TEST(FastPath, CoversDoubleArithmeticOnly) {
     // Results that are references, Booleans or integers, or whose kind changes from point to
     // point (MIN, MAX and IIF between an integer and a double): the block path takes their number,
     // but Value gives the general evaluator's kind.
-    for (const char* text :
-         {"X", "MIN(X, 1)", "MAX(X < 1, Y)", "IIF(X, 1, 2)", "IIF(X > Y, X, 1)", "IIF(X, X < Y, Y)",
-          "X < Y", "SGN(X)", "X \\ 2", "X MOD 2", "X AND Y", "NOT X", "1 + 2", "(X < 1) * 2",
-          "-(X < Y)", "MIN(X, Y)", "IIF(X, X, Y)"}) {
+    for (const char* text : {"X", "MIN(X, 1)", "MAX(X < 1, Y)", "IIF(X, 1, 2)", "IIF(X > Y, X, 1)",
+                             "IIF(X, X < Y, Y)", "X < Y", "SGN(X)", "X \\ 2", "X MOD 2", "X AND Y",
+                             "NOT X", "1 + 2", "(X < 1) * 2", "-(X < Y)", "MIN(X, Y)",
+                             "IIF(X, X, Y)", "MIN(X, 1) + (X < 2)", "IIF(X, 1, X) * (X < 1)"}) {
         const FastProgram fast = FastFormOf(text);
         EXPECT_FALSE(fast.Ops().empty()) << text;
         EXPECT_FALSE(fast.GivesDouble()) << text;
     }
-    // Text, and steps whose kind of arithmetic would change from point to point.
-    for (const char* text : {"X & 'a'", "LEN(X)", "'a' + X", "'a'", "-MIN(X, 1)",
-                             "MIN(X, 1) + (X < 2)", "IIF(X, 1, X) * (X < 1)"}) {
+    // Text, and a negation of either kind (the integer 0 negates to 0, the double to -0).
+    for (const char* text : {"X & 'a'", "LEN(X)", "'a' + X", "'a'", "-MIN(X, 1)"}) {
         EXPECT_TRUE(FastFormOf(text).Ops().empty()) << text;
     }
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "plot/levels.h"
@@ -269,31 +270,90 @@ TEST(ContourLines, TheLevelsComeAscendingEachOnceAndFinite) {
     EXPECT_TRUE(ContourLines(broken, {2.5})[0].lines.empty());
 }
 
-TEST(ContourLines, AnyNumberOfThreadsGivesTheSameLines) {
-    const GridResult g = Sampled(Grid(400, 300, -5, 0.025, -4, 0.027), [](double x, double y) {
-        return std::sin(x * x + y * y) / (x * x + y * y + 0.1);
-    });
-    const std::vector<double> levels = NiceLevels(g.zMin, g.zMax, 12);
-    const std::vector<ContourSet> one = ContourLines(g, levels, 1);
-    size_t points = 0;
-    for (int threads : {2, 7, 64}) {
-        const std::vector<ContourSet> many = ContourLines(g, levels, threads);
-        ASSERT_EQ(many.size(), one.size());
-        for (size_t k = 0; k < one.size(); ++k) {
-            ASSERT_EQ(many[k].lines.size(), one[k].lines.size()) << threads;
-            for (size_t n = 0; n < one[k].lines.size(); ++n) {
-                const ContourLine &a = one[k].lines[n], &b = many[k].lines[n];
-                ASSERT_EQ(a.closed, b.closed);
-                ASSERT_EQ(a.points.size(), b.points.size());
-                for (size_t p = 0; p < a.points.size(); ++p) {
-                    ASSERT_EQ(a.points[p].x, b.points[p].x);
-                    ASSERT_EQ(a.points[p].y, b.points[p].y);
-                }
-                points += a.points.size();
+void ExpectSameLines(const std::vector<ContourSet>& one, const std::vector<ContourSet>& many,
+                     const std::string& what) {
+    ASSERT_EQ(many.size(), one.size()) << what;
+    for (size_t k = 0; k < one.size(); ++k) {
+        ASSERT_EQ(many[k].lines.size(), one[k].lines.size()) << what << ", level " << k;
+        for (size_t n = 0; n < one[k].lines.size(); ++n) {
+            const ContourLine &a = one[k].lines[n], &b = many[k].lines[n];
+            ASSERT_EQ(a.closed, b.closed) << what;
+            ASSERT_EQ(a.points.size(), b.points.size()) << what;
+            for (size_t p = 0; p < a.points.size(); ++p) {
+                ASSERT_EQ(a.points[p].x, b.points[p].x) << what;
+                ASSERT_EQ(a.points[p].y, b.points[p].y) << what;
             }
         }
     }
-    EXPECT_GT(points, 1000u);
+}
+
+size_t PointCount(const std::vector<ContourSet>& sets) {
+    size_t points = 0;
+    for (const ContourSet& set : sets) {
+        for (const ContourLine& line : set.lines) points += line.points.size();
+    }
+    return points;
+}
+
+TEST(ContourLines, AnyNumberOfThreadsGivesTheSameLines) {
+    // Rings, and random whole numbers with holes: values exactly at the levels, saddles and
+    // lines ending at holes everywhere, and across the shares' borders.
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> value(0, 4), holeChance(0, 19);
+    std::vector<int> values(157 * 91), holes(values.size());
+    for (size_t k = 0; k < values.size(); ++k) {
+        values[k] = value(random);
+        holes[k] = holeChance(random) == 0;
+    }
+    const auto at = [](int i, int j) { return static_cast<size_t>(i) * 91 + j; };
+    const std::vector<std::pair<GridResult, std::vector<double>>> cases{
+        {Sampled(
+             Grid(400, 300, -5, 0.025, -4, 0.027),
+             [](double x, double y) { return std::sin(x * x + y * y) / (x * x + y * y + 0.1); }),
+         NiceLevels(-0.3, 1, 12)},
+        {Sampled(
+             Grid(157, 91, 0, 1, 0, 1),
+             [&](double x, double y) { return values[at(std::lround(x), std::lround(y))]; },
+             [&](int i, int j) { return holes[at(i, j)] != 0; }),
+         {0.5, 1, 1.5, 2, 3, 4}},
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const std::vector<ContourSet> one = ContourLines(cases[c].first, cases[c].second, 1);
+        EXPECT_GT(PointCount(one), 1000u);
+        for (int threads : {0, 2, 3, 7, 64}) {
+            ExpectSameLines(one, ContourLines(cases[c].first, cases[c].second, threads),
+                            "case " + std::to_string(c) + ", threads " + std::to_string(threads));
+        }
+    }
+}
+
+TEST(ThinnedGrid, KeepsEveryStepthLineWithItsValuesAndHoles) {
+    const Function f = [](double x, double y) { return x * x - 2 * y; };
+    const HoleAt hole = [](int i, int j) { return (i + 2 * j) % 7 == 0; };
+    const GridResult g = Sampled(Grid(10, 8, -1, 0.5, 2, 0.25), f, hole);
+    for (int step : {1, 3, 4, 20}) {
+        // Lines 0, step, ... of the grid: the grid sampled at step times the spacing.
+        const int xLines = 9 / step + 1, yLines = 7 / step + 1;
+        const GridResult expected = Sampled(Grid(xLines, yLines, -1, 0.5 * step, 2, 0.25 * step), f,
+                                            [&](int i, int j) { return hole(i * step, j * step); });
+        const GridResult thin = ThinnedGrid(g, step);
+        const GridSettings &t = thin.settings, &e = expected.settings;
+        EXPECT_EQ(t.xLines, e.xLines) << step;
+        EXPECT_EQ(t.yLines, e.yLines) << step;
+        EXPECT_EQ(t.xSpacing, e.xSpacing) << step;
+        EXPECT_EQ(t.ySpacing, e.ySpacing) << step;
+        EXPECT_EQ(t.xMin, e.xMin) << step;
+        EXPECT_EQ(t.yMin, e.yMin) << step;
+        ASSERT_EQ(thin.gridValues.size(), expected.gridValues.size()) << step;
+        for (size_t k = 0; k < thin.gridValues.size(); ++k) {
+            ASSERT_EQ(thin.isHole[k], expected.isHole[k]) << step << ", " << k;
+            if (!thin.isHole[k]) {
+                ASSERT_EQ(thin.gridValues[k], expected.gridValues[k]) << step << ", " << k;
+            }
+        }
+        EXPECT_EQ(thin.zMin, g.zMin);
+        EXPECT_EQ(thin.zMax, g.zMax);
+    }
 }
 
 TEST(ContourLines, NoiseTooDenseToDrawHasNoLines) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -50,6 +52,23 @@ TEST(RunOnKeptThreads, ACallMayStartARunOfItsOwn) {
     std::atomic<int> inner{0};
     RunOnKeptThreads(4, 4, [&inner](int) { RunOnKeptThreads(3, 3, [&inner](int) { ++inner; }); });
     EXPECT_EQ(inner, 12);
+}
+
+// Nudged early, the waiting thread waits awake a while, then asleep, and still learns of the end
+// only once the task has returned, with what it wrote.
+TEST(TaskBatch, ANudgedWaitEndsWhenTheLastTaskHasReturned) {
+    TaskBatch batch;
+    int written = 0;
+    const std::function<void(int)> task = [&batch, &written](int) {
+        batch.Nudge();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        written = 1;
+    };
+    ASSERT_TRUE(WorkerPool::Shared().Submit(task, 0, batch));
+    int early = 0;
+    while (!batch.WaitUntil(TaskBatch::Clock::now() + std::chrono::milliseconds(1))) ++early;
+    EXPECT_EQ(written, 1);
+    EXPECT_GE(early, 1);
 }
 
 }  // namespace

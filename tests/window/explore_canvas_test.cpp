@@ -3,6 +3,7 @@
 // rubber band and the focus frame must never be kept in that picture.
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -138,6 +139,78 @@ TEST_F(ExploreCanvasTest, AMovingViewIsStrokedQuicklyAndExactlyOnceAtRest) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !canvas.Moving(); }, kWaitMs));
     EXPECT_EQ(Grabbed(canvas), exact);
     EXPECT_EQ(canvas.StrokedFigures(), 1) << "a figure counts once, however it was stroked";
+}
+
+bool SameLines(const std::vector<ContourSet>& a, const std::vector<ContourSet>& b) {
+    const auto samePoint = [](ContourPoint p, ContourPoint q) { return p.x == q.x && p.y == q.y; };
+    const auto sameLine = [&](const ContourLine& p, const ContourLine& q) {
+        return p.closed == q.closed && std::equal(p.points.begin(), p.points.end(),
+                                                  q.points.begin(), q.points.end(), samePoint);
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const auto& p, const auto& q) {
+        return p.level == q.level &&
+               std::equal(p.lines.begin(), p.lines.end(), q.lines.begin(), q.lines.end(), sameLine);
+    });
+}
+
+TEST(RoughContourStep, LeavesAtLeastTheRoughLinesTheShorterWay) {
+    const struct {
+        int16_t xLines, yLines;
+        int step;
+    } cases[]{{249, 1000, 1}, {499, 499, 1},   {500, 500, 2}, {1000, 600, 2},
+              {750, 750, 3},  {1000, 1000, 4}, {2, 2, 1},     {0, 0, 1}};
+    for (const auto& c : cases) {
+        GridSettings s;
+        s.xLines = c.xLines;
+        s.yLines = c.yLines;
+        EXPECT_EQ(RoughContourStep(s), c.step) << c.xLines << " x " << c.yLines;
+        EXPECT_GE(std::min<int>(c.xLines, c.yLines) / c.step,
+                  std::min<int>({c.xLines, c.yLines, kRoughLines}));
+    }
+}
+
+// A moving view's lines are found on a thinned grid, a fraction of the work; once it rests they
+// are found on the whole grid, and the picture is that of a figure that came at rest.
+TEST_F(ExploreCanvasTest, AMovingViewsLinesAreRoughUntilItRests) {
+    const QString title = QStringLiteral("x*x + y*y");
+    view->resize(1000, 900);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !view->Evaluator().Busy() && !Canvas().FigureWouldMove() &&
+                   Canvas().Shown()->grid->settings.xLines == Canvas().MapPoints().columns;
+        },
+        kWaitMs));
+    ASSERT_GT(RoughContourStep(Canvas().Shown()->grid->settings), 1) << "a map too small to thin";
+    std::vector<std::shared_ptr<const ExploreResult>> finished;
+    QObject::connect(&view->Evaluator(), &ExploreEvaluator::Finished,
+                     [&](const std::shared_ptr<const ExploreResult>& r) { finished.push_back(r); });
+    view->SetRange({{0.5, 1.5}, {0.5, 1.5}});
+    ExploreViewTest::WaitForView();
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_FALSE(finished[0]->contours.rough) << "the first step comes to a view at rest";
+    // The next steps come hard on its heels, unless a busy machine holds the test up for long.
+    for (int step = 1; step <= 5 && !finished.back()->contours.rough; ++step) {
+        view->SetRange({{0.5 + 0.1 * step, 1.5 + 0.1 * step}, {0.5, 1.5}});
+        ExploreViewTest::WaitForView();
+    }
+    const std::shared_ptr<const ExploreResult> rough = finished.back();
+    ASSERT_TRUE(rough->contours.rough);
+    const GridResult& grid = *rough->grid;
+    FigureContent expected = rough->content;
+    AddContours(expected, ThinnedGrid(grid, RoughContourStep(grid.settings)), ContourChoice{});
+    EXPECT_TRUE(SameLines(rough->content.contours, expected.contours));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Canvas().Moving(); }, kWaitMs));
+    const std::shared_ptr<const ExploreResult> rested = Canvas().Shown();
+    ASSERT_EQ(rested->grid, rough->grid);
+    EXPECT_FALSE(rested->contours.rough);
+    AddContours(expected, grid, ContourChoice{});
+    EXPECT_TRUE(SameLines(rested->content.contours, expected.contours));
+    EXPECT_FALSE(SameLines(rested->content.contours, rough->content.contours));
+    EXPECT_EQ(view->Shown(), rested);
+    Canvas().clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Grabbed(Canvas()), FreshCanvasGrab(title));
 }
 
 TEST_F(ExploreCanvasTest, TheRubberBandAndTheFocusFrameAreNotKept) {
