@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,21 @@ bool PaintTilesOnEveryCore(const GridResult& grid, const LinePalette& colors,
     return alone;
 }
 
+// Every row starts on a cache line, so that a tile's pixels of a row are whole cache lines: the
+// threads painting neighbouring tiles never write the same line.
+constexpr size_t kCacheLine = 64;
+static_assert(kTileColumns * sizeof(uint32_t) == kCacheLine);
+
+QImage CacheAlignedMap(int width, int height) {
+    const size_t rowBytes =
+        (static_cast<size_t>(width) * sizeof(uint32_t) + kCacheLine - 1) / kCacheLine * kCacheLine;
+    void* pixels = std::aligned_alloc(kCacheLine, rowBytes * static_cast<size_t>(height));
+    if (pixels == nullptr) return QImage(width, height, QImage::Format_RGB32);
+    return QImage(
+        static_cast<uchar*>(pixels), width, height, static_cast<qsizetype>(rowBytes),
+        QImage::Format_RGB32, [](void* data) { std::free(data); }, pixels);
+}
+
 // An image of the grid's size to paint over whole: the spare one, unless someone else holds it
 // (fresh pages of a new one cost more than painting them).
 QImage BlankMap(const GridSettings& s, QImage spare) {
@@ -101,7 +117,7 @@ QImage BlankMap(const GridSettings& s, QImage spare) {
         spare.format() == QImage::Format_RGB32) {
         return spare;
     }
-    return QImage(s.xLines, s.yLines, QImage::Format_RGB32);
+    return CacheAlignedMap(s.xLines, s.yLines);
 }
 
 // The map with its levels over [zMin, zMax], each value first held within `held` if given.
