@@ -124,13 +124,41 @@ std::optional<ContourLabelPlace> PlaceAt(const Arcs& arcs, double s, const QSize
     return place;
 }
 
+// DeviceX and DeviceY worked out in the loop over a line's points, where the calls took as long
+// as the stroke: the same operations in the same order, so the same places to the last bit.
+class DevicePlaces {
+  public:
+    explicit DevicePlaces(const FigureLayout& l)
+        : l_(l),
+          xWidth_(l.x.high - l.x.low),
+          yWidth_(l.y.high - l.y.low),
+          left_(l.map.left()),
+          width_(l.map.width()),
+          bottom_(l.map.bottom()),
+          height_(-l.map.height()) {}
+
+    QPointF At(const ContourPoint& p) const {
+        const double xOffset = p.x - l_.x.low, yOffset = p.y - l_.y.low;
+        if (!(std::isfinite(xWidth_) && std::isfinite(xOffset) && std::isfinite(yWidth_) &&
+              std::isfinite(yOffset))) {
+            return {DeviceX(l_, p.x), DeviceY(l_, p.y)};
+        }
+        return {left_ + xOffset / xWidth_ * width_, bottom_ + yOffset / yWidth_ * height_};
+    }
+
+  private:
+    const FigureLayout& l_;
+    double xWidth_, yWidth_, left_, width_, bottom_, height_;
+};
+
 // The line's points on the device, each at least leastStep from the one kept before it (the
 // last one kept whatever): a fine grid puts a point in every pixel of a line, and a renderer's
 // time goes with the points.
-QPolygonF DevicePoints(const FigureLayout& l, const ContourLine& line, double leastStep) {
+QPolygonF DevicePoints(const DevicePlaces& places, const ContourLine& line, double leastStep) {
     QPolygonF points;
+    points.reserve(static_cast<qsizetype>(line.points.size()));
     for (size_t k = 0; k < line.points.size(); ++k) {
-        const QPointF point(DeviceX(l, line.points[k].x), DeviceY(l, line.points[k].y));
+        const QPointF point = places.At(line.points[k]);
         const bool last = k + 1 == line.points.size();
         if (!points.isEmpty() && !last) {
             const QPointF step = point - points.last();
@@ -209,13 +237,14 @@ void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& conte
     std::vector<QPolygonF> taken;
     std::vector<PlacedLabel> labels;
     const double leastStep = stroke == ContourStroke::Quick ? kLeastQuickStep : kLeastStep;
+    const DevicePlaces places(l);
     for (const ContourSet& set : content.contours) {
         const QString text = ContourLabelText(set.level, content.logScale);
         const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
         for (const ContourLine& line : set.lines) {
             // A path a line: a renderer turns one path of every line into far more work.
             QPainterPath path;
-            QPolygonF points = DevicePoints(l, line, leastStep);
+            QPolygonF points = DevicePoints(places, line, leastStep);
             // Without antialiasing, a polyline is stroked in about half a path's time.
             if (stroke == ContourStroke::Quick && !content.contourLabels) {
                 if (line.closed && !points.isEmpty()) points.append(points.first());
