@@ -30,22 +30,24 @@ void MakeContent(ExploreResult& result, const ExploreRequest& request, QImage sp
     const GridResult& grid = *result.grid;
     const QString title = ToQString(request.expression);
     result.contours = request.contours;
-    if (!request.contours.choice || request.colors.range.mode != ColorRangeMode::Auto) {
+    if (!request.contours.choice) {
         result.content = MakeFigureContent(grid, request.colors, title, std::move(spare));
-        result.contours.rough = ApplyContours(result.content, grid, request.contours);
+        result.contours.rough = false;
         return;
     }
-    // Over the grid's own range the lines' levels are known before the map is painted: they are
-    // found meanwhile, on a thread of their own.
+    // The lines' levels are known before the map is painted, from the colour range's ends: they
+    // are found meanwhile, on a thread of their own. A range not of the grid's own ends is worked
+    // out on both threads, which costs less than waiting for the map.
     FigureContent lines;
-    lines.zMin = grid.zMin;
-    lines.zMax = grid.zMax;
     lines.logScale = grid.settings.logScale;
     lines.colors.levelCount = request.colors.levelCount;
     RunOnKeptThreads(2, 2, [&](int k) {
         if (k == 0) {
             result.content = MakeFigureContent(grid, request.colors, title, std::move(spare));
         } else {
+            const ColorSpan span = ColorSpanOf(grid, request.colors.range);
+            lines.zMin = span.low;
+            lines.zMax = span.high;
             result.contours.rough = ApplyContours(lines, grid, request.contours);
         }
     });

@@ -489,6 +489,41 @@ TEST(ExploreEvaluatorTest, OnlyAJobThatRunsAWhileReportsItsProgress) {
     EXPECT_GT(arrivals(std::chrono::milliseconds(200)), 1u) << "progress reports, then the result";
 }
 
+// The lines are found while the map is painted, whatever the colour range: their levels are the
+// same as those of lines found from the finished figure, its colour range's ends.
+TEST(ExploreEvaluatorTest, LinesFoundBesideTheMapAreAtTheColourRangesLevels) {
+    const std::vector<std::pair<const char*, ColorRange>> ranges{
+        {"auto", {}},
+        {"fixed", {ColorRangeMode::Fixed, -0.5, 0.25}},
+        {"robust", {ColorRangeMode::Robust}},
+        {"symmetric", {ColorRangeMode::Symmetric}},
+    };
+    for (const auto& [name, range] : ranges) {
+        ExploreEvaluator evaluator(nullptr);
+        std::shared_ptr<const ExploreResult> result;
+        QObject::connect(&evaluator, &ExploreEvaluator::Finished,
+                         [&result](std::shared_ptr<const ExploreResult> r) { result = r; });
+        ExploreRequest request;
+        request.expression = "x * x - y";
+        request.settings = CentredGrid({{-1, 1}, {-1, 1}}, {300, 200}, false);
+        request.colors.levelCount = 10;
+        request.colors.range = range;
+        request.contours.choice = ContourChoice{};
+        evaluator.Request(request);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result != nullptr; }, kWaitMs)) << name;
+        FigureContent expected =
+            MakeFigureContent(*result->grid, request.colors, QStringLiteral("x * x - y"));
+        AddContours(expected, *result->grid, ContourChoice{});
+        ASSERT_FALSE(expected.contours.empty()) << name;
+        ASSERT_EQ(result->content.contours.size(), expected.contours.size()) << name;
+        for (size_t k = 0; k < expected.contours.size(); ++k) {
+            EXPECT_EQ(result->content.contours[k].level, expected.contours[k].level) << name;
+            EXPECT_EQ(result->content.contours[k].lines.size(), expected.contours[k].lines.size())
+                << name;
+        }
+    }
+}
+
 // The older job hands in its progress and its grid while the newer one still runs: neither is
 // shown, and no value is read off a map that is not of the range on show.
 TEST_F(ExploreTest, AStaleResultOrProgressArrivingFirstIsNeverShown) {
