@@ -488,20 +488,29 @@ void CountedLog(const double* a, double* out, int n) {
     for (int i = 0; i < n; ++i) out[i] = kernel::LibLog(a[i]);
 }
 
-TEST(BlockEvaluator, APointAGuardHasMadeAHoleRunsNoLaterKernel) {
-    VectorFunctions counted = {CountedSin, CountedSin, CountedSin, CountedSin,
-                               CountedLog, CountedSin, nullptr};
+// The counting kernels in the array functions' places while it lives (sine and logarithm only:
+// the other slots count as a sine), the counts from 0.
+struct CountedKernels {
     const VectorKind before = ActiveVectorKind();
-    UseVectorFunctions(counted);
+    // Kept here: the array functions hold a pointer to them.
+    const VectorFunctions functions = {CountedSin, CountedSin, CountedSin, CountedSin,
+                                       CountedLog, CountedSin, nullptr};
+    CountedKernels() {
+        UseVectorFunctions(functions);
+        sinePoints = logPoints = 0;
+    }
+    ~CountedKernels() { ForceVectorKind(before); }
+};
+
+TEST(BlockEvaluator, APointAGuardHasMadeAHoleRunsNoLaterKernel) {
+    const CountedKernels counted;
     std::vector<double> ys;
     for (int k = 0; k < kBlock; ++k) ys.push_back(k - 100.5);  // 155 above 0
     Tally tally;
-    sinePoints = logPoints = 0;
     CheckBlock("SIN(LN(y) * x)", true, 2.0, ys, tally);
     EXPECT_EQ(logPoints, 155);
     EXPECT_EQ(sinePoints, 155);
     EXPECT_EQ(tally.holes, 101);
-    ForceVectorKind(before);
 }
 
 // A block with a few holes runs its later kernels over every point and throws the holes' results
@@ -527,28 +536,20 @@ TEST(BlockEvaluator, FewOrManyHolesInABlockGiveWhatValueGives) {
 }
 
 TEST(BlockEvaluator, APartReadingYAloneRunsItsKernelOncePerBlockOfYs) {
-    VectorFunctions counted = {CountedSin, CountedSin, CountedSin, CountedSin,
-                               CountedLog, CountedSin, nullptr};
-    const VectorKind before = ActiveVectorKind();
-    UseVectorFunctions(counted);
+    const CountedKernels counted;
     const std::vector<double> first(kBlock, 0.5), second(100, 1.5);
     Tally tally;
-    sinePoints = logPoints = 0;
     CheckLines("SIN(y) * x + LN(y)", true, {1.0, 2.0, 3.0}, {first, second, first}, tally);
     EXPECT_EQ(sinePoints, kBlock + 100);
     EXPECT_EQ(logPoints, kBlock + 100);
     EXPECT_EQ(tally.values, 3 * (2 * kBlock + 100));
-    ForceVectorKind(before);
 }
 
 // A guarded function of x alone holds at every point of a line or at none: where it holds it runs
 // once for the block, where it does not every point is what Value makes of it. (The counted
 // kernels stand for sine and logarithm only.)
 TEST(BlockEvaluator, AGuardedFunctionOfXAloneRunsOnceWhereItsGuardHolds) {
-    VectorFunctions counted = {CountedSin, CountedSin, CountedSin, CountedSin,
-                               CountedLog, CountedSin, nullptr};
-    const VectorKind before = ActiveVectorKind();
-    UseVectorFunctions(counted);
+    const CountedKernels counted;
     std::vector<double> ys;
     for (int k = 0; k < kBlock; ++k) ys.push_back(k - 100.5);
     for (const bool raise : {true, false}) {
@@ -564,7 +565,6 @@ TEST(BlockEvaluator, AGuardedFunctionOfXAloneRunsOnceWhereItsGuardHolds) {
             EXPECT_GT(failing.holes, kBlock) << text;
         }
     }
-    ForceVectorKind(before);
 }
 
 // How a row is written with the given arguments: "a ^ b", "-a", "NOT a", "MID(a, b, c)".
