@@ -197,14 +197,11 @@ const QPixmap& ExploreCanvas::Figure() {
     empty.title = title_;
     const FigureContent& content = shown_ ? shown_->content : empty;
     FigureOptions options = Options();
-    // The map's image covers its whole pixels: they need no white under them.
-    const bool mapOverPixels = shown_ && inside_.isNull() && ratio == 1;
-    options.paintMapInside = inside_.isNull() && !mapOverPixels;
+    options.paintMapInside = inside_.isNull();
     options.quickContours = moving_;
     // The layout of the figure on show is the one worked out for the update's questions.
     const FigureLayout layout = shown_ ? Layout() : LayOutFigure(QRectF(rect()), content, options);
     PaintFigure(painter, QRectF(rect()), layout, content, options);
-    if (mapOverPixels) PaintMapWithFrame(painter, layout, content, options);
     if (!inside_.isNull()) {
         DrawKeptInside(painter, layout);
     } else if (!content.contours.empty()) {
