@@ -58,9 +58,8 @@ void ExploreCanvas::Rest() {
     moving_ = false;
     const bool found = FindExactLines();
     // Lines not stroked yet will be stroked exactly anyway.
-    if (inside_.isNull() && !figureHoldsLines_ && !found) return;
+    if (inside_.isNull() && !found) return;
     inside_ = QPixmap();
-    figureHoldsLines_ = false;
     figureStale_ = true;
     update();
 }
@@ -75,7 +74,6 @@ bool ExploreCanvas::FindExactLines() {
     exact->contours.rough = false;
     ApplyContours(exact->content, *exact->grid, exact->contours);
     shown_ = std::move(exact);
-    figureHoldsLines_ = false;
     layout_.reset();
     figureStale_ = true;
     return true;
@@ -107,7 +105,6 @@ void ExploreCanvas::SetShown(std::shared_ptr<const ExploreResult> shown) {
     figureStale_ = true;
     movedPaint_.stop();
     inside_ = QPixmap();
-    figureHoldsLines_ = false;
     shownStroked_ = false;
     moving_ = FigureWouldMove();
     sinceShown_.start();
@@ -184,10 +181,6 @@ const QPixmap& ExploreCanvas::Figure() {
     const QSize pixels = size() * ratio;
     const bool sameSize = figure_.size() == pixels && figure_.devicePixelRatio() == ratio;
     if (sameSize && !figureStale_) return figure_;
-    // The lines on show are kept only now that they are to be painted over: an update whose
-    // figure comes before the next range copies none of its million pixels.
-    if (figureHoldsLines_) KeepInside(figureLayout_);
-    figureHoldsLines_ = false;
     // Painted over whole: a new figure reuses the pixels of the last.
     if (!sameSize) {
         figure_ = QPixmap(pixels);
@@ -204,23 +197,17 @@ const QPixmap& ExploreCanvas::Figure() {
     empty.title = title_;
     const FigureContent& content = shown_ ? shown_->content : empty;
     FigureOptions options = Options();
-    // The map's image covers its whole pixels: they need no white under them.
-    const bool mapOverPixels = shown_ && inside_.isNull() && ratio == 1;
-    options.paintMapInside = inside_.isNull() && !mapOverPixels;
+    options.paintMapInside = inside_.isNull();
     options.quickContours = moving_;
     // The layout of the figure on show is the one worked out for the update's questions.
     const FigureLayout layout = shown_ ? Layout() : LayOutFigure(QRectF(rect()), content, options);
     PaintFigure(painter, QRectF(rect()), layout, content, options);
-    if (mapOverPixels) PaintMapWithFrame(painter, layout, content, options);
     if (!inside_.isNull()) {
         DrawKeptInside(painter, layout);
     } else if (!content.contours.empty()) {
         if (!shownStroked_) ++strokedFigures_;
         shownStroked_ = true;
-        figureLayout_ = layout;
-        // Under a notice's veil the inside is kept as it is before the veil.
-        figureHoldsLines_ = notice_.isEmpty();
-        if (!figureHoldsLines_) KeepInside(layout);
+        KeepInside(layout);
     }
     PaintNotice(painter);
     return figure_;

@@ -58,9 +58,6 @@ class ExploreCanvas : public QWidget {
     // The view is at rest: the lines on show, if stroked quickly, are stroked exactly, and if
     // rough, found again on the whole grid.
     void Rest();
-    // The map's inside with its lines is held apart from the figure, to be shown moved with the
-    // axes: only once the figure is painted over, for a range the next figure has not come for.
-    bool KeepsInside() const { return !inside_.isNull(); }
     // A figure that came now would be one of a moving view's: its lines may be rough.
     bool FigureWouldMove() const;
 
@@ -116,11 +113,8 @@ class ExploreCanvas : public QWidget {
     ViewRange rangeAtDragStart_;
     std::optional<QPointF> pointer_;  // where the pointer is over the widget, while it is
     QPixmap figure_;
-    bool figureStale_ = true;  // figure_ no longer shows what is to be shown
-    QPixmap inside_;           // of shown_, while it has contour lines; null otherwise
-    // figure_ holds shown_'s lines as stroked, the inside not kept yet; figureLayout_ is where.
-    bool figureHoldsLines_ = false;
-    FigureLayout figureLayout_;
+    bool figureStale_ = true;    // figure_ no longer shows what is to be shown
+    QPixmap inside_;             // of shown_, while it has contour lines; null otherwise
     FigureLayout insideLayout_;  // where inside_ was painted
     QRect insideRect_;           // the pixels of the widget it holds
     int strokedFigures_ = 0;

@@ -100,12 +100,10 @@ TEST_F(ExploreCanvasTest, ContourLinesAreStrokedOnceForEachFigure) {
     Grabbed(Canvas());
     const int stroked = Canvas().StrokedFigures();
     ASSERT_GT(stroked, 0);
-    EXPECT_FALSE(Canvas().KeepsInside()) << "copied before any range needs it moved";
     const QImage shown = Grabbed(Canvas());
     for (int k = 1; k <= 3; ++k) {
         view->SetRange({{-5000.0 - k, -4000}, {0, 1}});
         Canvas().repaint();
-        EXPECT_TRUE(Canvas().KeepsInside());
     }
     EXPECT_EQ(Canvas().StrokedFigures(), stroked);
     EXPECT_NE(Grabbed(Canvas()), shown) << "the lines move with the axes";
