@@ -53,44 +53,79 @@ void PaintLines(const GridResult& grid, const LinePalette& colors, const MapTarg
 // Image columns taken together: each row of a tile is a whole cache line of pixels, so that the
 // grid's x lines, which run down the image's columns, are not written one pixel to a line.
 constexpr int kTileColumns = 16;
+// A tile is shared out in bands of about this many rows: a million points make some 250 shares,
+// enough for the threads to end together, where 63 whole tiles left some threads a share more.
+constexpr int kBandRows = 256;
 
-// The x lines first..last - 1 (at most kTileColumns), each worked out down its line and then
-// written across the image's rows. The lines' pixels stay with the thread for its next tile.
-bool PaintTile(const GridResult& grid, const LinePalette& colors, int first, int last,
-               const MapTarget& target) {
+// Whether some point of the map is a hole and some holds a value, found while it is painted.
+struct MapFacts {
+    std::atomic<bool> anyHole{false}, anyValue{false};
+    bool known = false;  // the map was painted in bands, which found them
+};
+
+// A tile's rows first..last - 1 of its grid's y lines.
+struct TileBand {
+    int firstLine, lastLine;  // x lines, at most kTileColumns
+    int firstRow, lastRow;    // y lines
+};
+
+// Whether the flags hold a 1 and whether they hold a 0, in one pass the compiler vectorises.
+void NoteHoles(const uint8_t* holes, size_t count, bool& anyHole, bool& anyValue) {
+    uint8_t any = 0, all = 1;
+    for (size_t j = 0; j < count; ++j) {
+        any |= holes[j];
+        all &= holes[j];
+    }
+    anyHole |= any != 0;
+    anyValue |= all == 0;
+}
+
+// The band's x lines, each worked out down its part of the line and then written across the
+// image's rows. The lines' pixels stay with the thread for its next band.
+bool PaintBand(const GridResult& grid, const LinePalette& colors, const TileBand& band,
+               const MapTarget& target, MapFacts& facts) {
     const GridSettings& s = grid.settings;
     const size_t yLines = static_cast<size_t>(s.yLines);
+    const size_t rows = static_cast<size_t>(band.lastRow - band.firstRow);
     thread_local std::vector<uint32_t> lines;
-    lines.resize(static_cast<size_t>(kTileColumns) * yLines);
-    bool alone = true;
-    for (int i = first; i < last; ++i) {
-        const size_t start = static_cast<size_t>(i) * yLines;
-        alone &= LinePixels(grid.gridValues.data() + start, grid.isHole.data() + start, yLines,
-                            colors, lines.data() + static_cast<size_t>(i - first) * yLines);
+    lines.resize(static_cast<size_t>(kTileColumns) * rows);
+    bool alone = true, anyHole = false, anyValue = false;
+    for (int i = band.firstLine; i < band.lastLine; ++i) {
+        const size_t start = static_cast<size_t>(i) * yLines + static_cast<size_t>(band.firstRow);
+        const uint8_t* holes = grid.isHole.data() + start;
+        alone &= LinePixels(grid.gridValues.data() + start, holes, rows, colors,
+                            lines.data() + static_cast<size_t>(i - band.firstLine) * rows);
+        NoteHoles(holes, rows, anyHole, anyValue);
     }
-    for (int j = 0; j < s.yLines; ++j) {
+    for (int j = band.firstRow; j < band.lastRow; ++j) {
         uint32_t* row = target.pixels + RowOf(j, s) * target.stride;
-        for (int i = first; i < last; ++i) {
-            row[ColumnOf(i, s)] =
-                lines[static_cast<size_t>(i - first) * yLines + static_cast<size_t>(j)];
+        const uint32_t* from = lines.data() + static_cast<size_t>(j - band.firstRow);
+        for (int i = band.firstLine; i < band.lastLine; ++i) {
+            row[ColumnOf(i, s)] = from[static_cast<size_t>(i - band.firstLine) * rows];
         }
     }
+    if (anyHole) facts.anyHole.store(true, std::memory_order_relaxed);
+    if (anyValue) facts.anyValue.store(true, std::memory_order_relaxed);
     return alone;
 }
 
-// The tiles shared among threads, each writing its own pixels. False where some level depends on
+// The bands shared among threads, each writing its own pixels. False where some level depends on
 // the one before it.
 bool PaintTilesOnEveryCore(const GridResult& grid, const LinePalette& colors,
-                           const MapTarget& target) {
+                           const MapTarget& target, MapFacts& facts) {
     const GridSettings& s = grid.settings;
     const size_t points = static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines);
     const int threads = static_cast<int>(std::clamp<size_t>(
         points / kPointsPerThread, 1, static_cast<size_t>(DefaultSamplingThreads())));
     const int tiles = (s.xLines + kTileColumns - 1) / kTileColumns;
+    const int bands = (s.yLines + kBandRows - 1) / kBandRows;
     std::atomic<bool> alone{true};
-    RunOnKeptThreads(tiles, threads, [&](int k) {
-        const int first = k * kTileColumns, last = std::min<int>(first + kTileColumns, s.xLines);
-        if (!PaintTile(grid, colors, first, last, target)) alone = false;
+    RunOnKeptThreads(tiles * bands, threads, [&](int k) {
+        const int tile = k / bands, part = k % bands;
+        const TileBand band{
+            tile * kTileColumns, std::min<int>(tile * kTileColumns + kTileColumns, s.xLines),
+            part * kBandRows, std::min<int>(part * kBandRows + kBandRows, s.yLines)};
+        if (!PaintBand(grid, colors, band, target, facts)) alone = false;
     });
     return alone;
 }
@@ -122,7 +157,7 @@ QImage BlankMap(const GridSettings& s, QImage spare) {
 
 // The map with its levels over [zMin, zMax], each value first held within `held` if given.
 QImage PaintMap(const GridResult& grid, const FigureColors& colors, double zMin, double zMax,
-                const ColorSpan* held, QImage spare) {
+                const ColorSpan* held, QImage spare, MapFacts& facts) {
     const GridSettings& s = grid.settings;
     const size_t points = s.xLines > 0 && s.yLines > 0
                               ? static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines)
@@ -140,7 +175,10 @@ QImage PaintMap(const GridResult& grid, const FigureColors& colors, double zMin,
     const MapTarget target{reinterpret_cast<uint32_t*>(image.bits()),
                            image.bytesPerLine() / static_cast<qsizetype>(sizeof(uint32_t))};
     const bool tiled = colors.levelCount >= 1 && colors.levelCount <= kMaxLevels;
-    if (tiled && PaintTilesOnEveryCore(grid, palette, target)) return image;
+    if (tiled && PaintTilesOnEveryCore(grid, palette, target, facts)) {
+        facts.known = true;
+        return image;
+    }
     // Some level comes from the one before: painted again in order, from the values held.
     if (held) {
         PaintLines(InColorSpan(grid, *held), palette, target);
@@ -150,10 +188,31 @@ QImage PaintMap(const GridResult& grid, const FigureColors& colors, double zMin,
     return image;
 }
 
+// The content's colours, range and map, and what the painting found of its holes.
+void PaintContent(FigureContent& content, const GridResult& grid, const FigureColors& colors,
+                  QImage spare, MapFacts& facts) {
+    content.colors = colors;
+    const ColorSpan span = ColorSpanOf(grid, colors.range);
+    content.zMin = span.low;
+    content.zMax = span.high;
+    content.extendsBelow = span.below;
+    content.extendsAbove = span.above;
+    if (colors.range.mode == ColorRangeMode::Auto) {
+        content.map =
+            PaintMap(grid, colors, grid.zMin, grid.zMax, nullptr, std::move(spare), facts);
+        return;
+    }
+    // Each value is held within the span as it is painted, as InColorSpan holds it: the grid is
+    // not copied.
+    content.map = PaintMap(grid, colors, span.low, span.high,
+                           span.low <= span.high ? &span : nullptr, std::move(spare), facts);
+}
+
 }  // namespace
 
 QImage MapImage(const GridResult& grid, const FigureColors& colors, QImage spare) {
-    return PaintMap(grid, colors, grid.zMin, grid.zMax, nullptr, std::move(spare));
+    MapFacts facts;
+    return PaintMap(grid, colors, grid.zMin, grid.zMax, nullptr, std::move(spare), facts);
 }
 
 FigureContent MakeFigureContent(const GridResult& grid, const FigureColors& colors,
@@ -162,30 +221,20 @@ FigureContent MakeFigureContent(const GridResult& grid, const FigureColors& colo
     const GridSettings& s = grid.settings;
     content.x = CellSpan(s.xLines, s.xSpacing, s.xMin);
     content.y = CellSpan(s.yLines, s.ySpacing, s.yMin);
-    content.hasValues = HasAnyValue(grid);
-    content.hasHoles = HasAnyHole(grid);
     content.logScale = s.logScale;
     content.title = title;
-    Recolor(content, grid, colors, std::move(spare));
+    MapFacts facts;
+    PaintContent(content, grid, colors, std::move(spare), facts);
+    // The bands have looked at every flag already.
+    content.hasValues = facts.known ? facts.anyValue.load() : HasAnyValue(grid);
+    content.hasHoles = facts.known ? facts.anyHole.load() : HasAnyHole(grid);
     return content;
 }
 
 void Recolor(FigureContent& content, const GridResult& grid, const FigureColors& colors,
              QImage spare) {
-    content.colors = colors;
-    const ColorSpan span = ColorSpanOf(grid, colors.range);
-    content.zMin = span.low;
-    content.zMax = span.high;
-    content.extendsBelow = span.below;
-    content.extendsAbove = span.above;
-    if (colors.range.mode == ColorRangeMode::Auto) {
-        content.map = MapImage(grid, colors, std::move(spare));
-        return;
-    }
-    // Each value is held within the span as it is painted, as InColorSpan holds it: the grid is
-    // not copied.
-    content.map = PaintMap(grid, colors, span.low, span.high,
-                           span.low <= span.high ? &span : nullptr, std::move(spare));
+    MapFacts facts;
+    PaintContent(content, grid, colors, std::move(spare), facts);
 }
 
 void AddContours(FigureContent& content, const GridResult& grid, const ContourChoice& choice) {

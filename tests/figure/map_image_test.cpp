@@ -65,6 +65,9 @@ TEST(MapImage, EveryPixelIsTheSequentialPaintings) {
     cases.push_back(
         {"index grid, odd sizes, holes", IndexGrid(Grid(37, 41, 0, 1), {0, 5, 700}), 20});
     cases.push_back({"mirrored", IndexGrid(Grid(45, 33, 5, -0.5, 3, -0.25), {2, 40}), 100});
+    // Lines longer than the rows a thread takes at a time, split where no share ends evenly.
+    cases.push_back(
+        {"mirrored, tall", IndexGrid(Grid(70, 601, 5, -0.5, 3, -0.25), {0, 256, 600, 42000}), 150});
     cases.push_back({"a million points", IndexGrid(Grid(1000, 1000, 0, 1), {17, 99999}), 200});
     cases.push_back({"one level", IndexGrid(Grid(50, 20, 0, 1)), 1});
     // The level of a value comes from the one before it: equal ends, a span that overflows.
@@ -140,3 +143,44 @@ TEST(MapImage, EveryColourRangeIsTheSequentialPaintingOfTheHeldGrid) {
 }
 
 }  // namespace
+
+// Whether the figure shows the bar and the hole swatch comes from looking at every point's flag,
+// which the painting in shares does on the way: a single hole or value in any share, at either
+// end of a line, must be found, whichever way the map is painted.
+TEST(MapImage, TheFigureFindsEveryHoleAndEveryValue) {
+    struct Case {
+        std::string name;
+        GridSettings settings;
+        bool inOrder;  // the range's ends equal: every level comes from the one before
+        std::vector<size_t> holes, values;  // values: the only points that are no holes
+        bool hasValues, hasHoles;
+    };
+    const GridSettings tall = Grid(40, 700, 0, 1), small = Grid(9, 5, 0, 1);
+    const size_t tallPoints = 40 * 700;
+    const std::vector<Case> cases{
+        {"no hole", tall, false, {}, {}, true, false},
+        {"one hole at a line's end", tall, false, {tallPoints - 1}, {}, true, true},
+        {"one hole within a later share", tall, false, {700 * 37 + 300}, {}, true, true},
+        {"only holes", tall, false, {}, {tallPoints}, false, true},
+        {"one value at the first share's edge", tall, false, {}, {255}, true, true},
+        {"one value in the last share", tall, false, {}, {tallPoints - 2}, true, true},
+        {"painted in order, one hole", small, true, {44}, {}, true, true},
+        {"painted in order, no hole", small, true, {}, {}, true, false},
+        {"painted in order, only holes", small, true, {}, {45}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridResult g = IndexGrid(c.settings, c.holes);
+        if (c.inOrder) g.zMax = g.zMin;
+        if (!c.values.empty()) {
+            std::fill(g.isHole.begin(), g.isHole.end(), uint8_t{1});
+            for (size_t k : c.values) {
+                if (k < g.isHole.size()) g.isHole[k] = 0;
+            }
+        }
+        const FigureContent content = MakeFigureContent(g, DistinctColors(20), "f");
+        EXPECT_EQ(content.hasValues, c.hasValues);
+        EXPECT_EQ(content.hasHoles, c.hasHoles);
+        EXPECT_EQ(content.map, SequentialMap(g, DistinctColors(20)));
+    }
+}
