@@ -137,7 +137,11 @@ FigureOptions ExploreCanvas::Options() const {
     options.xView = range_.x;
     options.yView = range_.y;
     options.smallestFontPixels = kSmallestTextPixels;
-    options.labelColumnWidth = WidestLabelWidth(QRectF(rect()), kSmallestTextPixels);
+    if (labelColumnSize_ != size() || labelColumnWidth_ <= 0) {
+        labelColumnWidth_ = WidestLabelWidth(QRectF(rect()), kSmallestTextPixels);
+        labelColumnSize_ = size();
+    }
+    options.labelColumnWidth = labelColumnWidth_;
     return options;
 }
 

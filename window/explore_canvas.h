@@ -126,6 +126,10 @@ class ExploreCanvas : public QWidget {
     // update (the map's place, its pixels, the pointer's x and y); none once one of them changes.
     mutable std::optional<FigureLayout> layout_;
     mutable QRect layoutRect_;
+    // The width of the labels' column for labelColumnRect_'s size: finding its font takes longer
+    // than many a figure's layout, and an update asks for it several times.
+    mutable double labelColumnWidth_ = 0;
+    mutable QSize labelColumnSize_;
     // A new range is painted with the figure on show only if its own figure has not come within
     // a frame's time: a quick update goes straight to its figure, without a frame in between
     // that would take a core from the sampling.
