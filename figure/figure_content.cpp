@@ -59,8 +59,28 @@ constexpr int kBandRows = 256;
 
 // Whether some point of the map is a hole and some holds a value, found while it is painted.
 struct MapFacts {
-    std::atomic<bool> anyHole{false}, anyValue{false};
+    bool anyHole = false, anyValue = false;
     bool known = false;  // the map was painted in bands, which found them
+};
+
+// What painting some bands found: `alone` false where some level depends on the one before.
+struct BandFacts {
+    bool alone = true, anyHole = false, anyValue = false;
+    void Add(const BandFacts& other) {
+        alone &= other.alone;
+        anyHole |= other.anyHole;
+        anyValue |= other.anyValue;
+    }
+};
+
+// Gathers the facts of bands painted on many threads.
+struct SharedFacts {
+    std::atomic<bool> alone{true}, anyHole{false}, anyValue{false};
+    void Add(const BandFacts& band) {
+        if (!band.alone) alone.store(false, std::memory_order_relaxed);
+        if (band.anyHole) anyHole.store(true, std::memory_order_relaxed);
+        if (band.anyValue) anyValue.store(true, std::memory_order_relaxed);
+    }
 };
 
 // A tile's rows first..last - 1 of its grid's y lines.
@@ -82,8 +102,8 @@ void NoteHoles(const uint8_t* holes, size_t count, bool& anyHole, bool& anyValue
 
 // The band's x lines, each worked out down its part of the line and then written across the
 // image's rows. The lines' pixels stay with the thread for its next band.
-bool PaintBand(const GridResult& grid, const LinePalette& colors, const TileBand& band,
-               const MapTarget& target, MapFacts& facts) {
+BandFacts PaintBand(const GridResult& grid, const LinePalette& colors, const TileBand& band,
+                    const MapTarget& target) {
     const GridSettings& s = grid.settings;
     const size_t yLines = static_cast<size_t>(s.yLines);
     const size_t rows = static_cast<size_t>(band.lastRow - band.firstRow);
@@ -104,9 +124,21 @@ bool PaintBand(const GridResult& grid, const LinePalette& colors, const TileBand
             row[ColumnOf(i, s)] = from[static_cast<size_t>(i - band.firstLine) * rows];
         }
     }
-    if (anyHole) facts.anyHole.store(true, std::memory_order_relaxed);
-    if (anyValue) facts.anyValue.store(true, std::memory_order_relaxed);
-    return alone;
+    return {alone, anyHole, anyValue};
+}
+
+// The bands of x lines first..last - 1 (from 0), painted one after another.
+BandFacts PaintLineBands(const GridResult& grid, const LinePalette& colors, int first, int last,
+                         const MapTarget& target) {
+    BandFacts facts;
+    for (int tile = first; tile < last; tile += kTileColumns) {
+        for (int row = 0; row < grid.settings.yLines; row += kBandRows) {
+            const TileBand band{tile, std::min(tile + kTileColumns, last), row,
+                                std::min<int>(row + kBandRows, grid.settings.yLines)};
+            facts.Add(PaintBand(grid, colors, band, target));
+        }
+    }
+    return facts;
 }
 
 // The bands shared among threads, each writing its own pixels. False where some level depends on
@@ -119,15 +151,17 @@ bool PaintTilesOnEveryCore(const GridResult& grid, const LinePalette& colors,
         points / kPointsPerThread, 1, static_cast<size_t>(DefaultSamplingThreads())));
     const int tiles = (s.xLines + kTileColumns - 1) / kTileColumns;
     const int bands = (s.yLines + kBandRows - 1) / kBandRows;
-    std::atomic<bool> alone{true};
+    SharedFacts shared;
     RunOnKeptThreads(tiles * bands, threads, [&](int k) {
         const int tile = k / bands, part = k % bands;
         const TileBand band{
             tile * kTileColumns, std::min<int>(tile * kTileColumns + kTileColumns, s.xLines),
             part * kBandRows, std::min<int>(part * kBandRows + kBandRows, s.yLines)};
-        if (!PaintBand(grid, colors, band, target, facts)) alone = false;
+        shared.Add(PaintBand(grid, colors, band, target));
     });
-    return alone;
+    facts.anyHole = shared.anyHole.load();
+    facts.anyValue = shared.anyValue.load();
+    return shared.alone.load();
 }
 
 // Every row starts on a cache line, so that a tile's pixels of a row are whole cache lines: the
@@ -155,14 +189,7 @@ QImage BlankMap(const GridSettings& s, QImage spare) {
     return CacheAlignedMap(s.xLines, s.yLines);
 }
 
-// The map with its levels over [zMin, zMax], each value first held within `held` if given.
-QImage PaintMap(const GridResult& grid, const FigureColors& colors, double zMin, double zMax,
-                const ColorSpan* held, QImage spare, MapFacts& facts) {
-    const GridSettings& s = grid.settings;
-    const size_t points = s.xLines > 0 && s.yLines > 0
-                              ? static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines)
-                              : 0;
-    if (points == 0 || grid.gridValues.size() != points || grid.isHole.size() != points) return {};
+LinePalette PaletteOf(const FigureColors& colors, double zMin, double zMax, const ColorSpan* held) {
     LinePalette palette{LevelPixelsOf(colors.levels), ToPixel(colors.holeColor), zMin, zMax,
                         colors.levelCount};
     palette.levels[0] = kUndrawnPixel;
@@ -171,11 +198,26 @@ QImage PaintMap(const GridResult& grid, const FigureColors& colors, double zMin,
         palette.low = held->low;
         palette.high = held->high;
     }
+    return palette;
+}
+
+bool PaintsInBands(const FigureColors& colors) {
+    return colors.levelCount >= 1 && colors.levelCount <= kMaxLevels;
+}
+
+// The map with its levels over [zMin, zMax], each value first held within `held` if given.
+QImage PaintMap(const GridResult& grid, const FigureColors& colors, double zMin, double zMax,
+                const ColorSpan* held, QImage spare, MapFacts& facts) {
+    const GridSettings& s = grid.settings;
+    const size_t points = s.xLines > 0 && s.yLines > 0
+                              ? static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines)
+                              : 0;
+    if (points == 0 || grid.gridValues.size() != points || grid.isHole.size() != points) return {};
+    const LinePalette palette = PaletteOf(colors, zMin, zMax, held);
     QImage image = BlankMap(s, std::move(spare));
     const MapTarget target{reinterpret_cast<uint32_t*>(image.bits()),
                            image.bytesPerLine() / static_cast<qsizetype>(sizeof(uint32_t))};
-    const bool tiled = colors.levelCount >= 1 && colors.levelCount <= kMaxLevels;
-    if (tiled && PaintTilesOnEveryCore(grid, palette, target, facts)) {
+    if (PaintsInBands(colors) && PaintTilesOnEveryCore(grid, palette, target, facts)) {
         facts.known = true;
         return image;
     }
@@ -188,15 +230,32 @@ QImage PaintMap(const GridResult& grid, const FigureColors& colors, double zMin,
     return image;
 }
 
-// The content's colours, range and map, and what the painting found of its holes.
-void PaintContent(FigureContent& content, const GridResult& grid, const FigureColors& colors,
-                  QImage spare, MapFacts& facts) {
+// The content's colours and the span its levels run over.
+ColorSpan SetColors(FigureContent& content, const GridResult& grid, const FigureColors& colors) {
     content.colors = colors;
     const ColorSpan span = ColorSpanOf(grid, colors.range);
     content.zMin = span.low;
     content.zMax = span.high;
     content.extendsBelow = span.below;
     content.extendsAbove = span.above;
+    return span;
+}
+
+// Everything but the colours and the map.
+FigureContent ContentOf(const GridResult& grid, const QString& title) {
+    FigureContent content;
+    const GridSettings& s = grid.settings;
+    content.x = CellSpan(s.xLines, s.xSpacing, s.xMin);
+    content.y = CellSpan(s.yLines, s.ySpacing, s.yMin);
+    content.logScale = s.logScale;
+    content.title = title;
+    return content;
+}
+
+// The content's colours, range and map, and what the painting found of its holes.
+void PaintContent(FigureContent& content, const GridResult& grid, const FigureColors& colors,
+                  QImage spare, MapFacts& facts) {
+    const ColorSpan span = SetColors(content, grid, colors);
     if (colors.range.mode == ColorRangeMode::Auto) {
         content.map =
             PaintMap(grid, colors, grid.zMin, grid.zMax, nullptr, std::move(spare), facts);
@@ -217,17 +276,12 @@ QImage MapImage(const GridResult& grid, const FigureColors& colors, QImage spare
 
 FigureContent MakeFigureContent(const GridResult& grid, const FigureColors& colors,
                                 const QString& title, QImage spare) {
-    FigureContent content;
-    const GridSettings& s = grid.settings;
-    content.x = CellSpan(s.xLines, s.xSpacing, s.xMin);
-    content.y = CellSpan(s.yLines, s.ySpacing, s.yMin);
-    content.logScale = s.logScale;
-    content.title = title;
+    FigureContent content = ContentOf(grid, title);
     MapFacts facts;
     PaintContent(content, grid, colors, std::move(spare), facts);
     // The bands have looked at every flag already.
-    content.hasValues = facts.known ? facts.anyValue.load() : HasAnyValue(grid);
-    content.hasHoles = facts.known ? facts.anyHole.load() : HasAnyHole(grid);
+    content.hasValues = facts.known ? facts.anyValue : HasAnyValue(grid);
+    content.hasHoles = facts.known ? facts.anyHole : HasAnyHole(grid);
     return content;
 }
 
@@ -241,4 +295,46 @@ void AddContours(FigureContent& content, const GridResult& grid, const ContourCh
     content.contours =
         ContourLines(grid, ContourLevels(choice, content.zMin, content.zMax,
                                          content.colors.levelCount, content.logScale));
+}
+
+bool MapOfSampledLines::Suits(const FigureColors& colors) {
+    return colors.range.mode == ColorRangeMode::Auto && PaintsInBands(colors);
+}
+
+MapOfSampledLines::MapOfSampledLines(const GridSettings& s, const FigureColors& colors,
+                                     QImage spare)
+    : colors_(colors) {
+    if (s.xLines <= 0 || s.yLines <= 0 || ExceedsPointLimit(s.xLines, s.yLines)) return;
+    image_ = BlankMap(s, std::move(spare));
+    // Taken once: the threads must not detach it.
+    pixels_ = reinterpret_cast<uint32_t*>(image_.bits());
+    stride_ = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(uint32_t));
+}
+
+void MapOfSampledLines::Paint(const GridResult& grid, int firstLine, int lastLine) {
+    const GridSettings& s = grid.settings;
+    const size_t points = static_cast<size_t>(s.xLines) * static_cast<size_t>(s.yLines);
+    if (pixels_ == nullptr || image_.width() != s.xLines || image_.height() != s.yLines ||
+        grid.gridValues.size() != points || grid.isHole.size() != points) {
+        return;
+    }
+    const LinePalette palette = PaletteOf(colors_, grid.zMin, grid.zMax, nullptr);
+    const BandFacts facts =
+        PaintLineBands(grid, palette, firstLine - 1, lastLine, MapTarget{pixels_, stride_});
+    if (!facts.alone) alone_.store(false, std::memory_order_relaxed);
+    if (facts.anyHole) anyHole_.store(true, std::memory_order_relaxed);
+    if (facts.anyValue) anyValue_.store(true, std::memory_order_relaxed);
+    linesPainted_.fetch_add(lastLine - firstLine + 1, std::memory_order_relaxed);
+}
+
+FigureContent MapOfSampledLines::Content(const GridResult& grid, const QString& title) {
+    const bool whole = !image_.isNull() && linesPainted_.load() == grid.settings.xLines &&
+                       alone_.load() && Suits(colors_);
+    if (!whole) return MakeFigureContent(grid, colors_, title, std::move(image_));
+    FigureContent content = ContentOf(grid, title);
+    SetColors(content, grid, colors_);
+    content.hasValues = anyValue_.load();
+    content.hasHoles = anyHole_.load();
+    content.map = std::move(image_);
+    return content;
 }

@@ -3,6 +3,7 @@
 // the z range, the colours and the title.
 #include <QImage>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 
 #include "figure/axis_ticks.h"
@@ -41,6 +42,37 @@ QImage MapImage(const GridResult& grid, const FigureColors& colors, QImage spare
 
 FigureContent MakeFigureContent(const GridResult& grid, const FigureColors& colors,
                                 const QString& title, QImage spare = {});
+
+// The map painted a block of x lines at a time as the sampling hands them on
+// (SamplingControl::onSampledLines), on the threads that sampled them, while their values are
+// still in those threads' caches: for a map of the grid's own range, known only once every line is
+// sampled. The same pixels as MapImage.
+class MapOfSampledLines {
+  public:
+    // A block's pixels of a row then fill whole cache lines of the map, apart from the next's.
+    static constexpr int kLinesTogether = 16;
+    // The grid's own range, and levels the tables hold.
+    static bool Suits(const FigureColors& colors);
+
+    // Paints over spare's pixels if it fits and no one else holds it.
+    MapOfSampledLines(const GridSettings& s, const FigureColors& colors, QImage spare);
+    MapOfSampledLines(const MapOfSampledLines&) = delete;
+    MapOfSampledLines& operator=(const MapOfSampledLines&) = delete;
+    // The x lines first..last (from 1) of the grid, its range merged; different lines at once.
+    void Paint(const GridResult& grid, int firstLine, int lastLine);
+    // MakeFigureContent's figure with this map; painted as MakeFigureContent paints it where some
+    // line was not painted (a sampler that does not hand them on) or some level comes from the
+    // one before it.
+    FigureContent Content(const GridResult& grid, const QString& title);
+
+  private:
+    FigureColors colors_;
+    QImage image_;
+    uint32_t* pixels_ = nullptr;
+    qsizetype stride_ = 0;
+    std::atomic<int> linesPainted_{0};
+    std::atomic<bool> alone_{true}, anyHole_{false}, anyValue_{false};
+};
 
 // The grid's contour lines at the levels of choice, from the content's range and level count.
 void AddContours(FigureContent& content, const GridResult& grid, const ContourChoice& choice);

@@ -37,10 +37,11 @@ class SharedRun {
         : grid_(grid),
           control_(control),
           batch_(batch),
-          blockLines_(std::max(1, grid.settings.xLines / (threads * kBlocksPerThread))),
+          blockLines_(BlockLines(grid.settings.xLines, threads, control.linesTogether)),
           blocks_((grid.settings.xLines + blockLines_ - 1) / blockLines_),
           lineDone_(static_cast<size_t>(grid.settings.xLines)),
-          ranges_(static_cast<size_t>(blocks_)) {}
+          ranges_(static_cast<size_t>(blocks_)),
+          samplerOf_(control.onSampledLines ? static_cast<size_t>(blocks_) : 0) {}
 
     void Work(LineSampler& sampler);
     void WaitAndReport();
@@ -59,7 +60,15 @@ class SharedRun {
     void Abandon() { abandon_ = true; }
 
   private:
+    static int BlockLines(int lines, int threads, int together) {
+        const int blockLines = std::max(1, lines / (threads * kBlocksPerThread));
+        const int multiple = std::max(1, together);
+        return (blockLines + multiple - 1) / multiple * multiple;
+    }
     bool SampleLines(LineSampler& sampler, int block);
+    void BlockDone();
+    bool AwaitRange() const;
+    void HandOnSampledLines(const LineSampler& sampler);
     int ReportDone(int reported);
 
     GridResult& grid_;
@@ -72,20 +81,31 @@ class SharedRun {
     std::atomic<bool> stopped_{false};
     std::vector<std::atomic<uint8_t>> lineDone_;
     std::vector<LineRange> ranges_;
+    // With onSampledLines: which thread's sampler sampled each block, and the blocks done, the
+    // last of which merges the range for the threads that wait for it.
+    std::vector<const LineSampler*> samplerOf_;
+    std::atomic<int> blocksDone_{0};
+    std::atomic<bool> rangeMerged_{false};
     std::mutex failureMutex_;
     std::exception_ptr failure_;
 };
 
 void SharedRun::Work(LineSampler& sampler) {
     try {
+        bool sampledSome = false;
         for (int block = nextBlock_.fetch_add(1, std::memory_order_relaxed); block < blocks_;
              block = nextBlock_.fetch_add(1, std::memory_order_relaxed)) {
-            if (SampleLines(sampler, block)) continue;
+            if (SampleLines(sampler, block)) {
+                sampledSome = true;
+                BlockDone();
+                continue;
+            }
             stopped_.store(true, std::memory_order_relaxed);
             return;
         }
         // The last blocks are under way: the calling thread may wait awake for them.
         if (!allTaken_.exchange(true, std::memory_order_relaxed)) batch_.Nudge();
+        if (control_.onSampledLines && sampledSome) HandOnSampledLines(sampler);
     } catch (...) {
         abandon_ = true;
         stopped_.store(true, std::memory_order_relaxed);
@@ -100,12 +120,44 @@ bool SharedRun::SampleLines(LineSampler& sampler, int block) {
     const int last = std::min<int>(grid_.settings.xLines, first + blockLines_ - 1);
     const StopFlags stop{control_.stop, &abandon_};
     LineRange& range = ranges_[static_cast<size_t>(block)];
+    if (!samplerOf_.empty()) samplerOf_[static_cast<size_t>(block)] = &sampler;
     for (int line = first; line <= last; ++line) {
         if (!sampler.Sample(line, grid_.gridValues.data(), grid_.isHole.data(), range, stop))
             return false;
         lineDone_[static_cast<size_t>(line - 1)].store(1, std::memory_order_release);
     }
     return true;
+}
+
+// The last block's thread merges the range, for the threads waiting to hand their lines on.
+void SharedRun::BlockDone() {
+    if (samplerOf_.empty()) return;
+    if (blocksDone_.fetch_add(1, std::memory_order_acq_rel) + 1 != blocks_) return;
+    Merge();
+    rangeMerged_.store(true, std::memory_order_release);
+}
+
+// True once the range is merged; false once the run is stopped or has failed.
+bool SharedRun::AwaitRange() const {
+    for (;;) {
+        if (rangeMerged_.load(std::memory_order_acquire)) return true;
+        if (stopped_.load(std::memory_order_relaxed) || abandon_.load(std::memory_order_relaxed)) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+}
+
+// For a thread that sampled some block: the last blocks are under way, and the thread that ends
+// them ends the wait. Which thread sampled a block is read only after that.
+void SharedRun::HandOnSampledLines(const LineSampler& sampler) {
+    if (!AwaitRange()) return;
+    for (int block = 0; block < blocks_; ++block) {
+        if (samplerOf_[static_cast<size_t>(block)] != &sampler) continue;
+        const int first = block * blockLines_ + 1;
+        const int last = std::min<int>(grid_.settings.xLines, first + blockLines_ - 1);
+        control_.onSampledLines(grid_, first, last);
+    }
 }
 
 // Reports the lines done after the first `reported`, in order; returns how many are reported.

@@ -25,11 +25,18 @@ GridResult DefaultSample(CExpression& engine, const GridSettings& s,
     return SampleGrid(engine, s, control);
 }
 
-// The result's figure, its map painted over spare's pixels if it fits, and its lines.
-void MakeContent(ExploreResult& result, const ExploreRequest& request, QImage spare) {
+// The result's figure, its map painted over spare's pixels if it fits (or already painted as the
+// lines were sampled), and its lines.
+void MakeContent(ExploreResult& result, const ExploreRequest& request, QImage spare,
+                 std::optional<MapOfSampledLines>& sampledMap) {
     const GridResult& grid = *result.grid;
     const QString title = ToQString(request.expression);
     result.contours = request.contours;
+    if (sampledMap) {
+        result.content = sampledMap->Content(grid, title);
+        result.contours.rough = false;
+        return;
+    }
     if (!request.contours.choice) {
         result.content = MakeFigureContent(grid, request.colors, title, std::move(spare));
         result.contours.rough = false;
@@ -128,6 +135,16 @@ void ExploreEvaluator::Run(const ExploreRequest& request, uint64_t generation,
             },
             Qt::QueuedConnection);
     };
+    // Without contour lines, which are found while the map is painted, the map of the grid's own
+    // range is painted by the sampling threads as soon as the range is known.
+    std::optional<MapOfSampledLines> sampledMap;
+    if (!request.contours.choice && MapOfSampledLines::Suits(request.colors)) {
+        sampledMap.emplace(request.settings, request.colors, SpareMap());
+        control.linesTogether = MapOfSampledLines::kLinesTogether;
+        control.onSampledLines = [&sampledMap](const GridResult& g, int first, int last) {
+            sampledMap->Paint(g, first, last);
+        };
+    }
     auto grid = std::make_shared<const GridResult>(sampler_(engine, request.settings, control));
     // A job that got to its end anyway hands its grid in; Deliver tells whether it is stale.
     if (grid->stopped) return;
@@ -137,7 +154,7 @@ void ExploreEvaluator::Run(const ExploreRequest& request, uint64_t generation,
     result->expression = request.expression;
     result->parameters = request.parameters;
     result->grid = grid;
-    MakeContent(*result, request, SpareMap());
+    MakeContent(*result, request, sampledMap ? QImage() : SpareMap(), sampledMap);
     KeepMap(result->content.map);
     result->content.subtitle =
         ToQString(ParameterValuesText(ParametersOf(engine), request.parameters));

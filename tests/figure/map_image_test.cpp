@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QString>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/expression.h"
 #include "figure/figure_content.h"
 #include "plot/color_range.h"
 #include "plot/levels.h"
 #include "plot/raster.h"
+#include "plot/sampling.h"
 #include "tests/figure/figure_grids.h"
 
 namespace {
@@ -183,4 +187,67 @@ TEST(MapImage, TheFigureFindsEveryHoleAndEveryValue) {
         EXPECT_EQ(content.hasHoles, c.hasHoles);
         EXPECT_EQ(content.map, SequentialMap(g, DistinctColors(20)));
     }
+}
+
+// The map painted by the sampling threads, block by block, as soon as the range is known: the same
+// figure as painting it after the run, on one thread or many, with holes, under a log scale, and
+// where every level comes from the one before (painted again in order).
+TEST(MapImage, PaintedAsTheLinesAreSampledIsTheFigurePaintedAfterwards) {
+    struct Case {
+        const char* text;
+        GridSettings settings;
+    };
+    const std::vector<Case> cases{
+        {"SIN(x * x + y * y) / (x * x + y * y)", Grid(203, 301, -5, 0.05, -5, 0.033)},
+        {"SQR(x * y)", Grid(150, 90, -1, 0.02, -1, 0.03)},  // holes where x*y < 0
+        {"x - y", Grid(64, 40, -1, 0.05, -1, 0.05, true)},  // log scale: holes
+        {"3", Grid(40, 30, 0, 1)},                          // equal ends
+        {"x", Grid(70, 20, 3, -0.5, 2, -0.25)},             // mirrored
+        {"1 / 0", Grid(20, 20, 0, 1)},                      // every point a hole
+    };
+    const FigureColors colors = DistinctColors(21);
+    ASSERT_TRUE(MapOfSampledLines::Suits(colors));
+    for (const Case& c : cases) {
+        for (const int threads : {1, 7}) {
+            SCOPED_TRACE(std::string(c.text) + " threads " + std::to_string(threads));
+            CExpression engine;
+            engine.SetExpression(c.text);
+            MapOfSampledLines map(c.settings, colors, QImage());
+            SamplingControl control;
+            control.threads = threads;
+            control.linesTogether = MapOfSampledLines::kLinesTogether;
+            std::atomic<int> handed{0};
+            control.onSampledLines = [&](const GridResult& g, int first, int last) {
+                map.Paint(g, first, last);
+                handed += last - first + 1;
+            };
+            const GridResult grid = SampleGrid(engine, c.settings, control);
+            EXPECT_EQ(handed.load(), c.settings.xLines);
+            const FigureContent painted = map.Content(grid, "f");
+            const FigureContent expected = MakeFigureContent(grid, colors, "f");
+            EXPECT_EQ(painted.map, expected.map);
+            EXPECT_EQ(painted.map, SequentialMap(grid, colors));
+            EXPECT_EQ(painted.hasValues, expected.hasValues);
+            EXPECT_EQ(painted.hasHoles, expected.hasHoles);
+            EXPECT_EQ(painted.zMin, expected.zMin);
+            EXPECT_EQ(painted.zMax, expected.zMax);
+            EXPECT_EQ(painted.title, expected.title);
+        }
+    }
+}
+
+// A sampler that hands no lines on, or only some, still gets the whole map; another colour range
+// is not painted this way.
+TEST(MapImage, LinesNotHandedOnArePaintedAfterTheRun) {
+    const GridResult grid = IndexGrid(Grid(40, 300, 0, 1), {5, 299, 8000});
+    const FigureColors colors = DistinctColors(30);
+    for (const int handed : {0, 16, 39}) {
+        SCOPED_TRACE(handed);
+        MapOfSampledLines map(grid.settings, colors, QImage());
+        if (handed > 0) map.Paint(grid, 1, handed);
+        EXPECT_EQ(map.Content(grid, "f").map, SequentialMap(grid, colors));
+    }
+    FigureColors fixed = colors;
+    fixed.range = {ColorRangeMode::Fixed, 0, 10};
+    EXPECT_FALSE(MapOfSampledLines::Suits(fixed));
 }

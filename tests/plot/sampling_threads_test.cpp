@@ -8,6 +8,7 @@
 #include <bit>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -337,3 +338,75 @@ TEST(SamplingThreads, RunsOneAfterAnotherReuseTheirThreads) {
 }
 
 }  // namespace
+
+// Once every line is sampled, each thread is handed the blocks of lines it sampled, with the range
+// of the whole grid already known: every line exactly once, in blocks of whole multiples of the
+// lines asked for (the last aside), and the grid left as a run without the hand-over leaves it.
+TEST(SamplingThreads, SampledLinesAreHandedOnOnceWithTheWholeRange) {
+    struct Case {
+        const char* text;
+        GridSettings settings;
+        int together;
+    };
+    const std::vector<Case> cases{
+        {"SIN(x * 7) * y", Grid(300, 50, -1, 0.01, -2, 0.03), 16},
+        {"SQR(x - 0.5) + y", Grid(123, 40, 0, 0.01, 0, 1), 16},  // holes in the first lines
+        {"x * y", Grid(37, 3, 0, 1, 0, 1, true), 5},             // log scale: holes at 0
+        {"1 / (x - 2)", Grid(9, 9, 0, 1), 1},                    // one line a hole
+    };
+    for (const Case& c : cases) {
+        for (const int threads : {1, kManyThreads}) {
+            SCOPED_TRACE(std::string(c.text) + " threads " + std::to_string(threads));
+            CExpression plain;
+            plain.SetExpression(c.text);
+            SamplingControl control;
+            control.threads = threads;
+            const GridResult expected = SampleGrid(plain, c.settings, control);
+
+            std::mutex mutex;
+            std::vector<int> timesHanded(static_cast<size_t>(c.settings.xLines), 0);
+            std::vector<std::pair<int, int>> blocks;
+            bool rangeKnown = true;
+            control.linesTogether = c.together;
+            control.onSampledLines = [&](const GridResult& g, int first, int last) {
+                std::lock_guard lock(mutex);
+                rangeKnown &= g.zMin == expected.zMin && g.zMax == expected.zMax;
+                blocks.emplace_back(first, last);
+                for (int line = first; line <= last; ++line) ++timesHanded[line - 1];
+            };
+            CExpression engine;
+            engine.SetExpression(c.text);
+            const GridResult g = SampleGrid(engine, c.settings, control);
+            EXPECT_EQ(StateOf(g, engine), StateOf(expected, plain));
+            EXPECT_TRUE(rangeKnown);
+            EXPECT_EQ(std::count(timesHanded.begin(), timesHanded.end(), 1), c.settings.xLines);
+            for (const auto& [first, last] : blocks) {
+                if (last != c.settings.xLines) {
+                    EXPECT_EQ((last - first + 1) % c.together, 0);
+                }
+                EXPECT_EQ((first - 1) % c.together, 0);
+            }
+        }
+    }
+}
+
+// A stopped run hands nothing on, and ends although the threads that sampled wait for the rest.
+TEST(SamplingThreads, AStoppedRunHandsNoLinesOn) {
+    CExpression engine;
+    engine.SetExpression("LEN(SPACE(1000000) & x)");
+    std::atomic<bool> stop{false};
+    SamplingControl control;
+    control.threads = 3;
+    control.stop = &stop;
+    control.linesTogether = 16;
+    int lines = 0;
+    control.onXLine = [&](int) {
+        if (++lines == 2) stop = true;
+    };
+    control.onWait = [&] { stop = true; };
+    std::atomic<int> handed{0};
+    control.onSampledLines = [&](const GridResult&, int, int) { ++handed; };
+    const GridResult g = SampleGrid(engine, Grid(400, 400, 0, 1), control);
+    EXPECT_TRUE(g.stopped);
+    EXPECT_EQ(handed.load(), 0);
+}
