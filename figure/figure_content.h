@@ -64,6 +64,8 @@ class MapOfSampledLines {
     // line was not painted (a sampler that does not hand them on) or some level comes from the
     // one before it.
     FigureContent Content(const GridResult& grid, const QString& title);
+    // The image painted into, for another map to be painted over; none after Content.
+    QImage TakeMap() { return std::move(image_); }
 
   private:
     FigureColors colors_;

@@ -147,7 +147,11 @@ void ExploreEvaluator::Run(const ExploreRequest& request, uint64_t generation,
     }
     auto grid = std::make_shared<const GridResult>(sampler_(engine, request.settings, control));
     // A job that got to its end anyway hands its grid in; Deliver tells whether it is stale.
-    if (grid->stopped) return;
+    if (grid->stopped) {
+        // The next job paints over its map instead of fresh pages.
+        if (sampledMap) KeepMap(sampledMap->TakeMap());
+        return;
+    }
     auto result = std::make_shared<ExploreResult>();
     result->generation = generation;
     result->colorsVersion = request.colorsVersion;
