@@ -1,5 +1,6 @@
 // One update of the exploring view at 1000 x 1000 map pixels, from the change of its range to the
-// finished image on show, without and with contour lines, against sampling the same grid alone.
+// finished image on show, without and with contour lines, against sampling the same grid alone and
+// with its map.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 
 #include "bench/window/explore_bench_view.h"
 #include "engine/expression.h"
+#include "figure/figure_content.h"
 #include "figure/view_range.h"
 #include "plot/sampling.h"
 #include "window/explore_canvas.h"
@@ -66,6 +68,31 @@ void BM_SamplingAlone(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
 BENCHMARK(BM_SamplingAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The sampling with the map of the grid's own range painted by its threads as the exploring view
+// has it without contour lines: what the map adds to the sampling, the rest of an update aside.
+void BM_SamplingWithItsMap(benchmark::State& state) {
+    CExpression engine;
+    engine.SetExpression(kExpression);
+    const GridSettings s = CentredGrid({{-5, 5}, {-5, 5}}, {kSide, kSide}, false);
+    FigureColors colors;
+    colors.levelCount = 21;
+    QImage spare;
+    for (auto _ : state) {
+        MapOfSampledLines map(s, colors, std::move(spare));
+        SamplingControl control;
+        control.linesTogether = MapOfSampledLines::kLinesTogether;
+        control.onSampledLines = [&map](const GridResult& g, int first, int last) {
+            map.Paint(g, first, last);
+        };
+        GridResult grid = SampleGrid(engine, s, control);
+        FigureContent content = map.Content(grid, QString());
+        benchmark::DoNotOptimize(content.map.constBits());
+        spare = std::move(content.map);
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+BENCHMARK(BM_SamplingWithItsMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same with the grid before still held while the next is sampled, as the exploring view holds
 // the one on show: what the fresh storage of each new grid costs.
