@@ -189,6 +189,7 @@ QImage BlankMap(const GridSettings& s, QImage spare) {
     return CacheAlignedMap(s.xLines, s.yLines);
 }
 
+// The line loops' colours for levels over [zMin, zMax], each value held within `held` if given.
 LinePalette PaletteOf(const FigureColors& colors, double zMin, double zMax, const ColorSpan* held) {
     LinePalette palette{LevelPixelsOf(colors.levels), ToPixel(colors.holeColor), zMin, zMax,
                         colors.levelCount};
@@ -201,6 +202,7 @@ LinePalette PaletteOf(const FigureColors& colors, double zMin, double zMax, cons
     return palette;
 }
 
+// A level count the tables hold: otherwise every point's level comes from the one before.
 bool PaintsInBands(const FigureColors& colors) {
     return colors.levelCount >= 1 && colors.levelCount <= kMaxLevels;
 }
