@@ -31,21 +31,21 @@ const BlockLoops& ActiveBlockLoops() {
     return kBlockLoops;
 }
 
-FastStep StepFor(FastKind kind, int16_t code, Operands operands) {
+FastStep StepFor(FastKind kind, int16_t code, Operands operands, Branches branches) {
     switch (ActiveVectorKind()) {
         case VectorKind::Avx512:
-            return Avx512StepFor(kind, code, operands);
+            return Avx512StepFor(kind, code, operands, branches);
         case VectorKind::Avx2:
-            return Avx2StepFor(kind, code, operands);
+            return Avx2StepFor(kind, code, operands, branches);
         case VectorKind::Scalar:
         case VectorKind::Sse2:
             break;
     }
-    return StepsFor(kind, code, operands).frame;
+    return StepsFor(kind, code, operands, branches).frame;
 }
 
-PointStep PointStepFor(FastKind kind, int16_t code, Operands operands) {
-    return StepsFor(kind, code, operands).point;
+PointStep PointStepFor(FastKind kind, int16_t code, Operands operands, Branches branches) {
+    return StepsFor(kind, code, operands, branches).point;
 }
 
 void FastProgram::Clear() {
@@ -56,6 +56,7 @@ void FastProgram::Clear() {
 
 void FastProgram::RunFrame(FastFrame& frame) const {
     frame.depth = 0;
+    frame.oneValue = 0;
     for (const FastOp& op : ops_) op.run(op, frame);
 }
 
@@ -67,6 +68,23 @@ bool MarksPoints(const FastOp& op) {
     return op.kind == FastKind::Whole || op.kind == FastKind::EitherZero ||
            Row(op.code).guard != Guard::None;
 }
+
+// The variables a Choice reads: its condition's two, and each branch that is no constant.
+struct ChoiceVariables {
+    uint8_t at[4];
+    int count = 0;
+
+    explicit ChoiceVariables(const FastOp& op) : at{op.var3, op.var4, 0, 0}, count(2) {
+        const bool constantS =
+            op.branches == Branches::ConstantVariable || op.branches == Branches::ConstantConstant;
+        const bool constantT =
+            op.branches == Branches::VariableConstant || op.branches == Branches::ConstantConstant;
+        if (!constantS) at[count++] = op.var;
+        if (!constantT) at[count++] = op.var2;
+    }
+    const uint8_t* begin() const { return at; }
+    const uint8_t* end() const { return at + count; }
+};
 
 }  // namespace
 
@@ -95,8 +113,8 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
                 break;
             case FastKind::Choice:
                 levels.push_back(0);
-                same = sameVariable(op.var) && sameVariable(op.var2) && sameVariable(op.var3) &&
-                       sameVariable(op.var4);
+                same = true;
+                for (uint8_t v : ChoiceVariables(op)) same = same && sameVariable(v);
                 break;
             case FastKind::Whole:
             case FastKind::EitherZero:
@@ -151,27 +169,114 @@ bool FastProgram::MayMarkPoints() const {
     return std::any_of(ops_.begin(), ops_.end(), MarksPoints);
 }
 
+namespace {
+
+constexpr uint64_t LevelBit(int d) {
+    return uint64_t{1} << d;
+}
+// Levels 1 to top.
+constexpr uint64_t LevelsUpTo(int top) {
+    return (uint64_t{2} << top) - 2;
+}
+
+// The levels a step over every point reads from a stack of the given depth: its operands, and
+// for a guard the levels below them too, whose values decide whether its failure counts.
+uint64_t LevelsRead(const FastOp& op, int depth) {
+    if (Row(op.code).guard != Guard::None) return LevelsUpTo(depth);
+    switch (op.kind) {
+        case FastKind::PushVariable:
+        case FastKind::PushConstant:
+        case FastKind::Choice:
+            return 0;
+        case FastKind::Apply1:
+        case FastKind::Whole:
+        case FastKind::EitherZero:
+            return LevelBit(depth);
+        case FastKind::Apply3:
+            if (op.operands == Operands::VariableVariable) return LevelBit(depth);
+            return LevelsUpTo(depth) & ~LevelsUpTo(depth - 3);
+        case FastKind::Apply2:
+            break;
+    }
+    switch (op.operands) {
+        case Operands::StackTop:
+            return LevelsUpTo(depth) & ~LevelsUpTo(depth - 2);
+        case Operands::VariableVariable:
+        case Operands::VariableConstant:
+            return 0;
+        case Operands::TopVariable:
+        case Operands::TopConstant:
+        case Operands::ConstantTop:
+        case Operands::TopTop:
+        case Operands::TopProduct:
+            break;
+    }
+    return LevelBit(depth);
+}
+
+// The levels, among those given, that hold a finite value at their first point only.
+uint64_t FiniteOnes(const FastFrame& frame, uint64_t levels) {
+    uint64_t ones = 0;
+    for (; levels != 0; levels &= levels - 1) {
+        const int d = std::countr_zero(levels);
+        if (Finite(frame.Level(d)[0])) ones |= LevelBit(d);
+    }
+    return ones;
+}
+
+// Runs a step over every point of a frame whose levels in `pending` hold their values at their
+// first point only; spread(levels) writes those values over the levels' other points. A level
+// the step takes as one value is left so: a two-argument step's top becomes its constant, and a
+// three-argument step over levels reads its two upper levels as they are.
+template <typename Spread>
+void RunOverEveryPoint(const FastOp& op, FastFrame& frame, uint64_t pending, Spread spread) {
+    const int d = frame.depth;
+    const bool guarded = Row(op.code).guard != Guard::None;
+    if (op.runTopFixed != nullptr && FiniteOnes(frame, pending & LevelBit(d)) != 0) {
+        FastOp fixed = op;
+        fixed.operands = Operands::TopConstant;
+        fixed.k = frame.Level(d)[0];
+        fixed.run = op.runTopFixed;
+        frame.depth = d - 1;
+        spread(LevelsRead(fixed, d - 1));
+        fixed.run(fixed, frame);
+        return;
+    }
+    if (op.kind == FastKind::Apply3 && op.operands == Operands::StackTop && !guarded) {
+        const uint64_t ones = FiniteOnes(frame, pending & (LevelBit(d) | LevelBit(d - 1)));
+        spread(LevelsRead(op, d) & ~ones);
+        frame.oneValue = ones;
+        op.run(op, frame);
+        frame.oneValue = 0;
+        return;
+    }
+    spread(LevelsRead(op, d));
+    op.run(op, frame);
+}
+
+}  // namespace
+
 void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSteps,
                            const std::vector<FastSpan>& spans, SpanValues* values) const {
     frame.depth = 0;
+    frame.oneValue = 0;
     const int count = frame.count;
     // A value worked out once stays at the first point of its level until a step over every point
-    // may read it; a guard also looks at the levels below the ones it takes.
+    // reads it; a guard also looks at the levels below the ones it takes.
     uint64_t pending = 0;  // bit d: level d holds its value at the first point only
     const auto fill = ActiveBlockLoops().fill;
-    const auto spread = [&frame, &pending, count, fill](int toDepth) {
-        for (int d = 1; d <= toDepth && pending != 0; ++d) {
-            if ((pending >> d) & 1u) {
-                double* level = frame.Level(d);
-                fill(level + 1, count - 1, level[0]);
-            }
+    const auto spread = [&frame, &pending, count, fill](uint64_t levels) {
+        levels &= pending;
+        pending &= ~levels;
+        for (; levels != 0; levels &= levels - 1) {
+            double* level = frame.Level(std::countr_zero(levels));
+            fill(level + 1, count - 1, level[0]);
         }
-        pending = 0;
     };
     size_t nextSpan = 0;
     for (size_t k = 0; k < ops_.size(); ++k) {
         if (nextSpan < spans.size() && static_cast<size_t>(spans[nextSpan].first) == k) {
-            spread(frame.depth);  // a span's marks depend on the values below it
+            spread(LevelsUpTo(frame.depth));  // a span's marks depend on the values below it
             values->Place(static_cast<int>(nextSpan), frame);
             ++frame.depth;
             k = static_cast<size_t>(spans[nextSpan].last);
@@ -184,8 +289,8 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
             sameSteps[k] == kSame || (sameSteps[k] == kSameWhereGuardHolds &&
                                       GuardHoldsOn(Row(op.code).guard, top[0], top[0]));
         if (!once || count <= 1) {
-            spread(frame.depth);
-            op.run(op, frame);
+            RunOverEveryPoint(op, frame, pending, spread);
+            pending &= LevelsUpTo(frame.depth - 1);  // the step's level holds every point
             continue;
         }
         frame.count = 1;
@@ -193,13 +298,14 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
         op.run(op, frame);
         frame.oneForAll = false;
         frame.count = count;
-        pending |= uint64_t{1} << frame.depth;
+        pending = (pending & LevelsUpTo(frame.depth - 1)) | LevelBit(frame.depth);
     }
-    spread(frame.depth);
+    spread(LevelsUpTo(frame.depth));
 }
 
 void FastProgram::RunSpan(FastFrame& frame, FastSpan span) const {
     frame.depth = 0;
+    frame.oneValue = 0;
     for (int k = span.first; k <= span.last; ++k) {
         const FastOp& op = ops_[static_cast<size_t>(k)];
         op.run(op, frame);
@@ -210,10 +316,11 @@ namespace {
 
 // What the analysis of spans knows of one value on the stack: the first step of the part that
 // works it out, whether that part reads only the allowed variables, reads the needed one, and
-// calls a library function.
+// costs more than keeping its values: a library function, or a rounding to whole numbers (MOD,
+// \, the bitwise operators).
 struct SpanLevel {
     int first = 0;
-    bool allowed = true, needed = false, library = false;
+    bool allowed = true, needed = false, costly = false;
 
     void Read(uint8_t v, uint32_t variables, int neededVariable) {
         allowed = allowed && ((variables >> v) & 1u) != 0;
@@ -223,7 +330,7 @@ struct SpanLevel {
         first = std::min(first, other.first);
         allowed = allowed && other.allowed;
         needed = needed || other.needed;
-        library = library || other.library;
+        costly = costly || other.costly;
     }
 };
 
@@ -253,7 +360,7 @@ SpanLevel LevelAfter(const FastOp& op, int k, std::vector<SpanLevel>& levels, ui
             return pushed();
         case FastKind::Choice:
             top = pushed();
-            for (uint8_t v : {op.var, op.var2, op.var3, op.var4}) top.Read(v, variables, needed);
+            for (uint8_t v : ChoiceVariables(op)) top.Read(v, variables, needed);
             return top;
         case FastKind::Whole:
         case FastKind::EitherZero:
@@ -288,7 +395,8 @@ SpanLevel LevelAfter(const FastOp& op, int k, std::vector<SpanLevel>& levels, ui
             }
             break;
     }
-    top.library = top.library || Row(op.code).inArrays;
+    const OperatorRow& row = Row(op.code);
+    top.costly = top.costly || row.inArrays || row.form == DoubleForm::Integer;
     return top;
 }
 
@@ -300,7 +408,7 @@ std::vector<FastSpan> FastProgram::SpansReading(uint32_t variables, int needed) 
     for (size_t k = 0; k < ops_.size(); ++k) {
         const SpanLevel top = LevelAfter(ops_[k], static_cast<int>(k), levels, variables, needed);
         levels.push_back(top);
-        if (top.allowed && top.needed && top.library) {
+        if (top.allowed && top.needed && top.costly) {
             candidates.push_back({top.first, static_cast<int>(k)});
         }
     }

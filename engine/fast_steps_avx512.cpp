@@ -25,8 +25,8 @@ namespace {
 
 }  // namespace
 
-FastStep Avx512StepFor(FastKind kind, int16_t code, Operands operands) {
-    return StepsFor(kind, code, operands).frame;
+FastStep Avx512StepFor(FastKind kind, int16_t code, Operands operands, Branches branches) {
+    return StepsFor(kind, code, operands, branches).frame;
 }
 
 const BlockLoops& Avx512BlockLoops() {
