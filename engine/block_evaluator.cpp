@@ -192,7 +192,10 @@ bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* va
         for (int k = 0; k < count; ++k) marks |= s.domainError[k] | s.declined[k];
     }
     uint64_t exponents = s.loops->copyNotFiniteBits(result, count, values);
-    if (readsY) exponents |= s.loops->notFiniteBits(ys, count);
+    if (readsY) {
+        const bool kept = !s.spans.Spans().empty();
+        exponents |= kept ? s.spans.YsNotFiniteBits() : s.loops->notFiniteBits(ys, count);
+    }
     if (marks == 0 && (exponents & kNotFiniteBit) == 0) {
         std::fill_n(outcomes, count, BlockOutcome::Value);
         return true;

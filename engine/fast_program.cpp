@@ -214,44 +214,114 @@ uint64_t LevelsRead(const FastOp& op, int depth) {
     return LevelBit(depth);
 }
 
+// What RunFrame knows of the levels it has not yet written for every point: bit d of `pending`,
+// level d holds its value at its first point only (worked out once); bit d of `lazy`, level d
+// holds nothing yet, its values being those of frame.vars[source[d]] (a variable pushed, or a
+// part's values kept elsewhere). A step that reads such a level as it is takes it so; for
+// every other, Spread writes the level out first.
+struct LevelStates {
+    FastFrame& frame;
+    void (*fill)(double* out, int count, double value);
+    uint64_t pending = 0, lazy = 0;
+    uint8_t source[FastProgram::kLevels + 1] = {};
+
+    void Spread(uint64_t levels) {
+        const uint64_t ones = levels & pending, copies = levels & lazy;
+        pending &= ~ones;
+        lazy &= ~copies;
+        for (uint64_t l = ones; l != 0; l &= l - 1) {
+            double* level = frame.Level(std::countr_zero(l));
+            fill(level + 1, frame.count - 1, level[0]);
+        }
+        for (uint64_t l = copies; l != 0; l &= l - 1) {
+            const int d = std::countr_zero(l);
+            std::memcpy(frame.Level(d), frame.vars[source[d]],
+                        static_cast<size_t>(frame.count) * sizeof(double));
+        }
+    }
+    // Levels from the top down to d are gone or written by the step just run.
+    void Written(int d) {
+        pending &= LevelsUpTo(d - 1);
+        lazy &= LevelsUpTo(d - 1);
+    }
+    void Lazy(int d, uint8_t variable) {
+        Written(d);
+        lazy |= LevelBit(d);
+        source[d] = variable;
+    }
+    bool FiniteOne(int d) const { return ((pending >> d) & 1u) != 0 && Finite(frame.Level(d)[0]); }
+    bool IsLazy(int d) const { return ((lazy >> d) & 1u) != 0; }
+};
+
 // The levels, among those given, that hold a finite value at their first point only.
-uint64_t FiniteOnes(const FastFrame& frame, uint64_t levels) {
+uint64_t FiniteOnes(const LevelStates& states, uint64_t levels) {
     uint64_t ones = 0;
     for (; levels != 0; levels &= levels - 1) {
         const int d = std::countr_zero(levels);
-        if (Finite(frame.Level(d)[0])) ones |= LevelBit(d);
+        if (states.FiniteOne(d)) ones |= LevelBit(d);
     }
     return ones;
 }
 
-// Runs a step over every point of a frame whose levels in `pending` hold their values at their
-// first point only; spread(levels) writes those values over the levels' other points. A level
-// the step takes as one value is left so: a two-argument step's top becomes its constant, and a
-// three-argument step over levels reads its two upper levels as they are.
-template <typename Spread>
-void RunOverEveryPoint(const FastOp& op, FastFrame& frame, uint64_t pending, Spread spread) {
+// A StackTop step f(s, t) run in another form on operands where they are: t one value as the
+// constant k, s or t as a variable's values.
+bool RunStackTopInPlace(const FastOp& op, LevelStates& states) {
+    FastFrame& frame = states.frame;
+    const int d = frame.depth;
+    FastOp in = op;
+    if (states.FiniteOne(d) && states.IsLazy(d - 1) && op.runVariableFixed != nullptr) {
+        in.operands = Operands::VariableConstant;
+        in.k = frame.Level(d)[0];
+        in.var = states.source[d - 1];
+        in.run = op.runVariableFixed;
+        frame.depth = d - 2;
+    } else if (states.FiniteOne(d) && op.runTopFixed != nullptr) {
+        in.operands = Operands::TopConstant;
+        in.k = frame.Level(d)[0];
+        in.run = op.runTopFixed;
+        frame.depth = d - 1;
+    } else if (states.IsLazy(d) && op.runTopVariable != nullptr) {
+        in.operands = Operands::TopVariable;
+        in.var = states.source[d];
+        in.run = op.runTopVariable;
+        frame.depth = d - 1;
+    } else {
+        return false;
+    }
+    states.Spread(LevelsRead(in, frame.depth));
+    in.run(in, frame);
+    return true;
+}
+
+// Runs a step over every point; the levels it reads are written out first, but for those it takes
+// where they are: a two-argument step's operands (RunStackTopInPlace), a three-argument step's
+// two upper levels holding one value each, and a variable's push, which is left lazy.
+void RunOverEveryPoint(const FastOp& op, LevelStates& states) {
+    FastFrame& frame = states.frame;
     const int d = frame.depth;
     const bool guarded = Row(op.code).guard != Guard::None;
-    if (op.runTopFixed != nullptr && FiniteOnes(frame, pending & LevelBit(d)) != 0) {
-        FastOp fixed = op;
-        fixed.operands = Operands::TopConstant;
-        fixed.k = frame.Level(d)[0];
-        fixed.run = op.runTopFixed;
-        frame.depth = d - 1;
-        spread(LevelsRead(fixed, d - 1));
-        fixed.run(fixed, frame);
+    if (op.kind == FastKind::PushVariable) {
+        frame.depth = d + 1;
+        states.Lazy(d + 1, op.var);
+        return;
+    }
+    if (op.kind == FastKind::Apply2 && op.operands == Operands::StackTop &&
+        RunStackTopInPlace(op, states)) {
+        states.Written(frame.depth);
         return;
     }
     if (op.kind == FastKind::Apply3 && op.operands == Operands::StackTop && !guarded) {
-        const uint64_t ones = FiniteOnes(frame, pending & (LevelBit(d) | LevelBit(d - 1)));
-        spread(LevelsRead(op, d) & ~ones);
+        const uint64_t ones = FiniteOnes(states, LevelBit(d) | LevelBit(d - 1));
+        states.Spread(LevelsRead(op, d) & ~ones);
         frame.oneValue = ones;
         op.run(op, frame);
         frame.oneValue = 0;
+        states.Written(frame.depth);
         return;
     }
-    spread(LevelsRead(op, d));
+    states.Spread(LevelsRead(op, d));
     op.run(op, frame);
+    states.Written(frame.depth);
 }
 
 }  // namespace
@@ -261,24 +331,22 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
     frame.depth = 0;
     frame.oneValue = 0;
     const int count = frame.count;
-    // A value worked out once stays at the first point of its level until a step over every point
-    // reads it; a guard also looks at the levels below the ones it takes.
-    uint64_t pending = 0;  // bit d: level d holds its value at the first point only
-    const auto fill = ActiveBlockLoops().fill;
-    const auto spread = [&frame, &pending, count, fill](uint64_t levels) {
-        levels &= pending;
-        pending &= ~levels;
-        for (; levels != 0; levels &= levels - 1) {
-            double* level = frame.Level(std::countr_zero(levels));
-            fill(level + 1, count - 1, level[0]);
-        }
-    };
+    LevelStates states{frame, ActiveBlockLoops().fill};
     size_t nextSpan = 0;
     for (size_t k = 0; k < ops_.size(); ++k) {
         if (nextSpan < spans.size() && static_cast<size_t>(spans[nextSpan].first) == k) {
-            spread(LevelsUpTo(frame.depth));  // a span's marks depend on the values below it
-            values->Place(static_cast<int>(nextSpan), frame);
+            states.Spread(LevelsUpTo(frame.depth));  // a span's marks depend on the values below
+            const double* kept = values->Place(static_cast<int>(nextSpan), frame);
             ++frame.depth;
+            // Kept values are read where they are, through a variable slot the program leaves
+            // free.
+            const size_t slot = variables_.size() + nextSpan;
+            if (kept != nullptr && slot < kMaxVariables) {
+                frame.vars[slot] = kept;
+                states.Lazy(frame.depth, static_cast<uint8_t>(slot));
+            } else {
+                states.Written(frame.depth);
+            }
             k = static_cast<size_t>(spans[nextSpan].last);
             ++nextSpan;
             continue;
@@ -289,8 +357,7 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
             sameSteps[k] == kSame || (sameSteps[k] == kSameWhereGuardHolds &&
                                       GuardHoldsOn(Row(op.code).guard, top[0], top[0]));
         if (!once || count <= 1) {
-            RunOverEveryPoint(op, frame, pending, spread);
-            pending &= LevelsUpTo(frame.depth - 1);  // the step's level holds every point
+            RunOverEveryPoint(op, states);
             continue;
         }
         frame.count = 1;
@@ -298,9 +365,10 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
         op.run(op, frame);
         frame.oneForAll = false;
         frame.count = count;
-        pending = (pending & LevelsUpTo(frame.depth - 1)) | LevelBit(frame.depth);
+        states.Written(frame.depth);
+        states.pending |= LevelBit(frame.depth);
     }
-    spread(LevelsUpTo(frame.depth));
+    states.Spread(LevelsUpTo(frame.depth));
 }
 
 void FastProgram::RunSpan(FastFrame& frame, FastSpan span) const {
@@ -317,7 +385,7 @@ namespace {
 // What the analysis of spans knows of one value on the stack: the first step of the part that
 // works it out, whether that part reads only the allowed variables, reads the needed one, and
 // costs more than keeping its values: a library function, or a rounding to whole numbers (MOD,
-// \, the bitwise operators).
+// \, the bitwise operators). A cheaper step costs about what the look-up of kept values does.
 struct SpanLevel {
     int first = 0;
     bool allowed = true, needed = false, costly = false;

@@ -67,9 +67,12 @@ struct FastOp {
     double k2 = 0;  // a Choice's second constant branch
     FastStep run = nullptr;
     PointStep runPoint = nullptr;
-    // f(s, t) with t one finite value for every point: the TopConstant form's step, which RunFrame
-    // takes with k = t where the top level holds a value worked out once. Null but for StackTop.
+    // A StackTop step's forms for operands RunFrame finds on the stack: f(s, k) with t one finite
+    // value for every point (k = t), f(v, k) with s as yet only a variable's (or kept) values,
+    // and f(s, v) with t so. Null but for StackTop.
     FastStep runTopFixed = nullptr;
+    FastStep runVariableFixed = nullptr;
+    FastStep runTopVariable = nullptr;
 };
 
 // The machine state of one run over count points: value level d (1 = bottom) of point i is
@@ -104,11 +107,12 @@ struct FastSpan {
     int first = 0, last = 0;
 };
 
-// Where RunFrame takes the values of spans from: Place puts span's value on the level above
-// frame.depth and adds its marks to the frame's.
+// Where RunFrame takes the values of spans from: Place adds span's marks to the frame's and gives
+// its values where they are kept, when every one is finite; otherwise it puts them on the level
+// above frame.depth and gives null.
 class SpanValues {
   public:
-    virtual void Place(int span, FastFrame& frame) = 0;
+    virtual const double* Place(int span, FastFrame& frame) = 0;
 
   protected:
     ~SpanValues() = default;
@@ -154,9 +158,9 @@ class FastProgram {
     void RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSteps,
                   const std::vector<FastSpan>& spans = {}, SpanValues* values = nullptr) const;
     // The largest parts of the program that read no variable outside `variables` (bit k for
-    // variable k), read `needed`, and call a library function or round to whole numbers: worth
-    // keeping, since their values are the same wherever those variables hold the same values. In
-    // the order of their steps.
+    // variable k), read `needed`, and call a library function or round to whole numbers:
+    // worth keeping, since their values are the same wherever those variables hold the same
+    // values. In the order of their steps.
     std::vector<FastSpan> SpansReading(uint32_t variables, int needed) const;
     // The steps of span over frame, from an empty stack: its value ends on level 1.
     void RunSpan(FastFrame& frame, FastSpan span) const;

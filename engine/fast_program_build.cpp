@@ -383,7 +383,11 @@ std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
         op.run = StepFor(op.kind, op.code, op.operands, op.branches);
         op.runPoint = PointStepFor(op.kind, op.code, op.operands, op.branches);
         const bool stackTop = op.kind == FastKind::Apply2 && op.operands == Operands::StackTop;
-        op.runTopFixed = stackTop ? StepFor(op.kind, op.code, Operands::TopConstant) : nullptr;
+        if (stackTop) {
+            op.runTopFixed = StepFor(op.kind, op.code, Operands::TopConstant);
+            op.runVariableFixed = StepFor(op.kind, op.code, Operands::VariableConstant);
+            op.runTopVariable = StepFor(op.kind, op.code, Operands::TopVariable);
+        }
         fused.push_back(op);
     }
     return fused;
