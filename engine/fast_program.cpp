@@ -31,21 +31,22 @@ const BlockLoops& ActiveBlockLoops() {
     return kBlockLoops;
 }
 
-FastStep StepFor(FastKind kind, int16_t code, Operands operands, Branches branches) {
+FastStep StepFor(FastKind kind, int16_t code, Operands operands, Branches branches, int16_t inner) {
     switch (ActiveVectorKind()) {
         case VectorKind::Avx512:
-            return Avx512StepFor(kind, code, operands, branches);
+            return Avx512StepFor(kind, code, operands, branches, inner);
         case VectorKind::Avx2:
-            return Avx2StepFor(kind, code, operands, branches);
+            return Avx2StepFor(kind, code, operands, branches, inner);
         case VectorKind::Scalar:
         case VectorKind::Sse2:
             break;
     }
-    return StepsFor(kind, code, operands, branches).frame;
+    return StepsFor(kind, code, operands, branches, inner).frame;
 }
 
-PointStep PointStepFor(FastKind kind, int16_t code, Operands operands, Branches branches) {
-    return StepsFor(kind, code, operands, branches).point;
+PointStep PointStepFor(FastKind kind, int16_t code, Operands operands, Branches branches,
+                       int16_t inner) {
+    return StepsFor(kind, code, operands, branches, inner).point;
 }
 
 void FastProgram::Clear() {
@@ -153,7 +154,11 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
                         same = sameVariable(op.var);
                         break;
                     case Operands::TopProduct:
+                    case Operands::TopOfVariables:
                         same = levels.back() != 0 && sameVariable(op.var) && sameVariable(op.var2);
+                        break;
+                    case Operands::TopOfVariableConstant:
+                        same = levels.back() != 0 && sameVariable(op.var);
                         break;
                 }
                 break;
@@ -209,6 +214,8 @@ uint64_t LevelsRead(const FastOp& op, int depth) {
         case Operands::ConstantTop:
         case Operands::TopTop:
         case Operands::TopProduct:
+        case Operands::TopOfVariables:
+        case Operands::TopOfVariableConstant:
             break;
     }
     return LevelBit(depth);
@@ -455,10 +462,13 @@ SpanLevel LevelAfter(const FastOp& op, int k, std::vector<SpanLevel>& levels, ui
             }
             if (op.operands == Operands::StackTop) top.Join(pop());
             if (op.operands == Operands::TopVariable || op.operands == Operands::VariableVariable ||
-                op.operands == Operands::VariableConstant || op.operands == Operands::TopProduct) {
+                op.operands == Operands::VariableConstant || op.operands == Operands::TopProduct ||
+                op.operands == Operands::TopOfVariables ||
+                op.operands == Operands::TopOfVariableConstant) {
                 top.Read(op.var, variables, needed);
             }
-            if (op.operands == Operands::VariableVariable || op.operands == Operands::TopProduct) {
+            if (op.operands == Operands::VariableVariable || op.operands == Operands::TopProduct ||
+                op.operands == Operands::TopOfVariables) {
                 top.Read(op.var2, variables, needed);
             }
             break;

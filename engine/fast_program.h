@@ -53,8 +53,12 @@ enum class Operands : uint8_t {
     TopTop,            // t := f(t, t)
     TopProduct,        // t := f(t, v * v2): a product of two variables and the step that takes it
     VariableConstant,  // push f(v, k)
+    // For a few rows f and g only (TopOf in the steps): t := f(t, g(v, v2)) and t := f(t, g(v, k)),
+    // g the row `inner`, as t + MIN(y, 1) takes its second operand.
+    TopOfVariables,
+    TopOfVariableConstant,
 };
-inline constexpr int kOperandForms = 8;
+inline constexpr int kOperandForms = 8;  // the forms every row has
 
 struct FastOp {
     FastKind kind = FastKind::Apply1;
@@ -63,6 +67,7 @@ struct FastOp {
     uint8_t var = 0, var2 = 0;   // indexes into the variables read
     uint8_t var3 = 0, var4 = 0;  // a Choice's condition
     Branches branches = Branches::VariableVariable;
+    int16_t inner = 0;  // g of the TopOf forms
     double k = 0;
     double k2 = 0;  // a Choice's second constant branch
     FastStep run = nullptr;
@@ -188,6 +193,6 @@ struct PointFrame {
 
 // The step functions of an operator row in a given form; null when the row has no double kernel.
 FastStep StepFor(FastKind kind, int16_t code, Operands operands,
-                 Branches branches = Branches::VariableVariable);
+                 Branches branches = Branches::VariableVariable, int16_t inner = 0);
 PointStep PointStepFor(FastKind kind, int16_t code, Operands operands,
-                       Branches branches = Branches::VariableVariable);
+                       Branches branches = Branches::VariableVariable, int16_t inner = 0);

@@ -380,8 +380,27 @@ std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
             op.operands = Operands::TopProduct;
             fused.pop_back();
         }
-        op.run = StepFor(op.kind, op.code, op.operands, op.branches);
-        op.runPoint = PointStepFor(op.kind, op.code, op.operands, op.branches);
+        // t + MIN(y, 1) and the like: the second operand worked out where it is taken.
+        last = fused.empty() ? nullptr : &fused.back();
+        if (last != nullptr && last->kind == FastKind::Apply2 &&
+            (last->operands == Operands::VariableVariable ||
+             last->operands == Operands::VariableConstant) &&
+            op.kind == FastKind::Apply2 && op.operands == Operands::StackTop) {
+            const Operands form = last->operands == Operands::VariableVariable
+                                      ? Operands::TopOfVariables
+                                      : Operands::TopOfVariableConstant;
+            if (StepFor(op.kind, op.code, form, Branches::VariableVariable, last->code) !=
+                nullptr) {
+                op.operands = form;
+                op.inner = last->code;
+                op.var = last->var;
+                op.var2 = last->var2;
+                op.k = last->k;
+                fused.pop_back();
+            }
+        }
+        op.run = StepFor(op.kind, op.code, op.operands, op.branches, op.inner);
+        op.runPoint = PointStepFor(op.kind, op.code, op.operands, op.branches, op.inner);
         const bool stackTop = op.kind == FastKind::Apply2 && op.operands == Operands::StackTop;
         if (stackTop) {
             op.runTopFixed = StepFor(op.kind, op.code, Operands::TopConstant);

@@ -315,6 +315,34 @@ void Apply2Step(const FastOp& op, FastFrame& f) {
     }
 }
 
+// t := f(t, g(v, v2)) or f(t, g(v, k)), g the row inner: what the step of g and the StackTop step
+// of f after it give, in one pass. The second operand is tested as a product's is: g may
+// overflow.
+template <int code, int inner, bool constantSecond>
+void TopOfStep(const FastOp& op, FastFrame& f) {
+    double* t = f.Level(f.depth);
+    const double* v = f.vars[op.var];
+    if constexpr (constantSecond) {
+        const double k = op.k;
+        RunBinary<code, Operands::TopProduct>(
+            f, t, At(t), [v, k](int i) { return Value2<inner, false, false>(v[i], k); },
+            f.depth - 1);
+    } else {
+        const double* v2 = f.vars[op.var2];
+        RunBinary<code, Operands::TopProduct>(
+            f, t, At(t), [v, v2](int i) { return Value2<inner, false, false>(v[i], v2[i]); },
+            f.depth - 1);
+    }
+}
+
+template <int code, int inner, bool constantSecond>
+double TopOfPoint(const FastOp& op, double t, PointFrame& f) {
+    const double v = f.vars[op.var];
+    const double b = Value2<inner, false, false>(v, constantSecond ? op.k : f.vars[op.var2]);
+    f.sure &= GuardHolds<code>(t, b);
+    return Value2<code, true, true>(t, b);
+}
+
 template <int code>
 void Apply1Step(const FastOp&, FastFrame& f) {
     double* t = f.Level(f.depth);
@@ -613,6 +641,52 @@ constexpr Steps Apply2For() {
     }
 }
 
+// The rows of the TopOf forms: f, and g, the row of its second operand.
+constexpr std::array<int, 6> kTopOfOuter = {op::Add,    op::Subtract, op::Multiply,
+                                            op::Divide, op::Min,      op::Max};
+constexpr std::array<int, 5> kTopOfInner = {op::Add, op::Subtract, op::Multiply, op::Min, op::Max};
+
+template <size_t outer, size_t inner, bool constantSecond>
+constexpr Steps TopOfFor() {
+    constexpr int f = kTopOfOuter[outer], g = kTopOfInner[inner];
+    if constexpr (HasKernel<f, Shape::Two>() && HasKernel<g, Shape::Two>() &&
+                  Row(g).guard == Guard::None && !Row(g).inArrays && !Row(f).inArrays) {
+        return {&TopOfStep<f, g, constantSecond>, &TopOfPoint<f, g, constantSecond>};
+    } else {
+        return {};
+    }
+}
+
+template <size_t outer, size_t... inner>
+constexpr std::array<std::array<Steps, 2>, kTopOfInner.size()> TopOfRow(
+    std::index_sequence<inner...>) {
+    return {
+        std::array<Steps, 2>{TopOfFor<outer, inner, false>(), TopOfFor<outer, inner, true>()}...};
+}
+
+template <size_t... outer>
+constexpr auto MakeTopOfTable(std::index_sequence<outer...>) {
+    return std::array<std::array<std::array<Steps, 2>, kTopOfInner.size()>, kTopOfOuter.size()>{
+        TopOfRow<outer>(std::make_index_sequence<kTopOfInner.size()>())...};
+}
+
+constexpr auto kTopOfSteps = MakeTopOfTable(std::make_index_sequence<kTopOfOuter.size()>());
+
+template <size_t n>
+constexpr int IndexIn(const std::array<int, n>& codes, int code) {
+    for (size_t i = 0; i < n; ++i) {
+        if (codes[i] == code) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Steps TopOfSteps(int16_t code, int16_t inner, Operands operands) {
+    const int f = IndexIn(kTopOfOuter, code), g = IndexIn(kTopOfInner, inner);
+    if (f < 0 || g < 0) return {};
+    const size_t form = operands == Operands::TopOfVariableConstant ? 1 : 0;
+    return kTopOfSteps[static_cast<size_t>(f)][static_cast<size_t>(g)][form];
+}
+
 template <int code, size_t... forms>
 constexpr std::array<Steps, kOperandForms> Apply2Forms(std::index_sequence<forms...>) {
     return {Apply2For<code, forms>()...};
@@ -645,7 +719,7 @@ constexpr auto kApply2Steps = MakeApply2Table(std::make_index_sequence<op::kCoun
 constexpr auto kApply3Steps = MakeApply3Table(std::make_index_sequence<op::kCount>());
 constexpr auto kChoiceSteps = MakeChoiceTable(std::make_index_sequence<op::kCount>());
 
-Steps StepsFor(FastKind kind, int16_t code, Operands operands, Branches branches) {
+Steps StepsFor(FastKind kind, int16_t code, Operands operands, Branches branches, int16_t inner) {
     switch (kind) {
         case FastKind::PushVariable:
             return {&PushVariableStep, &PushVariablePoint};
@@ -672,6 +746,9 @@ Steps StepsFor(FastKind kind, int16_t code, Operands operands, Branches branches
             break;
     }
     if (code < 0 || code >= op::kCount) return {};
+    if (operands == Operands::TopOfVariables || operands == Operands::TopOfVariableConstant) {
+        return TopOfSteps(code, inner, operands);
+    }
     return kApply2Steps[static_cast<size_t>(code)][static_cast<size_t>(operands)];
 }
 

@@ -450,9 +450,21 @@ TEST(BlockEvaluator, OperandsReadWhereTheyAreGiveWhatValueGives) {
         {-2147483648.5, 2147483647.5, 2147483648.0, -2147483649.0, 3e9, 1e300, -1e300},
         {kNaN, kInfinity, -kInfinity, 4, -4}};
     const std::vector<double> xs = {-9.0, -9.5, 0.0, -0.0, 1.0, 2.5, -2147483657.0, 1e300, 2.5};
+    // A step's second operand worked out in its pass: t + MIN(y, 1), t / (x - y).
+    std::vector<std::string> all(std::begin(texts), std::end(texts));
+    const auto call = [](const std::string& row, const std::string& a, const std::string& b) {
+        if (row == "MIN" || row == "MAX") return row + "(" + a + ", " + b + ")";
+        return "(" + a + ") " + row + " (" + b + ")";
+    };
+    for (const char* f : {"+", "-", "*", "/", "MIN", "MAX"}) {
+        for (const char* g : {"+", "-", "*", "MIN", "MAX"}) {
+            all.push_back(call(f, "SIN(x) * y", call(g, "y", "1.5")));
+            all.push_back(call(f, "y - x", call(g, "x", "y")));
+        }
+    }
     for (const VectorKind kind : AvailableVectorKinds()) {
         const ForcedVectorKind forced(kind);
-        for (const char* text : texts) {
+        for (const std::string& text : all) {
             Tally tally;
             for (const bool raise : {true, false}) CheckLines(text, raise, xs, blocks, tally);
             EXPECT_GT(tally.values, 0) << text << " in " << VectorKindName(kind);
