@@ -140,6 +140,7 @@ CBlockEvaluator::CBlockEvaluator(CExpression& engine, std::string_view xName,
     uint32_t sameVariables = (1u << read.size()) - 1;
     if (s.yIndex != State::kNone) sameVariables &= ~(1u << s.yIndex);
     s.sameSteps = program.SameAtEveryPoint(sameVariables);
+    s.frame.sameVariables = sameVariables;
     if (s.yIndex != State::kNone) {
         uint32_t withoutX = (1u << read.size()) - 1;
         if (s.xIndex != State::kNone) withoutX &= ~(1u << s.xIndex);

@@ -300,6 +300,35 @@ bool RunStackTopInPlace(const FastOp& op, LevelStates& states) {
     return true;
 }
 
+// Rows whose operands may change places with the same bits: f(k, v) is f(v, k).
+bool Commutes(int16_t code) {
+    return code == op::Add || code == op::Multiply || code == op::And || code == op::Or ||
+           code == op::Xor;
+}
+
+// f(v, v2) with v2, or for a row that commutes v, one value for every point: f(v, k) with that
+// value as k, which a step works out for the whole loop once (the rounding of a bitwise
+// operand, a divisor's reciprocal).
+bool RunVariablesWithOneFixed(const FastOp& op, LevelStates& states) {
+    FastFrame& frame = states.frame;
+    const auto same = [&frame](uint8_t v) { return ((frame.sameVariables >> v) & 1u) != 0; };
+    if (op.runVariableFixed == nullptr) return false;
+    FastOp in = op;
+    in.operands = Operands::VariableConstant;
+    in.run = op.runVariableFixed;
+    if (same(op.var2)) {
+        in.k = frame.vars[op.var2][0];
+    } else if (same(op.var) && Commutes(op.code)) {
+        in.var = op.var2;
+        in.k = frame.vars[op.var][0];
+    } else {
+        return false;
+    }
+    states.Spread(LevelsRead(in, frame.depth));
+    in.run(in, frame);
+    return true;
+}
+
 // Runs a step over every point; the levels it reads are written out first, but for those it takes
 // where they are: a two-argument step's operands (RunStackTopInPlace), a three-argument step's
 // two upper levels holding one value each, and a variable's push, which is left lazy.
@@ -314,6 +343,11 @@ void RunOverEveryPoint(const FastOp& op, LevelStates& states) {
     }
     if (op.kind == FastKind::Apply2 && op.operands == Operands::StackTop &&
         RunStackTopInPlace(op, states)) {
+        states.Written(frame.depth);
+        return;
+    }
+    if (op.kind == FastKind::Apply2 && op.operands == Operands::VariableVariable &&
+        RunVariablesWithOneFixed(op, states)) {
         states.Written(frame.depth);
         return;
     }

@@ -74,7 +74,8 @@ struct FastOp {
     PointStep runPoint = nullptr;
     // A StackTop step's forms for operands RunFrame finds on the stack: f(s, k) with t one finite
     // value for every point (k = t), f(v, k) with s as yet only a variable's (or kept) values,
-    // and f(s, v) with t so. Null but for StackTop.
+    // and f(s, v) with t so. Null but for StackTop; a VariableVariable step has the second, for
+    // a variable that holds one value for every point.
     FastStep runTopFixed = nullptr;
     FastStep runVariableFixed = nullptr;
     FastStep runTopVariable = nullptr;
@@ -100,6 +101,9 @@ struct FastFrame {
     // leaves a value worked out once so for a step that takes its levels so (a three-argument
     // step over levels); for every other step it is 0.
     uint64_t oneValue = 0;
+    // Bit k: variable k holds one value for every point (set by the caller of RunFrame with
+    // sameSteps), which a step of two variables may take as its constant.
+    uint32_t sameVariables = 0;
     // False while no point has been marked yet, as a run over cleared marks starts: a chunk then
     // needs no look at its marks. A step that marks a point sets it.
     bool anyMarked = true;

@@ -407,6 +407,9 @@ std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
             op.runVariableFixed = StepFor(op.kind, op.code, Operands::VariableConstant);
             op.runTopVariable = StepFor(op.kind, op.code, Operands::TopVariable);
         }
+        if (op.kind == FastKind::Apply2 && op.operands == Operands::VariableVariable) {
+            op.runVariableFixed = StepFor(op.kind, op.code, Operands::VariableConstant);
+        }
         fused.push_back(op);
     }
     return fused;

@@ -443,7 +443,18 @@ TEST(BlockEvaluator, OperandsReadWhereTheyAreGiveWhatValueGives) {
                                  "IIF(x <= y, -0.0, y) * 1",
                                  "IIF(y = x, 0, x) + 0.5",
                                  "IIF(x < y, 65536 * 32768, y) MOD 5",
-                                 "IIF(x > y, x, 0) * 0.5 + MIN(y, 1)"};
+                                 "IIF(x > y, x, 0) * 0.5 + MIN(y, 1)",
+                                 "x AND y",
+                                 "y OR x",
+                                 "x XOR y",
+                                 "y \\ x",
+                                 "x \\ y",
+                                 "y MOD x",
+                                 "y / x",
+                                 "x - y",
+                                 "x * y + y * x",
+                                 "MIN(y, x) - MAX(x, y)",
+                                 "(y < x) + (x <= y)"};
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     std::vector<std::vector<double>> blocks = {
         {-0.0, 0.0, 0.5, -0.5, 1.5, 2.5, -3.5, 1, 2, 7, -9, 9.5},
