@@ -329,6 +329,38 @@ bool RunVariablesWithOneFixed(const FastOp& op, LevelStates& states) {
     return true;
 }
 
+// IIF(x > y, x, 0) * 0.5 on a line of x: a choice between two values that are each one for every
+// point, and a step with a constant after it, which has no guard. The step's values for the two
+// branches are worked out once, and the choice between them is the steps' result: the same
+// number at each point, a failed one (an overflow) too. False where that does not hold.
+bool RunChoiceOfStepped(const FastOp& choice, const FastOp& next, LevelStates& states) {
+    FastFrame& frame = states.frame;
+    if (choice.runBranchesFixed == nullptr || next.kind != FastKind::Apply2 ||
+        next.operands != Operands::TopConstant || Row(next.code).guard != Guard::None) {
+        return false;
+    }
+    const auto same = [&frame](uint8_t v) { return ((frame.sameVariables >> v) & 1u) != 0; };
+    const bool constantS = choice.branches == Branches::ConstantVariable ||
+                           choice.branches == Branches::ConstantConstant;
+    const bool constantT = choice.branches == Branches::VariableConstant ||
+                           choice.branches == Branches::ConstantConstant;
+    if ((!constantS && !same(choice.var)) || (!constantT && !same(choice.var2))) return false;
+    const double s = constantS ? choice.k : frame.vars[choice.var][0];
+    const double t = constantT ? choice.k2 : frame.vars[choice.var2][0];
+    PointFrame point;
+    const double steppedS = next.runPoint(next, s, point);
+    const double steppedT = next.runPoint(next, t, point);
+    if (!point.sure) return false;
+    FastOp in = choice;
+    in.branches = Branches::ConstantConstant;
+    in.k = steppedS;
+    in.k2 = steppedT;
+    in.run = choice.runBranchesFixed;
+    in.run(in, frame);
+    states.Written(frame.depth);
+    return true;
+}
+
 // Runs a step over every point; the levels it reads are written out first, but for those it takes
 // where they are: a two-argument step's operands (RunStackTopInPlace), a three-argument step's
 // two upper levels holding one value each, and a variable's push, which is left lazy.
@@ -397,6 +429,11 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
         const bool once =
             sameSteps[k] == kSame || (sameSteps[k] == kSameWhereGuardHolds &&
                                       GuardHoldsOn(Row(op.code).guard, top[0], top[0]));
+        if (!once && count > 1 && op.kind == FastKind::Choice && k + 1 < ops_.size() &&
+            RunChoiceOfStepped(op, ops_[k + 1], states)) {
+            ++k;
+            continue;
+        }
         if (!once || count <= 1) {
             RunOverEveryPoint(op, states);
             continue;

@@ -79,6 +79,8 @@ struct FastOp {
     FastStep runTopFixed = nullptr;
     FastStep runVariableFixed = nullptr;
     FastStep runTopVariable = nullptr;
+    // A Choice's step with both branches constants, for branches that hold one value each.
+    FastStep runBranchesFixed = nullptr;
 };
 
 // The machine state of one run over count points: value level d (1 = bottom) of point i is

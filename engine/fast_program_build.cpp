@@ -410,6 +410,10 @@ std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
         if (op.kind == FastKind::Apply2 && op.operands == Operands::VariableVariable) {
             op.runVariableFixed = StepFor(op.kind, op.code, Operands::VariableConstant);
         }
+        if (op.kind == FastKind::Choice) {
+            op.runBranchesFixed =
+                StepFor(op.kind, op.code, op.operands, Branches::ConstantConstant);
+        }
         fused.push_back(op);
     }
     return fused;

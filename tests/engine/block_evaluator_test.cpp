@@ -454,7 +454,13 @@ TEST(BlockEvaluator, OperandsReadWhereTheyAreGiveWhatValueGives) {
                                  "x - y",
                                  "x * y + y * x",
                                  "MIN(y, x) - MAX(x, y)",
-                                 "(y < x) + (x <= y)"};
+                                 "(y < x) + (x <= y)",
+                                 "IIF(x <= y, x, -1) - 2.5",
+                                 "IIF(y > x, 2, x) * (65536 * 65536 * 65536)",
+                                 "IIF(x = y, x, 0) * -1",
+                                 "IIF(x < y, x, y) + 1",
+                                 "IIF(x > y, 3, x) / 2",
+                                 "IIF(x > y, 3, x) ^ 0.5"};
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     std::vector<std::vector<double>> blocks = {
         {-0.0, 0.0, 0.5, -0.5, 1.5, 2.5, -3.5, 1, 2, 7, -9, 9.5},
