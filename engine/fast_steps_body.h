@@ -446,25 +446,23 @@ constexpr bool SecondBranchConstant(Branches branches) {
     return branches == Branches::VariableConstant || branches == Branches::ConstantConstant;
 }
 
+// A branch's values: the constant k, or variable v's.
+template <bool constant>
+auto BranchOf(double k, const double* const* vars, uint8_t v) {
+    if constexpr (constant) {
+        return Fixed(k);
+    } else {
+        return At(vars[v]);
+    }
+}
+
 template <int condition, Branches branches>
 void ChoiceStep(const FastOp& op, FastFrame& f) {
     double* out = f.Level(++f.depth);
     const double* a = f.vars[op.var3];
     const double* b = f.vars[op.var4];
-    const auto s = [&op, &f]() {
-        if constexpr (FirstBranchConstant(branches)) {
-            return Fixed(op.k);
-        } else {
-            return At(f.vars[op.var]);
-        }
-    }();
-    const auto t = [&op, &f]() {
-        if constexpr (SecondBranchConstant(branches)) {
-            return Fixed(op.k2);
-        } else {
-            return At(f.vars[op.var2]);
-        }
-    }();
+    const auto s = BranchOf<FirstBranchConstant(branches)>(op.k, f.vars, op.var);
+    const auto t = BranchOf<SecondBranchConstant(branches)>(op.k2, f.vars, op.var2);
     for (int i = 0; i < f.count; ++i) out[i] = ChoiceOf<condition>(a[i], b[i], s(i), t(i));
 }
 
