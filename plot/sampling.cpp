@@ -33,16 +33,26 @@ constexpr int kBlocksWhileAThreadStarts = 2;
 // after it.
 class SharedRun {
   public:
-    SharedRun(GridResult& grid, const SamplingControl& control, int threads, TaskBatch& batch)
+    // What each thread copies for a sampler of its own: base, ys and whether the first point is
+    // a hole unevaluated.
+    struct SamplerSource {
+        const CExpression& base;
+        const double* ys;
+        bool firstPointIsHole;
+    };
+
+    SharedRun(GridResult& grid, const SamplingControl& control, int threads, TaskBatch& batch,
+              const SamplerSource& source)
         : grid_(grid),
           control_(control),
           batch_(batch),
+          source_(source),
           blockLines_(std::max(1, grid.settings.xLines / (threads * kBlocksPerThread))),
           blocks_((grid.settings.xLines + blockLines_ - 1) / blockLines_),
           lineDone_(static_cast<size_t>(grid.settings.xLines)),
           ranges_(static_cast<size_t>(blocks_)) {}
 
-    void Work(LineSampler& sampler);
+    void Work();
     void WaitAndReport();
     void Merge();
     void RethrowFailure() const {
@@ -57,33 +67,37 @@ class SharedRun {
     }
     // The workers stop at their next point, as after a failure.
     void Abandon() { abandon_ = true; }
+    // The highest point index any thread evaluated, or -1.
+    long LastPoint() const { return lastPoint_.load(std::memory_order_relaxed); }
 
   private:
+    void SampleBlocks(int block);
     bool SampleLines(LineSampler& sampler, int block);
     int ReportDone(int reported);
+    void NoteLastPoint(long point);
 
     GridResult& grid_;
     const SamplingControl& control_;
     TaskBatch& batch_;
+    const SamplerSource source_;
     const int blockLines_, blocks_;
     std::atomic<int> nextBlock_{0};
     std::atomic<bool> allTaken_{false};
     std::atomic<bool> abandon_{false};  // a thread failed: the others stop too
     std::atomic<bool> stopped_{false};
+    std::atomic<long> lastPoint_{-1};
     std::vector<std::atomic<uint8_t>> lineDone_;
     std::vector<LineRange> ranges_;
     std::mutex failureMutex_;
     std::exception_ptr failure_;
 };
 
-void SharedRun::Work(LineSampler& sampler) {
+// Each thread copies the engine for itself, so that the copies are made side by side, and only
+// once it has a block to sample: a thread woken after the last block went sets nothing up.
+void SharedRun::Work() {
     try {
-        for (int block = nextBlock_.fetch_add(1, std::memory_order_relaxed); block < blocks_;
-             block = nextBlock_.fetch_add(1, std::memory_order_relaxed)) {
-            if (SampleLines(sampler, block)) continue;
-            stopped_.store(true, std::memory_order_relaxed);
-            return;
-        }
+        const int block = nextBlock_.fetch_add(1, std::memory_order_relaxed);
+        if (block < blocks_) SampleBlocks(block);
         // The last blocks are under way: the calling thread may wait awake for them.
         if (!allTaken_.exchange(true, std::memory_order_relaxed)) batch_.Nudge();
     } catch (...) {
@@ -91,6 +105,24 @@ void SharedRun::Work(LineSampler& sampler) {
         stopped_.store(true, std::memory_order_relaxed);
         std::lock_guard lock(failureMutex_);
         if (!failure_) failure_ = std::current_exception();
+    }
+}
+
+// From block on, block after block until none is left or the run stops.
+void SharedRun::SampleBlocks(int block) {
+    LineSampler sampler(source_.base.Clone(), grid_.settings, source_.ys, source_.firstPointIsHole);
+    for (; block < blocks_; block = nextBlock_.fetch_add(1, std::memory_order_relaxed)) {
+        if (SampleLines(sampler, block)) continue;
+        stopped_.store(true, std::memory_order_relaxed);
+        break;
+    }
+    NoteLastPoint(sampler.LastPoint());
+}
+
+void SharedRun::NoteLastPoint(long point) {
+    long seen = lastPoint_.load(std::memory_order_relaxed);
+    while (point > seen &&
+           !lastPoint_.compare_exchange_weak(seen, point, std::memory_order_relaxed)) {
     }
 }
 
@@ -235,27 +267,19 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
     for (int j = 1; j <= s.yLines; ++j) ys[j - 1] = GridCoordinate(j, s.ySpacing, s.yMin);
 
     TaskBatch batch;
-    SharedRun run(g, control, threads, batch);
-    // The copies are made here: memory that a new thread allocates first costs it an arena of its
-    // own, while these threads need none. Each thread starts as soon as its copy is made, so the
-    // first ones sample while the others are set up and woken.
-    std::vector<std::unique_ptr<LineSampler>> samplers(static_cast<size_t>(threads));
-    const std::function<void(int)> work = [&run, &samplers](int slot) {
-        run.Work(*samplers[static_cast<size_t>(slot)]);
-    };
+    SharedRun run(g, control, threads, batch, {base, ys.data(), firstPointInError});
+    const std::function<void(int)> work = [&run](int) { run.Work(); };
     try {
         int started = 0;
-        for (auto& sampler : samplers) {
-            if (!run.WorthAnotherThread(started)) break;
-            sampler = std::make_unique<LineSampler>(base.Clone(), s, ys.data(), firstPointInError);
-            if (!WorkerPool::Shared().Submit(work, started, batch)) break;
+        while (started < threads && run.WorthAnotherThread(started) &&
+               WorkerPool::Shared().Submit(work, started, batch)) {
             ++started;
         }
         // The threads that did start share all the lines; without any, this thread samples.
         if (started == 0) work(0);
         run.WaitAndReport();
     } catch (...) {
-        // A copy or a callback failed: the workers must end before their shared state does.
+        // A callback failed: the workers must end before their shared state does.
         run.Abandon();
         batch.Wait();
         throw;
@@ -264,10 +288,7 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
 
     run.Merge();
     g.stopped = run.Stopped();
-    long lastPoint = -1;
-    for (const auto& sampler : samplers) {
-        if (sampler) lastPoint = std::max(lastPoint, sampler->LastPoint());
-    }
+    const long lastPoint = run.LastPoint();
     LeaveEngineAsAfterTheLastPoint(engine, s, lastPoint);
     return g;
 }
