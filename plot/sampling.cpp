@@ -23,10 +23,32 @@ constexpr auto kWaitInterval = std::chrono::milliseconds(50);
 // How often the calling thread looks for lines done; waking it for every line would cost more
 // than some lines take.
 constexpr auto kReportInterval = std::chrono::milliseconds(10);
-// The lines go out in blocks, about this many for each thread: few enough that taking one costs
-// nothing beside it, enough that the threads end together.
-constexpr int kBlocksPerThread = 8;
+// The lines go out in blocks of a share of the lines left: 1 / (kShareDivisor * threads), at least
+// one line. The first blocks are large, so that taking one costs nothing beside it, and the last
+// ones single lines, so that the threads end together.
+constexpr int kShareDivisor = 2;
 constexpr int kBlocksWhileAThreadStarts = 2;
+// Once no more lines are left than this many for each thread, the calling thread is told that the
+// end is near, so that it is awake by then: waking it takes as long as a few lines of a quick run.
+constexpr int kNearEndLinesPerThread = 4;
+
+// The first line of each block, counted from 1, and lines + 1 after the last; allocated once,
+// whatever the number of lines.
+int NextBlockStart(int first, int lines, int threads) {
+    return first + std::max(1, (lines - first + 1) / (kShareDivisor * threads));
+}
+
+std::vector<int> BlockStarts(int lines, int threads) {
+    size_t blocks = 0;
+    for (int first = 1; first <= lines; first = NextBlockStart(first, lines, threads)) ++blocks;
+    std::vector<int> starts;
+    starts.reserve(blocks + 1);
+    for (int first = 1; first <= lines; first = NextBlockStart(first, lines, threads)) {
+        starts.push_back(first);
+    }
+    starts.push_back(lines + 1);
+    return starts;
+}
 
 // What the threads of one run share: the next block of lines to take, and what is done. Each
 // line's flag and each block's range is written by the one thread that sampled it, and read
@@ -47,8 +69,9 @@ class SharedRun {
           control_(control),
           batch_(batch),
           source_(source),
-          blockLines_(std::max(1, grid.settings.xLines / (threads * kBlocksPerThread))),
-          blocks_((grid.settings.xLines + blockLines_ - 1) / blockLines_),
+          starts_(BlockStarts(grid.settings.xLines, threads)),
+          blocks_(static_cast<int>(starts_.size()) - 1),
+          nearEndLines_(kNearEndLinesPerThread * threads),
           lineDone_(static_cast<size_t>(grid.settings.xLines)),
           ranges_(static_cast<size_t>(blocks_)) {}
 
@@ -71,6 +94,7 @@ class SharedRun {
     long LastPoint() const { return lastPoint_.load(std::memory_order_relaxed); }
 
   private:
+    int Take();
     void SampleBlocks(int block);
     bool SampleLines(LineSampler& sampler, int block);
     int ReportDone(int reported);
@@ -80,9 +104,10 @@ class SharedRun {
     const SamplingControl& control_;
     TaskBatch& batch_;
     const SamplerSource source_;
-    const int blockLines_, blocks_;
+    const std::vector<int> starts_;
+    const int blocks_, nearEndLines_;
     std::atomic<int> nextBlock_{0};
-    std::atomic<bool> allTaken_{false};
+    std::atomic<bool> nudged_{false};
     std::atomic<bool> abandon_{false};  // a thread failed: the others stop too
     std::atomic<bool> stopped_{false};
     std::atomic<long> lastPoint_{-1};
@@ -96,10 +121,8 @@ class SharedRun {
 // once it has a block to sample: a thread woken after the last block went sets nothing up.
 void SharedRun::Work() {
     try {
-        const int block = nextBlock_.fetch_add(1, std::memory_order_relaxed);
+        const int block = Take();
         if (block < blocks_) SampleBlocks(block);
-        // The last blocks are under way: the calling thread may wait awake for them.
-        if (!allTaken_.exchange(true, std::memory_order_relaxed)) batch_.Nudge();
     } catch (...) {
         abandon_ = true;
         stopped_.store(true, std::memory_order_relaxed);
@@ -108,10 +131,22 @@ void SharedRun::Work() {
     }
 }
 
+// The next block, or blocks_ when none is left. The calling thread is nudged once few lines are
+// left: it wakes, and waits awake for the last blocks.
+int SharedRun::Take() {
+    const int block = nextBlock_.fetch_add(1, std::memory_order_relaxed);
+    const int linesLeft =
+        block < blocks_ ? grid_.settings.xLines + 1 - starts_[static_cast<size_t>(block) + 1] : 0;
+    if (linesLeft <= nearEndLines_ && !nudged_.exchange(true, std::memory_order_relaxed)) {
+        batch_.Nudge();
+    }
+    return block;
+}
+
 // From block on, block after block until none is left or the run stops.
 void SharedRun::SampleBlocks(int block) {
     LineSampler sampler(source_.base.Clone(), grid_.settings, source_.ys, source_.firstPointIsHole);
-    for (; block < blocks_; block = nextBlock_.fetch_add(1, std::memory_order_relaxed)) {
+    for (; block < blocks_; block = Take()) {
         if (SampleLines(sampler, block)) continue;
         stopped_.store(true, std::memory_order_relaxed);
         break;
@@ -128,8 +163,8 @@ void SharedRun::NoteLastPoint(long point) {
 
 // The lines of one block, their range tracked across them in order; false when stopped.
 bool SharedRun::SampleLines(LineSampler& sampler, int block) {
-    const int first = block * blockLines_ + 1;
-    const int last = std::min<int>(grid_.settings.xLines, first + blockLines_ - 1);
+    const int first = starts_[static_cast<size_t>(block)];
+    const int last = starts_[static_cast<size_t>(block) + 1] - 1;
     const StopFlags stop{control_.stop, &abandon_};
     LineRange& range = ranges_[static_cast<size_t>(block)];
     for (int line = first; line <= last; ++line) {
