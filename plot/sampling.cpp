@@ -310,6 +310,7 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
                WorkerPool::Shared().Submit(work, started, batch)) {
             ++started;
         }
+        batch.WakeSleepers();
         // The threads that did start share all the lines; without any, this thread samples.
         if (started == 0) work(0);
         run.WaitAndReport();

@@ -11,9 +11,10 @@ namespace {
 // A nudged run's last blocks, waited for awake; beyond that, asleep again.
 constexpr auto kAwakeAtMost = std::chrono::microseconds(200);
 // How long a kept thread waits awake for its next task: waking a sleeping thread costs its waker
-// about 10 us and the thread tens more, while the exploring view's runs (the sampling, the map's
-// colours, the contour lines) follow one another closer than this.
-constexpr auto kAwakeAfterTask = std::chrono::microseconds(200);
+// about 10 us and the thread tens more, while runs in a row (the sampling, then the map's colours
+// and contour lines) follow one another closer than this. Longer measured slower on a busy
+// machine: a thread kept busy waiting loses its turn to other work more often when a task comes.
+constexpr auto kAwakeAfterTask = std::chrono::microseconds(50);
 
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -36,6 +37,27 @@ uint32_t InPhase(uint32_t word, Phase phase) {
 void TaskBatch::Add(TaskWord& word, uint32_t handed) {
     pending_.fetch_add(1, std::memory_order_relaxed);
     handed_.push_back({&word, handed});
+}
+
+// Beyond the room for them, a sleeper is woken at once.
+void TaskBatch::AddSleeper(TaskWord& word) {
+    const int count = sleeperCount_.load(std::memory_order_relaxed);
+    if (count == kMostSleepers) {
+        word.notify_one();
+        return;
+    }
+    sleepers_[count] = &word;
+    sleeperCount_.store(count + 1, std::memory_order_release);
+}
+
+void TaskBatch::WakeSleepers() {
+    int next = wakeNext_.load(std::memory_order_relaxed);
+    while (next < sleeperCount_.load(std::memory_order_acquire)) {
+        if (wakeNext_.compare_exchange_weak(next, next + 1, std::memory_order_relaxed)) {
+            sleepers_[next]->notify_one();
+            next = wakeNext_.load(std::memory_order_relaxed);
+        }
+    }
 }
 
 // A task taken back is counted as returned here, for the thread that never starts it.
@@ -77,6 +99,7 @@ void TaskBatch::Nudge() {
 void TaskBatch::ReleaseOwnCount() {
     if (released_) return;
     released_ = true;
+    WakeSleepers();
     Done();
 }
 
@@ -190,7 +213,7 @@ void WorkerPool::Hand(Worker& worker, const std::function<void(int)>& task, int 
     // Both sides write their own word before they read the other's (sequentially consistent):
     // either the thread sees its task before it sleeps, or this sees it asleep and wakes it.
     worker.word.store(handed, std::memory_order_seq_cst);
-    if (worker.asleep.load(std::memory_order_seq_cst)) worker.word.notify_one();
+    if (worker.asleep.load(std::memory_order_seq_cst)) batch.AddSleeper(worker.word);
 }
 
 // Returns the word once a task is handed over: awake until awakeUntil, then asleep.
@@ -221,6 +244,7 @@ void WorkerPool::Loop(Worker& worker) {
         }
         const std::function<void(int)>* task = worker.task;
         TaskBatch* batch = worker.batch;
+        batch->WakeSleepers();
         (*task)(worker.slot);
         worker.word.store(InPhase(running, kFree), std::memory_order_release);
         batch->Done();
@@ -255,6 +279,7 @@ void RunOnKeptThreads(int count, int threads, const std::function<void(int)>& wo
     for (int t = 1; t < std::min(threads, count); ++t) {
         if (!WorkerPool::Shared().Submit(task, t, batch)) break;
     }
+    batch.WakeSleepers();
     calls.Run();
     batch.TakeBackUnstarted();
     batch.Wait();

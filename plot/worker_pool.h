@@ -21,7 +21,9 @@ using TaskWord = std::atomic<uint32_t>;
 // once, and only then is the waiting thread woken, unless a task nudged it before: then it waits
 // awake for a while, since waking a sleeping thread takes longer than a quick run's last blocks.
 // A task handed to a thread that has not started it by the time every share of the run is taken
-// is taken back: a thread that the system runs late does not hold the run's end.
+// is taken back: a thread that the system runs late does not hold the run's end. Waking a sleeping
+// thread costs its waker about as long as the thread takes to wake, so the sleeping threads of a
+// run are woken by every thread of it that is awake: the run's own and each one woken.
 class TaskBatch {
   public:
     using Clock = std::chrono::steady_clock;
@@ -30,12 +32,19 @@ class TaskBatch {
     TaskBatch(const TaskBatch&) = delete;
     TaskBatch& operator=(const TaskBatch&) = delete;
 
-    // A task handed to the thread that waits on state. Only the run's own thread hands them out.
+    // A task handed to the thread that waits on word. Only the run's own thread hands them out.
     void Add(TaskWord& word, uint32_t handed);
+    // The thread that waits on word is asleep: it is woken by WakeSleepers.
+    void AddSleeper(TaskWord& word);
+    // Wakes sleepers added and not yet woken, alongside every other thread that does; from the
+    // run's own thread once it has handed its tasks out (or at its first wait), and from each task
+    // as it starts.
+    void WakeSleepers();
     // Once Wait has returned, Done touches the batch no more.
     void Done();
-    // From a task: every share of the run is taken, so the end is near; the waiting thread wakes,
-    // takes back the tasks not yet started and waits awake for a while.
+    // From a task: few shares of the run are left, so the end is near; the waiting thread wakes,
+    // takes back the tasks not yet started (the started ones do the rest) and waits awake for a
+    // while.
     void Nudge();
     // From the run's own thread, once every share is taken: the tasks not yet started are not run.
     // Returns how many were taken back.
@@ -56,7 +65,11 @@ class TaskBatch {
         TaskWord* word;
         uint32_t handed;  // the word as the task was handed over
     };
-    std::vector<Handed> handed_;      // the run's own thread's only
+    std::vector<Handed> handed_;  // the run's own thread's only
+    // Written by the run's own thread only, below sleeperCount_; woken in turn from wakeNext_.
+    static constexpr int kMostSleepers = 64;
+    TaskWord* sleepers_[kMostSleepers] = {};
+    std::atomic<int> sleeperCount_{0}, wakeNext_{0};
     std::atomic<bool> letGo_{false};  // the last task's thread touches the batch no more
     bool released_ = false;  // the run's own thread's count is gone; only that thread reads it
     std::mutex mutex_;

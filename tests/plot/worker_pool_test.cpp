@@ -72,6 +72,24 @@ TEST(TaskBatch, ANudgedWaitEndsWhenTheLastTaskHasReturned) {
     EXPECT_GE(early, 1);
 }
 
+// Threads asleep since the last run are all woken for the next, by whichever threads of it are
+// awake, before its own thread starts a call: calls that wait for one another all meet.
+TEST(RunOnKeptThreads, ThreadsAsleepAreAllWokenForTheRun) {
+    constexpr int kThreads = 8;
+    CallsOf(kThreads, kThreads);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::atomic<int> arrived{0}, met{0};
+    RunOnKeptThreads(kThreads, kThreads, [&](int) {
+        ++arrived;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (arrived < kThreads && std::chrono::steady_clock::now() < until) {
+            std::this_thread::yield();
+        }
+        if (arrived == kThreads) ++met;
+    });
+    EXPECT_EQ(met, kThreads);
+}
+
 // A task handed over is either run, and the wait outlasts it, or taken back and never run: also
 // where the thread is asleep, and the take-back wins, or awake, and the thread may win.
 TEST(TaskBatch, ATaskIsRunOrTakenBackNeverBoth) {
