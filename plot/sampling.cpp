@@ -107,7 +107,7 @@ class SharedRun {
     const std::vector<int> starts_;
     const int blocks_, nearEndLines_;
     std::atomic<int> nextBlock_{0};
-    std::atomic<bool> nudged_{false};
+    std::atomic<bool> nudged_{false}, allTaken_{false};
     std::atomic<bool> abandon_{false};  // a thread failed: the others stop too
     std::atomic<bool> stopped_{false};
     std::atomic<long> lastPoint_{-1};
@@ -123,6 +123,8 @@ void SharedRun::Work() {
     try {
         const int block = Take();
         if (block < blocks_) SampleBlocks(block);
+        // Every block is taken, or the run stopped: a thread not started by now has nothing to do.
+        if (!allTaken_.exchange(true, std::memory_order_relaxed)) batch_.AllTaken();
     } catch (...) {
         abandon_ = true;
         stopped_.store(true, std::memory_order_relaxed);

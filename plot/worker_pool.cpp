@@ -90,6 +90,19 @@ void TaskBatch::Returned() {
     letGo_.store(true, std::memory_order_release);
 }
 
+void TaskBatch::AllTaken() {
+    std::lock_guard lock(mutex_);
+    allTaken_.store(true, std::memory_order_relaxed);
+    returned_.notify_one();
+}
+
+// Once, on the waiting thread, as soon as it learns that every share is taken.
+void TaskBatch::TakeBackOnceAllTaken() {
+    if (tookBack_ || !allTaken_.load(std::memory_order_relaxed)) return;
+    tookBack_ = true;
+    TakeBackUnstarted();
+}
+
 void TaskBatch::Nudge() {
     std::lock_guard lock(mutex_);
     nudged_ = true;
@@ -103,8 +116,9 @@ void TaskBatch::ReleaseOwnCount() {
     Done();
 }
 
-bool TaskBatch::AwakeUntil(Clock::time_point deadline) const {
+bool TaskBatch::AwakeUntil(Clock::time_point deadline) {
     while (!letGo_.load(std::memory_order_acquire)) {
+        TakeBackOnceAllTaken();
         for (int k = 0; k < 16; ++k) Pause();
         if (Clock::now() >= deadline) return false;
     }
@@ -120,8 +134,10 @@ bool TaskBatch::WaitUntil(Clock::time_point deadline) {
     ReleaseOwnCount();
     {
         std::unique_lock lock(mutex_);
-        const bool woken = returned_.wait_until(
-            lock, deadline, [this] { return allReturned_ || (nudged_ && !awakeSpent_); });
+        const bool woken = returned_.wait_until(lock, deadline, [this] {
+            return allReturned_ || (nudged_ && !awakeSpent_) ||
+                   (allTaken_.load(std::memory_order_relaxed) && !tookBack_);
+        });
         if (!woken) return false;
         if (allReturned_) {
             lock.unlock();
@@ -129,10 +145,8 @@ bool TaskBatch::WaitUntil(Clock::time_point deadline) {
             return true;
         }
     }
-    if (awakeUntil_ == Clock::time_point{}) {
-        TakeBackUnstarted();
-        awakeUntil_ = Clock::now() + kAwakeAtMost;
-    }
+    TakeBackOnceAllTaken();
+    if (awakeUntil_ == Clock::time_point{}) awakeUntil_ = Clock::now() + kAwakeAtMost;
     if (AwakeUntil(std::min(deadline, awakeUntil_))) return true;
     awakeSpent_ = Clock::now() >= awakeUntil_;
     return false;
@@ -151,7 +165,7 @@ void TaskBatch::Wait() {
 // over, and read by the thread after it has started it.
 struct WorkerPool::Worker {
     TaskWord word{kClaimed};          // a new thread is its first run's
-    std::atomic<bool> asleep{false};  // waits on state to be woken, not looking at it awake
+    std::atomic<bool> asleep{false};  // waits on word to be woken, not looking at it awake
     const std::function<void(int)>* task = nullptr;
     int slot = 0;
     TaskBatch* batch = nullptr;

@@ -42,10 +42,12 @@ class TaskBatch {
     void WakeSleepers();
     // Once Wait has returned, Done touches the batch no more.
     void Done();
-    // From a task: few shares of the run are left, so the end is near; the waiting thread wakes,
-    // takes back the tasks not yet started (the started ones do the rest) and waits awake for a
-    // while.
+    // From a task: few shares of the run are left, so the end is near; the waiting thread wakes
+    // and waits awake for a while.
     void Nudge();
+    // From a task: every share of the run is taken; the waiting thread takes back the tasks not
+    // yet started.
+    void AllTaken();
     // From the run's own thread, once every share is taken: the tasks not yet started are not run.
     // Returns how many were taken back.
     int TakeBackUnstarted();
@@ -57,7 +59,8 @@ class TaskBatch {
     // The last count gone: tells the waiting thread, under the lock, then lets go of the batch.
     void Returned();
     void ReleaseOwnCount();
-    bool AwakeUntil(Clock::time_point deadline) const;
+    bool AwakeUntil(Clock::time_point deadline);
+    void TakeBackOnceAllTaken();
     void AwaitLetGo() const;
 
     std::atomic<int> pending_{1};
@@ -76,6 +79,8 @@ class TaskBatch {
     std::condition_variable returned_;
     bool allReturned_ = false;
     bool nudged_ = false;
+    std::atomic<bool> allTaken_{false};  // written under the lock, also read awake without it
+    bool tookBack_ = false;              // the waiting thread's own
     // The waiting thread's own: how long it waits awake once nudged.
     Clock::time_point awakeUntil_{};
     bool awakeSpent_ = false;
