@@ -10,9 +10,18 @@ namespace {
 // lowest number not yet on one, forward from its end b, and unless it comes back, backward from
 // its end a, as the lines of the whole grid are; where the lines leave the share, its ends wait
 // for the chains of the next share and the one before.
+// What joining a share's pieces works in, kept by each thread from one share to the next.
+struct ChainScratch {
+    std::vector<uint8_t> used;
+    std::vector<ContourPoint> before, after;
+};
+
 class ShareChains {
   public:
-    explicit ShareChains(LevelPieces& pieces) : p_(pieces), used_(pieces.ends.size() / 2) {}
+    ShareChains(LevelPieces& pieces, ChainScratch& scratch)
+        : p_(pieces), used_(scratch.used), before_(scratch.before), after_(scratch.after) {
+        used_.assign(pieces.ends.size() / 2, 0);
+    }
 
     void Join() {
         for (size_t s = 0; s < used_.size(); ++s) {
@@ -70,8 +79,9 @@ class ShareChains {
     }
 
     LevelPieces& p_;
-    std::vector<uint8_t> used_;
-    std::vector<ContourPoint> before_, after_;
+    std::vector<uint8_t>& used_;
+    std::vector<ContourPoint>& before_;
+    std::vector<ContourPoint>& after_;
 };
 
 // One level's pieces of every share put end to end, their ends joined across the shares'
@@ -266,56 +276,75 @@ class ChainJoiner {
         }
     }
 
-    // From chain end on (2 * chain, + 1 at its last point) until the line ends or comes back to
-    // stop; true when it came back.
-    bool Follow(int32_t end, int32_t stop, std::vector<ContourPoint>& points) {
+    // The chains from chain end on (2 * chain, + 1 at its last point), each by the end it is
+    // come to, until the line ends or comes back to stop; true when it came back.
+    bool Follow(int32_t end, int32_t stop, std::vector<int32_t>& route) {
         for (;;) {
             const int32_t next = links_[static_cast<size_t>(end)];
             if (next == kNoEnd || used_[static_cast<size_t>(next >> 1)]) return false;
             used_[static_cast<size_t>(next >> 1)] = 1;
-            const Placed& placed = chains_[static_cast<size_t>(next >> 1)];
+            route.push_back(next);
             end = next ^ 1;
-            const bool back = stop != kNoEnd && links_[static_cast<size_t>(end)] == stop;
-            // The point where it meets the chain before is on the line already, and the one where
-            // it comes back, at its start.
-            const uint32_t count = placed.chain.count, kept = count - (back ? 1 : 0);
-            if ((next & 1) == 0) {
-                points.insert(points.end(), placed.points + 1, placed.points + kept);
-            } else {
-                for (uint32_t k = count - 1; k-- > count - kept;)
-                    points.push_back(placed.points[k]);
-            }
-            if (back) return true;
+            if (stop != kNoEnd && links_[static_cast<size_t>(end)] == stop) return true;
         }
     }
 
+    // The points of the chain from its side at end to the other, with or without the first and
+    // the last: where it meets the chain before, or the line's start, the point is on it already.
+    void AddPoints(int32_t end, bool withFirst, bool withLast,
+                   std::vector<ContourPoint>& points) const {
+        const Placed& placed = chains_[static_cast<size_t>(end >> 1)];
+        const uint32_t from = withFirst ? 0 : 1, to = placed.chain.count - (withLast ? 0 : 1);
+        if ((end & 1) == 0) {
+            points.insert(points.end(), placed.points + from, placed.points + to);
+        } else {
+            const uint32_t last = placed.chain.count - 1;
+            for (uint32_t k = from; k < to; ++k) points.push_back(placed.points[last - k]);
+        }
+    }
+
+    size_t PointsOf(const std::vector<int32_t>& route) const {
+        size_t count = 0;
+        for (int32_t end : route) count += chains_[static_cast<size_t>(end >> 1)].chain.count - 1;
+        return count;
+    }
+
+    // The line's chains found first, then its points put in, each once.
     ContourLine LineFrom(int32_t c) {
         used_[static_cast<size_t>(c)] = 1;
         const Placed& placed = chains_[static_cast<size_t>(c)];
+        const ContourPoint* points = placed.points;
+        const uint32_t count = placed.chain.count, start = placed.chain.start;
         ContourLine line;
-        line.points.assign(placed.points, placed.points + placed.chain.count);
-        line.closed = placed.chain.closed || Follow(2 * c + 1, 2 * c, line.points);
-        if (line.closed) {
-            const auto start = line.points.begin() + placed.chain.start;
-            std::rotate(line.points.begin(), start, line.points.end());
-            return line;
+        forward_.clear();
+        backward_.clear();
+        line.closed = placed.chain.closed || Follow(2 * c + 1, 2 * c, forward_);
+        if (!line.closed) Follow(2 * c, kNoEnd, backward_);
+        line.points.reserve(count + PointsOf(forward_) + PointsOf(backward_));
+        // A line that comes back starts at its lowest piece; one that does not, at its far end
+        // behind it.
+        for (size_t k = backward_.size(); k-- > 0;) {
+            AddPoints(backward_[k] ^ 1, true, false, line.points);
         }
-        before_.clear();
-        Follow(2 * c, kNoEnd, before_);
-        line.points.insert(line.points.begin(), before_.rbegin(), before_.rend());
+        line.points.insert(line.points.end(), points + (line.closed ? start : 0), points + count);
+        for (size_t k = 0; k < forward_.size(); ++k) {
+            AddPoints(forward_[k], false, !line.closed || k + 1 < forward_.size(), line.points);
+        }
+        if (line.closed) line.points.insert(line.points.end(), points, points + start);
         return line;
     }
 
     std::vector<Placed> chains_;
     std::vector<int32_t> links_;
     std::vector<uint8_t> used_;
-    std::vector<ContourPoint> before_;
+    std::vector<int32_t> forward_, backward_;
 };
 
 }  // namespace
 
 void JoinWithinShare(LevelPieces& pieces) {
-    ShareChains(pieces).Join();
+    thread_local ChainScratch scratch;
+    ShareChains(pieces, scratch).Join();
 }
 
 std::vector<ContourLine> JoinedLines(const std::vector<SharePieces>& parts, size_t level) {
