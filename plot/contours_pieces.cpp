@@ -251,19 +251,22 @@ class Bands {
     static constexpr size_t kRun = 8;
 
     // Every value of the run in band (not one that is not a number), and none a hole: tested all
-    // at once, four values to a vector.
+    // at once, two values to a vector, the width every x86-64 and ARM64 processor has.
     bool RunInBand(const double* values, const uint8_t* holes, Band band) const {
         uint64_t anyHole = 0;
         std::memcpy(&anyHole, holes, sizeof anyHole);
         if (anyHole != 0) return false;
-        using Four = double __attribute__((vector_size(32)));
+        using Two = double __attribute__((vector_size(16)));
+        using TwoFlags = int64_t __attribute__((vector_size(16)));
         const double low = bounds_[band], high = bounds_[band + 1];
-        const Four lows{low, low, low, low}, highs{high, high, high, high};
-        Four first, second;
-        std::memcpy(&first, values, sizeof first);
-        std::memcpy(&second, values + 4, sizeof second);
-        const auto inside = (first >= lows) & (first < highs) & (second >= lows) & (second < highs);
-        return (inside[0] & inside[1] & inside[2] & inside[3]) != 0;
+        const Two lows{low, low}, highs{high, high};
+        TwoFlags inside{-1, -1};
+        for (size_t k = 0; k < kRun; k += 2) {
+            Two two;
+            std::memcpy(&two, values + k, sizeof two);
+            inside &= (two >= lows) & (two < highs);
+        }
+        return (inside[0] & inside[1]) != 0;
     }
 
     // A hole's band, or a value's from band, the one of the value before it, which it becomes.
