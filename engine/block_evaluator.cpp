@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/block_evaluator_spans.h"
@@ -12,6 +13,28 @@
 #include "engine/fast_program.h"
 #include "engine/fast_steps.h"
 #include "engine/variable.h"
+
+namespace {
+
+// Values of whole blocks, each block starting a cache line: a vector's store that straddles two
+// lines costs two, and every step stores its level.
+class BlockValues {
+  public:
+    void Resize(size_t count) {
+        storage_.assign(count + kLine / sizeof(double), 0.0);
+        void* start = storage_.data();
+        size_t room = storage_.size() * sizeof(double);
+        data_ = static_cast<double*>(std::align(kLine, count * sizeof(double), start, room));
+    }
+    double* data() { return data_; }
+
+  private:
+    static constexpr size_t kLine = 64;
+    std::vector<double> storage_;
+    double* data_ = nullptr;
+};
+
+}  // namespace
 
 struct CBlockEvaluator::State {
     static constexpr int kNone = -1;
@@ -23,9 +46,9 @@ struct CBlockEvaluator::State {
     int xIndex = kNone, yIndex = kNone;
     uint64_t xBits = 0;  // the x that xValues holds
     bool xFilled = false;
-    std::vector<double> levels;
-    std::vector<double> xValues;
-    std::vector<double> fixedValues;  // the other variables, each repeated for every point
+    BlockValues levels;
+    BlockValues xValues;
+    BlockValues fixedValues;  // the other variables, each repeated for every point
     std::vector<uint8_t> domainError, declined;
     std::vector<uint8_t> sameSteps;  // steps that do not depend on y
     bool marks = false;              // some step may mark a point (a guard, an integer's range)
@@ -96,9 +119,9 @@ CBlockEvaluator::CBlockEvaluator(CExpression& engine, std::string_view xName,
     s.xIndex = IndexOf(program, x);
     s.yIndex = IndexOf(program, y);
     const auto& read = program.Variables();
-    s.levels.resize(static_cast<size_t>(FastProgram::kLevels) * kMaxPoints);
-    s.xValues.resize(kMaxPoints);
-    s.fixedValues.resize(read.size() * kMaxPoints);
+    s.levels.Resize(static_cast<size_t>(FastProgram::kLevels) * kMaxPoints);
+    s.xValues.Resize(kMaxPoints);
+    s.fixedValues.Resize(read.size() * kMaxPoints);
     s.domainError.resize(kMaxPoints);
     s.declined.resize(kMaxPoints);
     for (size_t k = 0; k < read.size(); ++k) {
@@ -117,6 +140,7 @@ CBlockEvaluator::CBlockEvaluator(CExpression& engine, std::string_view xName,
     uint32_t sameVariables = (1u << read.size()) - 1;
     if (s.yIndex != State::kNone) sameVariables &= ~(1u << s.yIndex);
     s.sameSteps = program.SameAtEveryPoint(sameVariables);
+    s.frame.sameVariables = sameVariables;
     if (s.yIndex != State::kNone) {
         uint32_t withoutX = (1u << read.size()) - 1;
         if (s.xIndex != State::kNone) withoutX &= ~(1u << s.xIndex);
@@ -143,7 +167,7 @@ bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* va
         return false;
     }
     if (s.xIndex != State::kNone && (!s.xFilled || std::bit_cast<uint64_t>(x) != s.xBits)) {
-        std::fill_n(s.xValues.data(), kMaxPoints, x);
+        s.loops->fill(s.xValues.data(), kMaxPoints, x);
         s.xBits = std::bit_cast<uint64_t>(x);
         s.xFilled = true;
     }
@@ -169,7 +193,10 @@ bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* va
         for (int k = 0; k < count; ++k) marks |= s.domainError[k] | s.declined[k];
     }
     uint64_t exponents = s.loops->copyNotFiniteBits(result, count, values);
-    if (readsY) exponents |= s.loops->notFiniteBits(ys, count);
+    if (readsY) {
+        const bool kept = !s.spans.Spans().empty();
+        exponents |= kept ? s.spans.YsNotFiniteBits() : s.loops->notFiniteBits(ys, count);
+    }
     if (marks == 0 && (exponents & kNotFiniteBit) == 0) {
         std::fill_n(outcomes, count, BlockOutcome::Value);
         return true;

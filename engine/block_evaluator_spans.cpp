@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/fast_steps.h"
+
 void SpanCache::Start(const FastProgram& program, std::vector<FastSpan> spans, int maxPoints) {
     program_ = &program;
     if (spans.size() > kMaxSpans) spans.resize(kMaxSpans);
@@ -12,12 +14,14 @@ void SpanCache::Start(const FastProgram& program, std::vector<FastSpan> spans, i
     const size_t slots = kEntries * spans_.size();
     ys_.assign(kEntries * points, 0.0);
     counts_.assign(kEntries, -1);
+    ysNotFinite_.assign(kEntries, 0);
     values_.assign(slots * points, 0.0);
     domainError_.assign(slots * points, 0);
     declined_.assign(slots * points, 0);
     filled_.assign(slots, 0);
     anyDomainError_.assign(slots, 0);
     anyDeclined_.assign(slots, 0);
+    allFinite_.assign(slots, 0);
     fails_.assign(points, 0);
 }
 
@@ -34,7 +38,9 @@ void SpanCache::Begin(const double* ys, int count) {
     }
     current_ = victim_;
     victim_ = (victim_ + 1) % kEntries;
-    std::memcpy(ys_.data() + static_cast<size_t>(current_) * maxPoints_, ys, bytes);
+    double* kept = ys_.data() + static_cast<size_t>(current_) * maxPoints_;
+    ysNotFinite_[static_cast<size_t>(current_)] =
+        ActiveBlockLoops().copyNotFiniteBits(ys, count, kept);
     counts_[static_cast<size_t>(current_)] = count;
     std::fill_n(filled_.begin() + static_cast<ptrdiff_t>(current_ * spans_.size()), spans_.size(),
                 0);
@@ -61,23 +67,29 @@ void SpanCache::Fill(int span, FastFrame& frame, const Slot& slot) {
     std::memset(slot.declined, 0, count);
     program_->RunSpan(part, spans_[static_cast<size_t>(span)]);
     std::memcpy(slot.values, part.Level(1), count * sizeof(double));
-    unsigned domainErrors = 0, declined = 0;
+    unsigned domainErrors = 0, declined = 0, notFinite = 0;
     for (size_t j = 0; j < count; ++j) {
         domainErrors |= slot.domainError[j];
         declined |= slot.declined[j];
+        notFinite |= !(slot.values[j] - slot.values[j] == 0);
     }
     const size_t index = static_cast<size_t>(current_) * spans_.size() + static_cast<size_t>(span);
     filled_[index] = 1;
     anyDomainError_[index] = domainErrors != 0;
     anyDeclined_[index] = declined != 0;
+    allFinite_[index] = notFinite == 0;
 }
 
-void SpanCache::Place(int span, FastFrame& frame) {
+const double* SpanCache::Place(int span, FastFrame& frame) {
     const Slot slot = SlotOf(span);
     const size_t index = static_cast<size_t>(current_) * spans_.size() + static_cast<size_t>(span);
     const int count = frame.count;
+    // Values kept and all finite are read where they are; the level is written only otherwise.
+    const double* kept = nullptr;
     if (filled_[index] == 0) {
         Fill(span, frame, slot);
+    } else if (allFinite_[index] != 0) {
+        kept = slot.values;
     } else {
         std::memcpy(frame.Level(frame.depth + 1), slot.values,
                     static_cast<size_t>(count) * sizeof(double));
@@ -96,4 +108,5 @@ void SpanCache::Place(int span, FastFrame& frame) {
     if (anyDeclined_[index] != 0) {
         for (int j = 0; j < count; ++j) frame.declined[j] |= slot.declined[j];
     }
+    return kept;
 }

@@ -18,7 +18,9 @@ class SpanCache final : public SpanValues {
 
     // The block about to run: the values kept for the same ys, or room for them.
     void Begin(const double* ys, int count);
-    void Place(int span, FastFrame& frame) override;
+    // Of the block begun: kNotFiniteBit when some y is no finite double, known with its ys.
+    uint64_t YsNotFiniteBits() const { return ysNotFinite_[static_cast<size_t>(current_)]; }
+    const double* Place(int span, FastFrame& frame) override;
 
   private:
     // The kept value and marks of one span in one entry.
@@ -35,10 +37,11 @@ class SpanCache final : public SpanValues {
     int maxPoints_ = 0;
     std::vector<double> ys_;  // the ys of each entry
     std::vector<int> counts_;
+    std::vector<uint64_t> ysNotFinite_;
     std::vector<double> values_;
     std::vector<uint8_t> domainError_, declined_;
     // Per entry and span: worked out yet, and whether any of its points is marked.
-    std::vector<uint8_t> filled_, anyDomainError_, anyDeclined_;
+    std::vector<uint8_t> filled_, anyDomainError_, anyDeclined_, allFinite_;
     std::vector<uint8_t> fails_;  // a span's domain errors where the values below are finite
     int current_ = 0, victim_ = 0;
 };

@@ -31,21 +31,22 @@ const BlockLoops& ActiveBlockLoops() {
     return kBlockLoops;
 }
 
-FastStep StepFor(FastKind kind, int16_t code, Operands operands) {
+FastStep StepFor(FastKind kind, int16_t code, Operands operands, Branches branches, int16_t inner) {
     switch (ActiveVectorKind()) {
         case VectorKind::Avx512:
-            return Avx512StepFor(kind, code, operands);
+            return Avx512StepFor(kind, code, operands, branches, inner);
         case VectorKind::Avx2:
-            return Avx2StepFor(kind, code, operands);
+            return Avx2StepFor(kind, code, operands, branches, inner);
         case VectorKind::Scalar:
         case VectorKind::Sse2:
             break;
     }
-    return StepsFor(kind, code, operands).frame;
+    return StepsFor(kind, code, operands, branches, inner).frame;
 }
 
-PointStep PointStepFor(FastKind kind, int16_t code, Operands operands) {
-    return StepsFor(kind, code, operands).point;
+PointStep PointStepFor(FastKind kind, int16_t code, Operands operands, Branches branches,
+                       int16_t inner) {
+    return StepsFor(kind, code, operands, branches, inner).point;
 }
 
 void FastProgram::Clear() {
@@ -56,6 +57,7 @@ void FastProgram::Clear() {
 
 void FastProgram::RunFrame(FastFrame& frame) const {
     frame.depth = 0;
+    frame.oneValue = 0;
     for (const FastOp& op : ops_) op.run(op, frame);
 }
 
@@ -67,6 +69,23 @@ bool MarksPoints(const FastOp& op) {
     return op.kind == FastKind::Whole || op.kind == FastKind::EitherZero ||
            Row(op.code).guard != Guard::None;
 }
+
+// The variables a Choice reads: its condition's two, and each branch that is no constant.
+struct ChoiceVariables {
+    uint8_t at[4];
+    int count = 0;
+
+    explicit ChoiceVariables(const FastOp& op) : at{op.var3, op.var4, 0, 0}, count(2) {
+        const bool constantS =
+            op.branches == Branches::ConstantVariable || op.branches == Branches::ConstantConstant;
+        const bool constantT =
+            op.branches == Branches::VariableConstant || op.branches == Branches::ConstantConstant;
+        if (!constantS) at[count++] = op.var;
+        if (!constantT) at[count++] = op.var2;
+    }
+    const uint8_t* begin() const { return at; }
+    const uint8_t* end() const { return at + count; }
+};
 
 }  // namespace
 
@@ -95,8 +114,8 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
                 break;
             case FastKind::Choice:
                 levels.push_back(0);
-                same = sameVariable(op.var) && sameVariable(op.var2) && sameVariable(op.var3) &&
-                       sameVariable(op.var4);
+                same = true;
+                for (uint8_t v : ChoiceVariables(op)) same = same && sameVariable(v);
                 break;
             case FastKind::Whole:
             case FastKind::EitherZero:
@@ -135,7 +154,11 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
                         same = sameVariable(op.var);
                         break;
                     case Operands::TopProduct:
+                    case Operands::TopOfVariables:
                         same = levels.back() != 0 && sameVariable(op.var) && sameVariable(op.var2);
+                        break;
+                    case Operands::TopOfVariableConstant:
+                        same = levels.back() != 0 && sameVariable(op.var);
                         break;
                 }
                 break;
@@ -151,29 +174,252 @@ bool FastProgram::MayMarkPoints() const {
     return std::any_of(ops_.begin(), ops_.end(), MarksPoints);
 }
 
+namespace {
+
+constexpr uint64_t LevelBit(int d) {
+    return uint64_t{1} << d;
+}
+// Levels 1 to top.
+constexpr uint64_t LevelsUpTo(int top) {
+    return (uint64_t{2} << top) - 2;
+}
+
+// The levels a step over every point reads from a stack of the given depth: its operands, and
+// for a guard the levels below them too, whose values decide whether its failure counts.
+uint64_t LevelsRead(const FastOp& op, int depth) {
+    if (Row(op.code).guard != Guard::None) return LevelsUpTo(depth);
+    switch (op.kind) {
+        case FastKind::PushVariable:
+        case FastKind::PushConstant:
+        case FastKind::Choice:
+            return 0;
+        case FastKind::Apply1:
+        case FastKind::Whole:
+        case FastKind::EitherZero:
+            return LevelBit(depth);
+        case FastKind::Apply3:
+            if (op.operands == Operands::VariableVariable) return LevelBit(depth);
+            return LevelsUpTo(depth) & ~LevelsUpTo(depth - 3);
+        case FastKind::Apply2:
+            break;
+    }
+    switch (op.operands) {
+        case Operands::StackTop:
+            return LevelsUpTo(depth) & ~LevelsUpTo(depth - 2);
+        case Operands::VariableVariable:
+        case Operands::VariableConstant:
+            return 0;
+        case Operands::TopVariable:
+        case Operands::TopConstant:
+        case Operands::ConstantTop:
+        case Operands::TopTop:
+        case Operands::TopProduct:
+        case Operands::TopOfVariables:
+        case Operands::TopOfVariableConstant:
+            break;
+    }
+    return LevelBit(depth);
+}
+
+// What RunFrame knows of the levels it has not yet written for every point: bit d of `pending`,
+// level d holds its value at its first point only (worked out once); bit d of `lazy`, level d
+// holds nothing yet, its values being those of frame.vars[source[d]] (a variable pushed, or a
+// part's values kept elsewhere). A step that reads such a level as it is takes it so; for
+// every other, Spread writes the level out first.
+struct LevelStates {
+    FastFrame& frame;
+    void (*fill)(double* out, int count, double value);
+    uint64_t pending = 0, lazy = 0;
+    uint8_t source[FastProgram::kLevels + 1] = {};
+
+    void Spread(uint64_t levels) {
+        const uint64_t ones = levels & pending, copies = levels & lazy;
+        pending &= ~ones;
+        lazy &= ~copies;
+        for (uint64_t l = ones; l != 0; l &= l - 1) {
+            double* level = frame.Level(std::countr_zero(l));
+            fill(level + 1, frame.count - 1, level[0]);
+        }
+        for (uint64_t l = copies; l != 0; l &= l - 1) {
+            const int d = std::countr_zero(l);
+            std::memcpy(frame.Level(d), frame.vars[source[d]],
+                        static_cast<size_t>(frame.count) * sizeof(double));
+        }
+    }
+    // Levels from the top down to d are gone or written by the step just run.
+    void Written(int d) {
+        pending &= LevelsUpTo(d - 1);
+        lazy &= LevelsUpTo(d - 1);
+    }
+    void Lazy(int d, uint8_t variable) {
+        Written(d);
+        lazy |= LevelBit(d);
+        source[d] = variable;
+    }
+    bool FiniteOne(int d) const { return ((pending >> d) & 1u) != 0 && Finite(frame.Level(d)[0]); }
+    bool IsLazy(int d) const { return ((lazy >> d) & 1u) != 0; }
+};
+
+// The levels, among those given, that hold a finite value at their first point only.
+uint64_t FiniteOnes(const LevelStates& states, uint64_t levels) {
+    uint64_t ones = 0;
+    for (; levels != 0; levels &= levels - 1) {
+        const int d = std::countr_zero(levels);
+        if (states.FiniteOne(d)) ones |= LevelBit(d);
+    }
+    return ones;
+}
+
+// A StackTop step f(s, t) run in another form on operands where they are: t one value as the
+// constant k, s or t as a variable's values.
+bool RunStackTopInPlace(const FastOp& op, LevelStates& states) {
+    FastFrame& frame = states.frame;
+    const int d = frame.depth;
+    FastOp in = op;
+    if (states.FiniteOne(d) && states.IsLazy(d - 1) && op.runVariableFixed != nullptr) {
+        in.operands = Operands::VariableConstant;
+        in.k = frame.Level(d)[0];
+        in.var = states.source[d - 1];
+        in.run = op.runVariableFixed;
+        frame.depth = d - 2;
+    } else if (states.FiniteOne(d) && op.runTopFixed != nullptr) {
+        in.operands = Operands::TopConstant;
+        in.k = frame.Level(d)[0];
+        in.run = op.runTopFixed;
+        frame.depth = d - 1;
+    } else if (states.IsLazy(d) && op.runTopVariable != nullptr) {
+        in.operands = Operands::TopVariable;
+        in.var = states.source[d];
+        in.run = op.runTopVariable;
+        frame.depth = d - 1;
+    } else {
+        return false;
+    }
+    states.Spread(LevelsRead(in, frame.depth));
+    in.run(in, frame);
+    return true;
+}
+
+// Rows whose operands may change places with the same bits: f(k, v) is f(v, k).
+bool Commutes(int16_t code) {
+    return code == op::Add || code == op::Multiply || code == op::And || code == op::Or ||
+           code == op::Xor;
+}
+
+// f(v, v2) with v2, or for a row that commutes v, one value for every point: f(v, k) with that
+// value as k, which a step works out for the whole loop once (the rounding of a bitwise
+// operand, a divisor's reciprocal).
+bool RunVariablesWithOneFixed(const FastOp& op, LevelStates& states) {
+    FastFrame& frame = states.frame;
+    const auto same = [&frame](uint8_t v) { return ((frame.sameVariables >> v) & 1u) != 0; };
+    if (op.runVariableFixed == nullptr) return false;
+    FastOp in = op;
+    in.operands = Operands::VariableConstant;
+    in.run = op.runVariableFixed;
+    if (same(op.var2)) {
+        in.k = frame.vars[op.var2][0];
+    } else if (same(op.var) && Commutes(op.code)) {
+        in.var = op.var2;
+        in.k = frame.vars[op.var][0];
+    } else {
+        return false;
+    }
+    states.Spread(LevelsRead(in, frame.depth));
+    in.run(in, frame);
+    return true;
+}
+
+// IIF(x > y, x, 0) * 0.5 on a line of x: a choice between two values that are each one for every
+// point, and a step with a constant after it, which has no guard. The step's values for the two
+// branches are worked out once, and the choice between them is the steps' result: the same
+// number at each point, a failed one (an overflow) too. False where that does not hold.
+bool RunChoiceOfStepped(const FastOp& choice, const FastOp& next, LevelStates& states) {
+    FastFrame& frame = states.frame;
+    if (choice.runBranchesFixed == nullptr || next.kind != FastKind::Apply2 ||
+        next.operands != Operands::TopConstant || Row(next.code).guard != Guard::None) {
+        return false;
+    }
+    const auto same = [&frame](uint8_t v) { return ((frame.sameVariables >> v) & 1u) != 0; };
+    const bool constantS = choice.branches == Branches::ConstantVariable ||
+                           choice.branches == Branches::ConstantConstant;
+    const bool constantT = choice.branches == Branches::VariableConstant ||
+                           choice.branches == Branches::ConstantConstant;
+    if ((!constantS && !same(choice.var)) || (!constantT && !same(choice.var2))) return false;
+    const double s = constantS ? choice.k : frame.vars[choice.var][0];
+    const double t = constantT ? choice.k2 : frame.vars[choice.var2][0];
+    PointFrame point;
+    const double steppedS = next.runPoint(next, s, point);
+    const double steppedT = next.runPoint(next, t, point);
+    if (!point.sure) return false;
+    FastOp in = choice;
+    in.branches = Branches::ConstantConstant;
+    in.k = steppedS;
+    in.k2 = steppedT;
+    in.run = choice.runBranchesFixed;
+    in.run(in, frame);
+    states.Written(frame.depth);
+    return true;
+}
+
+// Runs a step over every point; the levels it reads are written out first, but for those it takes
+// where they are: a two-argument step's operands (RunStackTopInPlace), a three-argument step's
+// two upper levels holding one value each, and a variable's push, which is left lazy.
+void RunOverEveryPoint(const FastOp& op, LevelStates& states) {
+    FastFrame& frame = states.frame;
+    const int d = frame.depth;
+    const bool guarded = Row(op.code).guard != Guard::None;
+    if (op.kind == FastKind::PushVariable) {
+        frame.depth = d + 1;
+        states.Lazy(d + 1, op.var);
+        return;
+    }
+    if (op.kind == FastKind::Apply2 && op.operands == Operands::StackTop &&
+        RunStackTopInPlace(op, states)) {
+        states.Written(frame.depth);
+        return;
+    }
+    if (op.kind == FastKind::Apply2 && op.operands == Operands::VariableVariable &&
+        RunVariablesWithOneFixed(op, states)) {
+        states.Written(frame.depth);
+        return;
+    }
+    if (op.kind == FastKind::Apply3 && op.operands == Operands::StackTop && !guarded) {
+        const uint64_t ones = FiniteOnes(states, LevelBit(d) | LevelBit(d - 1));
+        states.Spread(LevelsRead(op, d) & ~ones);
+        frame.oneValue = ones;
+        op.run(op, frame);
+        frame.oneValue = 0;
+        states.Written(frame.depth);
+        return;
+    }
+    states.Spread(LevelsRead(op, d));
+    op.run(op, frame);
+    states.Written(frame.depth);
+}
+
+}  // namespace
+
 void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSteps,
                            const std::vector<FastSpan>& spans, SpanValues* values) const {
     frame.depth = 0;
+    frame.oneValue = 0;
     const int count = frame.count;
-    // A value worked out once stays at the first point of its level until a step over every point
-    // may read it; a guard also looks at the levels below the ones it takes.
-    uint64_t pending = 0;  // bit d: level d holds its value at the first point only
-    const auto fill = ActiveBlockLoops().fill;
-    const auto spread = [&frame, &pending, count, fill](int toDepth) {
-        for (int d = 1; d <= toDepth && pending != 0; ++d) {
-            if ((pending >> d) & 1u) {
-                double* level = frame.Level(d);
-                fill(level + 1, count - 1, level[0]);
-            }
-        }
-        pending = 0;
-    };
+    LevelStates states{frame, ActiveBlockLoops().fill};
     size_t nextSpan = 0;
     for (size_t k = 0; k < ops_.size(); ++k) {
         if (nextSpan < spans.size() && static_cast<size_t>(spans[nextSpan].first) == k) {
-            spread(frame.depth);  // a span's marks depend on the values below it
-            values->Place(static_cast<int>(nextSpan), frame);
+            states.Spread(LevelsUpTo(frame.depth));  // a span's marks depend on the values below
+            const double* kept = values->Place(static_cast<int>(nextSpan), frame);
             ++frame.depth;
+            // Kept values are read where they are, through a variable slot the program leaves
+            // free.
+            const size_t slot = variables_.size() + nextSpan;
+            if (kept != nullptr && slot < kMaxVariables) {
+                frame.vars[slot] = kept;
+                states.Lazy(frame.depth, static_cast<uint8_t>(slot));
+            } else {
+                states.Written(frame.depth);
+            }
             k = static_cast<size_t>(spans[nextSpan].last);
             ++nextSpan;
             continue;
@@ -183,9 +429,13 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
         const bool once =
             sameSteps[k] == kSame || (sameSteps[k] == kSameWhereGuardHolds &&
                                       GuardHoldsOn(Row(op.code).guard, top[0], top[0]));
+        if (!once && count > 1 && op.kind == FastKind::Choice && k + 1 < ops_.size() &&
+            RunChoiceOfStepped(op, ops_[k + 1], states)) {
+            ++k;
+            continue;
+        }
         if (!once || count <= 1) {
-            spread(frame.depth);
-            op.run(op, frame);
+            RunOverEveryPoint(op, states);
             continue;
         }
         frame.count = 1;
@@ -193,13 +443,15 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
         op.run(op, frame);
         frame.oneForAll = false;
         frame.count = count;
-        pending |= uint64_t{1} << frame.depth;
+        states.Written(frame.depth);
+        states.pending |= LevelBit(frame.depth);
     }
-    spread(frame.depth);
+    states.Spread(LevelsUpTo(frame.depth));
 }
 
 void FastProgram::RunSpan(FastFrame& frame, FastSpan span) const {
     frame.depth = 0;
+    frame.oneValue = 0;
     for (int k = span.first; k <= span.last; ++k) {
         const FastOp& op = ops_[static_cast<size_t>(k)];
         op.run(op, frame);
@@ -210,10 +462,11 @@ namespace {
 
 // What the analysis of spans knows of one value on the stack: the first step of the part that
 // works it out, whether that part reads only the allowed variables, reads the needed one, and
-// calls a library function.
+// costs more than keeping its values: a library function, or a rounding to whole numbers (MOD,
+// \, the bitwise operators). A cheaper step costs about what the look-up of kept values does.
 struct SpanLevel {
     int first = 0;
-    bool allowed = true, needed = false, library = false;
+    bool allowed = true, needed = false, costly = false;
 
     void Read(uint8_t v, uint32_t variables, int neededVariable) {
         allowed = allowed && ((variables >> v) & 1u) != 0;
@@ -223,7 +476,7 @@ struct SpanLevel {
         first = std::min(first, other.first);
         allowed = allowed && other.allowed;
         needed = needed || other.needed;
-        library = library || other.library;
+        costly = costly || other.costly;
     }
 };
 
@@ -253,7 +506,7 @@ SpanLevel LevelAfter(const FastOp& op, int k, std::vector<SpanLevel>& levels, ui
             return pushed();
         case FastKind::Choice:
             top = pushed();
-            for (uint8_t v : {op.var, op.var2, op.var3, op.var4}) top.Read(v, variables, needed);
+            for (uint8_t v : ChoiceVariables(op)) top.Read(v, variables, needed);
             return top;
         case FastKind::Whole:
         case FastKind::EitherZero:
@@ -280,15 +533,19 @@ SpanLevel LevelAfter(const FastOp& op, int k, std::vector<SpanLevel>& levels, ui
             }
             if (op.operands == Operands::StackTop) top.Join(pop());
             if (op.operands == Operands::TopVariable || op.operands == Operands::VariableVariable ||
-                op.operands == Operands::VariableConstant || op.operands == Operands::TopProduct) {
+                op.operands == Operands::VariableConstant || op.operands == Operands::TopProduct ||
+                op.operands == Operands::TopOfVariables ||
+                op.operands == Operands::TopOfVariableConstant) {
                 top.Read(op.var, variables, needed);
             }
-            if (op.operands == Operands::VariableVariable || op.operands == Operands::TopProduct) {
+            if (op.operands == Operands::VariableVariable || op.operands == Operands::TopProduct ||
+                op.operands == Operands::TopOfVariables) {
                 top.Read(op.var2, variables, needed);
             }
             break;
     }
-    top.library = top.library || Row(op.code).inArrays;
+    const OperatorRow& row = Row(op.code);
+    top.costly = top.costly || row.inArrays || row.form == DoubleForm::Integer;
     return top;
 }
 
@@ -300,7 +557,7 @@ std::vector<FastSpan> FastProgram::SpansReading(uint32_t variables, int needed) 
     for (size_t k = 0; k < ops_.size(); ++k) {
         const SpanLevel top = LevelAfter(ops_[k], static_cast<int>(k), levels, variables, needed);
         levels.push_back(top);
-        if (top.allowed && top.needed && top.library) {
+        if (top.allowed && top.needed && top.costly) {
             candidates.push_back({top.first, static_cast<int>(k)});
         }
     }

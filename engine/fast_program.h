@@ -28,10 +28,19 @@ enum class FastKind : uint8_t {
     Apply3,        // t := f(r, s, t), popping r and s; or t := f(t, v, v2) (VariableVariable)
     Whole,         // an integer result: no negative zero, and within the 32-bit range
     EitherZero,    // a product of either kind: a -0 is left to the general evaluator
-    // push IIF(f(v3, v4), v, v2), f the row of code: a choice whose condition is worked out in
-    // the same pass
+    // push IIF(f(v3, v4), s, t), f the row of code, s and t as branches says: a choice whose
+    // condition is worked out in the same pass
     Choice,
 };
+
+// Where a Choice takes its branches s and t: variables v and v2, or the constants k and k2.
+enum class Branches : uint8_t {
+    VariableVariable,  // s = v, t = v2
+    VariableConstant,  // s = v, t = k2
+    ConstantVariable,  // s = k, t = v2
+    ConstantConstant,  // s = k, t = k2
+};
+inline constexpr int kBranchForms = 4;
 
 // Where a two-argument step takes its arguments. s is the value below the top t, v a variable, k
 // the constant; VariableVariable pushes its result.
@@ -44,8 +53,12 @@ enum class Operands : uint8_t {
     TopTop,            // t := f(t, t)
     TopProduct,        // t := f(t, v * v2): a product of two variables and the step that takes it
     VariableConstant,  // push f(v, k)
+    // For a few rows f and g only (TopOf in the steps): t := f(t, g(v, v2)) and t := f(t, g(v, k)),
+    // g the row `inner`, as t + MIN(y, 1) takes its second operand.
+    TopOfVariables,
+    TopOfVariableConstant,
 };
-inline constexpr int kOperandForms = 8;
+inline constexpr int kOperandForms = 8;  // the forms every row has
 
 struct FastOp {
     FastKind kind = FastKind::Apply1;
@@ -53,9 +66,21 @@ struct FastOp {
     Operands operands = Operands::StackTop;
     uint8_t var = 0, var2 = 0;   // indexes into the variables read
     uint8_t var3 = 0, var4 = 0;  // a Choice's condition
+    Branches branches = Branches::VariableVariable;
+    int16_t inner = 0;  // g of the TopOf forms
     double k = 0;
+    double k2 = 0;  // a Choice's second constant branch
     FastStep run = nullptr;
     PointStep runPoint = nullptr;
+    // A StackTop step's forms for operands RunFrame finds on the stack: f(s, k) with t one finite
+    // value for every point (k = t), f(v, k) with s as yet only a variable's (or kept) values,
+    // and f(s, v) with t so. Null but for StackTop; a VariableVariable step has the second, for
+    // a variable that holds one value for every point.
+    FastStep runTopFixed = nullptr;
+    FastStep runVariableFixed = nullptr;
+    FastStep runTopVariable = nullptr;
+    // A Choice's step with both branches constants, for branches that hold one value each.
+    FastStep runBranchesFixed = nullptr;
 };
 
 // The machine state of one run over count points: value level d (1 = bottom) of point i is
@@ -74,6 +99,13 @@ struct FastFrame {
     uint8_t* declined = nullptr;
     // While a step runs over the first point for all of them (RunFrame with sameSteps).
     bool oneForAll = false;
+    // Bit d: level d holds one finite value for every point, at its first point only. RunFrame
+    // leaves a value worked out once so for a step that takes its levels so (a three-argument
+    // step over levels); for every other step it is 0.
+    uint64_t oneValue = 0;
+    // Bit k: variable k holds one value for every point (set by the caller of RunFrame with
+    // sameSteps), which a step of two variables may take as its constant.
+    uint32_t sameVariables = 0;
     // False while no point has been marked yet, as a run over cleared marks starts: a chunk then
     // needs no look at its marks. A step that marks a point sets it.
     bool anyMarked = true;
@@ -86,11 +118,12 @@ struct FastSpan {
     int first = 0, last = 0;
 };
 
-// Where RunFrame takes the values of spans from: Place puts span's value on the level above
-// frame.depth and adds its marks to the frame's.
+// Where RunFrame takes the values of spans from: Place adds span's marks to the frame's and gives
+// its values where they are kept, when every one is finite; otherwise it puts them on the level
+// above frame.depth and gives null.
 class SpanValues {
   public:
-    virtual void Place(int span, FastFrame& frame) = 0;
+    virtual const double* Place(int span, FastFrame& frame) = 0;
 
   protected:
     ~SpanValues() = default;
@@ -136,8 +169,9 @@ class FastProgram {
     void RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSteps,
                   const std::vector<FastSpan>& spans = {}, SpanValues* values = nullptr) const;
     // The largest parts of the program that read no variable outside `variables` (bit k for
-    // variable k), read `needed`, and call a library function: worth keeping, since their values
-    // are the same wherever those variables hold the same values. In the order of their steps.
+    // variable k), read `needed`, and call a library function or round to whole numbers:
+    // worth keeping, since their values are the same wherever those variables hold the same
+    // values. In the order of their steps.
     std::vector<FastSpan> SpansReading(uint32_t variables, int needed) const;
     // The steps of span over frame, from an empty stack: its value ends on level 1.
     void RunSpan(FastFrame& frame, FastSpan span) const;
@@ -164,5 +198,7 @@ struct PointFrame {
 };
 
 // The step functions of an operator row in a given form; null when the row has no double kernel.
-FastStep StepFor(FastKind kind, int16_t code, Operands operands);
-PointStep PointStepFor(FastKind kind, int16_t code, Operands operands);
+FastStep StepFor(FastKind kind, int16_t code, Operands operands,
+                 Branches branches = Branches::VariableVariable, int16_t inner = 0);
+PointStep PointStepFor(FastKind kind, int16_t code, Operands operands,
+                       Branches branches = Branches::VariableVariable, int16_t inner = 0);

@@ -285,6 +285,36 @@ bool Builder::Ternary(const OperatorRow& row) {
     return true;
 }
 
+// A condition that a Choice can work out in its own pass: a row without a guard or a library call
+// on two variables.
+bool ChoiceCondition(const FastOp& op) {
+    return op.kind == FastKind::Apply2 && op.operands == Operands::VariableVariable &&
+           StepFor(FastKind::Choice, op.code, Operands::StackTop) != nullptr;
+}
+
+bool Branch(const FastOp& op) {
+    return op.kind == FastKind::PushVariable || op.kind == FastKind::PushConstant;
+}
+
+// IIF(x > y, x, 0) as one Choice: the condition and branches that are variables or constants.
+FastOp ChoiceOf(const FastOp& condition, const FastOp& s, const FastOp& t) {
+    FastOp choice;
+    choice.kind = FastKind::Choice;
+    choice.code = condition.code;
+    choice.var3 = condition.var;
+    choice.var4 = condition.var2;
+    choice.var = s.var;
+    choice.k = s.k;
+    choice.var2 = t.var;
+    choice.k2 = t.k;
+    const bool constantS = s.kind == FastKind::PushConstant;
+    const bool constantT = t.kind == FastKind::PushConstant;
+    choice.branches = constantS
+                          ? (constantT ? Branches::ConstantConstant : Branches::ConstantVariable)
+                          : (constantT ? Branches::VariableConstant : Branches::VariableVariable);
+    return choice;
+}
+
 // Joins a variable push with the step that consumes it: f(t, v) and f(v, v2) read the variables
 // where they are instead of copying them onto the stack first.
 std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
@@ -314,6 +344,13 @@ std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
             op.operands = Operands::VariableVariable;
             fused.pop_back();
         }
+        const size_t n = fused.size();
+        if (op.kind == FastKind::Apply3 && op.code == op::Iif &&
+            op.operands == Operands::StackTop && n >= 3 && ChoiceCondition(fused[n - 3]) &&
+            Branch(fused[n - 2]) && Branch(fused[n - 1])) {
+            op = ChoiceOf(fused[n - 3], fused[n - 2], fused[n - 1]);
+            fused.resize(n - 3);
+        }
         // IIF(c, x, y): the two choices read where they are.
         if (op.kind == FastKind::Apply3 && op.operands == Operands::StackTop && fused.size() >= 2 &&
             fused.back().kind == FastKind::PushVariable &&
@@ -326,9 +363,7 @@ std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
         // IIF(x > y, x, y): the condition worked out in the choice's own pass.
         if (op.kind == FastKind::Apply3 && op.code == op::Iif &&
             op.operands == Operands::VariableVariable && !fused.empty() &&
-            fused.back().kind == FastKind::Apply2 &&
-            fused.back().operands == Operands::VariableVariable &&
-            StepFor(FastKind::Choice, fused.back().code, Operands::StackTop) != nullptr) {
+            fused.back().kind == FastKind::Apply2 && ChoiceCondition(fused.back())) {
             op.kind = FastKind::Choice;
             op.code = fused.back().code;
             op.var3 = fused.back().var;
@@ -345,8 +380,40 @@ std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
             op.operands = Operands::TopProduct;
             fused.pop_back();
         }
-        op.run = StepFor(op.kind, op.code, op.operands);
-        op.runPoint = PointStepFor(op.kind, op.code, op.operands);
+        // t + MIN(y, 1) and the like: the second operand worked out where it is taken.
+        last = fused.empty() ? nullptr : &fused.back();
+        if (last != nullptr && last->kind == FastKind::Apply2 &&
+            (last->operands == Operands::VariableVariable ||
+             last->operands == Operands::VariableConstant) &&
+            op.kind == FastKind::Apply2 && op.operands == Operands::StackTop) {
+            const Operands form = last->operands == Operands::VariableVariable
+                                      ? Operands::TopOfVariables
+                                      : Operands::TopOfVariableConstant;
+            if (StepFor(op.kind, op.code, form, Branches::VariableVariable, last->code) !=
+                nullptr) {
+                op.operands = form;
+                op.inner = last->code;
+                op.var = last->var;
+                op.var2 = last->var2;
+                op.k = last->k;
+                fused.pop_back();
+            }
+        }
+        op.run = StepFor(op.kind, op.code, op.operands, op.branches, op.inner);
+        op.runPoint = PointStepFor(op.kind, op.code, op.operands, op.branches, op.inner);
+        const bool stackTop = op.kind == FastKind::Apply2 && op.operands == Operands::StackTop;
+        if (stackTop) {
+            op.runTopFixed = StepFor(op.kind, op.code, Operands::TopConstant);
+            op.runVariableFixed = StepFor(op.kind, op.code, Operands::VariableConstant);
+            op.runTopVariable = StepFor(op.kind, op.code, Operands::TopVariable);
+        }
+        if (op.kind == FastKind::Apply2 && op.operands == Operands::VariableVariable) {
+            op.runVariableFixed = StepFor(op.kind, op.code, Operands::VariableConstant);
+        }
+        if (op.kind == FastKind::Choice) {
+            op.runBranchesFixed =
+                StepFor(op.kind, op.code, op.operands, Branches::ConstantConstant);
+        }
         fused.push_back(op);
     }
     return fused;

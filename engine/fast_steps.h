@@ -6,8 +6,10 @@
 
 #include "engine/fast_program.h"
 
-FastStep Avx2StepFor(FastKind kind, int16_t code, Operands operands);
-FastStep Avx512StepFor(FastKind kind, int16_t code, Operands operands);
+FastStep Avx2StepFor(FastKind kind, int16_t code, Operands operands, Branches branches,
+                     int16_t inner);
+FastStep Avx512StepFor(FastKind kind, int16_t code, Operands operands, Branches branches,
+                       int16_t inner);
 
 // The loops over a block's values, of one vector kind: whether some value is no finite double,
 // and the same while copying the values out, as kNotFiniteBit of what they give; and a value

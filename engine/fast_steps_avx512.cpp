@@ -25,8 +25,9 @@ namespace {
 
 }  // namespace
 
-FastStep Avx512StepFor(FastKind kind, int16_t code, Operands operands) {
-    return StepsFor(kind, code, operands).frame;
+FastStep Avx512StepFor(FastKind kind, int16_t code, Operands operands, Branches branches,
+                       int16_t inner) {
+    return StepsFor(kind, code, operands, branches, inner).frame;
 }
 
 const BlockLoops& Avx512BlockLoops() {

@@ -315,6 +315,34 @@ void Apply2Step(const FastOp& op, FastFrame& f) {
     }
 }
 
+// t := f(t, g(v, v2)) or f(t, g(v, k)), g the row inner: what the step of g and the StackTop step
+// of f after it give, in one pass. The second operand is tested as a product's is: g may
+// overflow.
+template <int code, int inner, bool constantSecond>
+void TopOfStep(const FastOp& op, FastFrame& f) {
+    double* t = f.Level(f.depth);
+    const double* v = f.vars[op.var];
+    if constexpr (constantSecond) {
+        const double k = op.k;
+        RunBinary<code, Operands::TopProduct>(
+            f, t, At(t), [v, k](int i) { return Value2<inner, false, false>(v[i], k); },
+            f.depth - 1);
+    } else {
+        const double* v2 = f.vars[op.var2];
+        RunBinary<code, Operands::TopProduct>(
+            f, t, At(t), [v, v2](int i) { return Value2<inner, false, false>(v[i], v2[i]); },
+            f.depth - 1);
+    }
+}
+
+template <int code, int inner, bool constantSecond>
+double TopOfPoint(const FastOp& op, double t, PointFrame& f) {
+    const double v = f.vars[op.var];
+    const double b = Value2<inner, false, false>(v, constantSecond ? op.k : f.vars[op.var2]);
+    f.sure &= GuardHolds<code>(t, b);
+    return Value2<code, true, true>(t, b);
+}
+
 template <int code>
 void Apply1Step(const FastOp&, FastFrame& f) {
     double* t = f.Level(f.depth);
@@ -342,8 +370,30 @@ inline double Value3(double a, double b, double c) {
     }
 }
 
-// StackTop: three levels; VariableVariable: the top level and two variables, as IIF(x > y, x, y)
-// takes them.
+// r := f(r, s, t) over the levels, s and t each a level or one finite value for every point,
+// which needs no test.
+template <int code, bool testS, bool testT, typename S, typename T>
+void Run3(FastFrame& f, double* r, S s, T t) {
+    constexpr OperatorRow row = Row(code);
+    for (int i = 0; i < f.count; ++i) {
+        const double a = r[i], b = s(i), c = t(i), v = row.kernel3(a, b, c);
+        if constexpr (!row.needsFiniteArguments) {
+            r[i] = v;
+        } else if constexpr (testS && testT) {
+            r[i] = UnlessNotFinite(v, a, b, c);
+        } else if constexpr (testS) {
+            r[i] = UnlessNotFinite(v, a, b);
+        } else if constexpr (testT) {
+            r[i] = UnlessNotFinite(v, a, c);
+        } else {
+            r[i] = UnlessNotFinite(v, a);
+        }
+    }
+}
+
+// StackTop: three levels, of which the two above may hold one value for every point (the
+// frame's oneValue), as IIF(x > y, x, 0) has its x and 0; VariableVariable: the top level and
+// two variables, as IIF(x > y, x, y) takes them.
 template <int code, Operands form>
 void Apply3Step(const FastOp& op, FastFrame& f) {
     const int d = f.depth;
@@ -356,7 +406,17 @@ void Apply3Step(const FastOp& op, FastFrame& f) {
         double* r = f.Level(d - 2);
         const double* s = f.Level(d - 1);
         const double* t = f.Level(d);
-        for (int i = 0; i < f.count; ++i) r[i] = Value3<code, true>(r[i], s[i], t[i]);
+        const bool oneS = ((f.oneValue >> (d - 1)) & 1u) != 0;
+        const bool oneT = ((f.oneValue >> d) & 1u) != 0;
+        if (oneS && oneT) {
+            Run3<code, false, false>(f, r, Fixed(s[0]), Fixed(t[0]));
+        } else if (oneS) {
+            Run3<code, false, true>(f, r, Fixed(s[0]), At(t));
+        } else if (oneT) {
+            Run3<code, true, false>(f, r, At(s), Fixed(t[0]));
+        } else {
+            Run3<code, true, true>(f, r, At(s), At(t));
+        }
         f.depth = d - 2;
     }
 }
@@ -372,28 +432,48 @@ double Apply3Point(const FastOp& op, double t, PointFrame& f) {
     }
 }
 
-// IIF(f(a, b), s, t) over four variables, f a row without a guard or a library call: what the two
-// steps give, in one pass.
+// IIF(f(a, b), s, t) over two variables a and b, f a row without a guard or a library call, and
+// branches that are variables or constants: what the steps give, in one pass.
 template <int condition>
 inline double ChoiceOf(double a, double b, double s, double t) {
     return Value3<op::Iif, false>(Value2<condition, false, false>(a, b), s, t);
 }
 
-template <int condition>
+constexpr bool FirstBranchConstant(Branches branches) {
+    return branches == Branches::ConstantVariable || branches == Branches::ConstantConstant;
+}
+constexpr bool SecondBranchConstant(Branches branches) {
+    return branches == Branches::VariableConstant || branches == Branches::ConstantConstant;
+}
+
+// A branch's values: the constant k, or variable v's.
+template <bool constant>
+auto BranchOf(double k, const double* const* vars, uint8_t v) {
+    if constexpr (constant) {
+        return Fixed(k);
+    } else {
+        return At(vars[v]);
+    }
+}
+
+template <int condition, Branches branches>
 void ChoiceStep(const FastOp& op, FastFrame& f) {
     double* out = f.Level(++f.depth);
     const double* a = f.vars[op.var3];
     const double* b = f.vars[op.var4];
-    const double* s = f.vars[op.var];
-    const double* t = f.vars[op.var2];
-    for (int i = 0; i < f.count; ++i) out[i] = ChoiceOf<condition>(a[i], b[i], s[i], t[i]);
+    const auto s = BranchOf<FirstBranchConstant(branches)>(op.k, f.vars, op.var);
+    const auto t = BranchOf<SecondBranchConstant(branches)>(op.k2, f.vars, op.var2);
+    for (int i = 0; i < f.count; ++i) out[i] = ChoiceOf<condition>(a[i], b[i], s(i), t(i));
 }
 
-template <int condition>
+template <int condition, Branches branches>
 double ChoicePoint(const FastOp& op, double t, PointFrame& f) {
     f.below[f.depth++] = t;
     const double* v = f.vars;
-    return ChoiceOf<condition>(v[op.var3], v[op.var4], v[op.var], v[op.var2]);
+    double first = op.k, second = op.k2;
+    if constexpr (!FirstBranchConstant(branches)) first = v[op.var];
+    if constexpr (!SecondBranchConstant(branches)) second = v[op.var2];
+    return ChoiceOf<condition>(v[op.var3], v[op.var4], first, second);
 }
 
 void PushConstantStep(const FastOp& op, FastFrame& f) {
@@ -533,14 +613,20 @@ constexpr Steps3 Apply3For() {
     }
 }
 
-template <int condition>
+template <int condition, size_t form>
 constexpr Steps ChoiceFor() {
     constexpr OperatorRow row = Row(condition);
     if constexpr (HasKernel<condition, Shape::Two>() && row.guard == Guard::None && !row.inArrays) {
-        return {&ChoiceStep<condition>, &ChoicePoint<condition>};
+        constexpr auto branches = static_cast<Branches>(form);
+        return {&ChoiceStep<condition, branches>, &ChoicePoint<condition, branches>};
     } else {
         return {};
     }
+}
+
+template <int condition, size_t... forms>
+constexpr std::array<Steps, kBranchForms> ChoiceForms(std::index_sequence<forms...>) {
+    return {ChoiceFor<condition, forms>()...};
 }
 
 template <int code, size_t form>
@@ -551,6 +637,52 @@ constexpr Steps Apply2For() {
     } else {
         return {};
     }
+}
+
+// The rows of the TopOf forms: f, and g, the row of its second operand.
+constexpr std::array<int, 6> kTopOfOuter = {op::Add,    op::Subtract, op::Multiply,
+                                            op::Divide, op::Min,      op::Max};
+constexpr std::array<int, 5> kTopOfInner = {op::Add, op::Subtract, op::Multiply, op::Min, op::Max};
+
+template <size_t outer, size_t inner, bool constantSecond>
+constexpr Steps TopOfFor() {
+    constexpr int f = kTopOfOuter[outer], g = kTopOfInner[inner];
+    if constexpr (HasKernel<f, Shape::Two>() && HasKernel<g, Shape::Two>() &&
+                  Row(g).guard == Guard::None && !Row(g).inArrays && !Row(f).inArrays) {
+        return {&TopOfStep<f, g, constantSecond>, &TopOfPoint<f, g, constantSecond>};
+    } else {
+        return {};
+    }
+}
+
+template <size_t outer, size_t... inner>
+constexpr std::array<std::array<Steps, 2>, kTopOfInner.size()> TopOfRow(
+    std::index_sequence<inner...>) {
+    return {
+        std::array<Steps, 2>{TopOfFor<outer, inner, false>(), TopOfFor<outer, inner, true>()}...};
+}
+
+template <size_t... outer>
+constexpr auto MakeTopOfTable(std::index_sequence<outer...>) {
+    return std::array<std::array<std::array<Steps, 2>, kTopOfInner.size()>, kTopOfOuter.size()>{
+        TopOfRow<outer>(std::make_index_sequence<kTopOfInner.size()>())...};
+}
+
+constexpr auto kTopOfSteps = MakeTopOfTable(std::make_index_sequence<kTopOfOuter.size()>());
+
+template <size_t n>
+constexpr int IndexIn(const std::array<int, n>& codes, int code) {
+    for (size_t i = 0; i < n; ++i) {
+        if (codes[i] == code) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Steps TopOfSteps(int16_t code, int16_t inner, Operands operands) {
+    const int f = IndexIn(kTopOfOuter, code), g = IndexIn(kTopOfInner, inner);
+    if (f < 0 || g < 0) return {};
+    const size_t form = operands == Operands::TopOfVariableConstant ? 1 : 0;
+    return kTopOfSteps[static_cast<size_t>(f)][static_cast<size_t>(g)][form];
 }
 
 template <int code, size_t... forms>
@@ -565,7 +697,8 @@ constexpr auto MakeApply1Table(std::index_sequence<codes...>) {
 
 template <size_t... codes>
 constexpr auto MakeChoiceTable(std::index_sequence<codes...>) {
-    return std::array<Steps, op::kCount>{ChoiceFor<static_cast<int>(codes)>()...};
+    return std::array<std::array<Steps, kBranchForms>, op::kCount>{
+        ChoiceForms<static_cast<int>(codes)>(std::make_index_sequence<kBranchForms>())...};
 }
 
 template <size_t... codes>
@@ -584,7 +717,7 @@ constexpr auto kApply2Steps = MakeApply2Table(std::make_index_sequence<op::kCoun
 constexpr auto kApply3Steps = MakeApply3Table(std::make_index_sequence<op::kCount>());
 constexpr auto kChoiceSteps = MakeChoiceTable(std::make_index_sequence<op::kCount>());
 
-Steps StepsFor(FastKind kind, int16_t code, Operands operands) {
+Steps StepsFor(FastKind kind, int16_t code, Operands operands, Branches branches, int16_t inner) {
     switch (kind) {
         case FastKind::PushVariable:
             return {&PushVariableStep, &PushVariablePoint};
@@ -595,8 +728,8 @@ Steps StepsFor(FastKind kind, int16_t code, Operands operands) {
         case FastKind::EitherZero:
             return {&EitherZeroStep, &EitherZeroPoint};
         case FastKind::Choice:
-            return code >= 0 && code < op::kCount ? kChoiceSteps[static_cast<size_t>(code)]
-                                                  : Steps{};
+            if (code < 0 || code >= op::kCount) return {};
+            return kChoiceSteps[static_cast<size_t>(code)][static_cast<size_t>(branches)];
         case FastKind::Apply1:
             return code >= 0 && code < op::kCount ? kApply1Steps[static_cast<size_t>(code)]
                                                   : Steps{};
@@ -611,6 +744,9 @@ Steps StepsFor(FastKind kind, int16_t code, Operands operands) {
             break;
     }
     if (code < 0 || code >= op::kCount) return {};
+    if (operands == Operands::TopOfVariables || operands == Operands::TopOfVariableConstant) {
+        return TopOfSteps(code, inner, operands);
+    }
     return kApply2Steps[static_cast<size_t>(code)][static_cast<size_t>(operands)];
 }
 

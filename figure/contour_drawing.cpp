@@ -1,6 +1,7 @@
 #include "figure/contour_drawing.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPen>
 #include <QTransform>
@@ -187,6 +188,16 @@ void AddLineAround(QPainterPath& path, const QPolygonF& line, bool closed,
     AddPolyline(path, after);
 }
 
+// On a raster, a line at most a device pixel wide is stroked by the painter's thin-line stroker
+// whether it comes as a path, a polyline or, closed, a polygon without a fill: the same pixels,
+// in two thirds of a path's time. Not in files, whose elements would change.
+bool ThinOnARaster(const QPainter& p, const QPen& pen) {
+    const QTransform& t = p.transform();
+    if (p.paintEngine() == nullptr || p.paintEngine()->type() != QPaintEngine::Raster) return false;
+    if (t.type() > QTransform::TxScale) return false;
+    return pen.widthF() * std::max(std::abs(t.m11()), std::abs(t.m22())) <= 1;
+}
+
 struct PlacedLabel {
     ContourLabelPlace place;
     QString text;
@@ -233,6 +244,7 @@ void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& conte
     pen.setJoinStyle(Qt::BevelJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
+    const bool thin = ThinOnARaster(p, pen);
     const QFontMetricsF metrics(l.font);
     std::vector<QPolygonF> taken;
     std::vector<PlacedLabel> labels;
@@ -249,6 +261,15 @@ void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& conte
             if (stroke == ContourStroke::Quick && !content.contourLabels) {
                 if (line.closed && !points.isEmpty()) points.append(points.first());
                 p.drawPolyline(points);
+                continue;
+            }
+            if (thin && !content.contourLabels) {
+                if (points.size() < 2) continue;
+                if (line.closed) {
+                    p.drawPolygon(points);
+                } else {
+                    p.drawPolyline(points);
+                }
                 continue;
             }
             std::optional<ContourLabelPlace> place;

@@ -38,7 +38,7 @@ struct ContourSet {
 // cells: waking a thread costs more than it saves on fewer); the lines are the same whatever
 // their number.
 inline constexpr size_t kMostContourSegments = 4'000'000;
-inline constexpr int64_t kContourCellsPerThread = 200'000;
+inline constexpr int64_t kContourCellsPerThread = 16'000;
 
 std::vector<ContourSet> ContourLines(const GridResult& grid, std::vector<double> levels,
                                      int threads = 0);

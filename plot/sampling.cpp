@@ -23,27 +23,65 @@ constexpr auto kWaitInterval = std::chrono::milliseconds(50);
 // How often the calling thread looks for lines done; waking it for every line would cost more
 // than some lines take.
 constexpr auto kReportInterval = std::chrono::milliseconds(10);
-// The lines go out in blocks, about this many for each thread: few enough that taking one costs
-// nothing beside it, enough that the threads end together.
-constexpr int kBlocksPerThread = 8;
+// The lines go out in blocks of a share of the lines left: 1 / (kShareDivisor * threads), at least
+// one line. The first blocks are large, so that taking one costs nothing beside it, and the last
+// ones single lines, so that the threads end together.
+constexpr int kShareDivisor = 2;
 constexpr int kBlocksWhileAThreadStarts = 2;
+// Once no more lines are left than this many for each thread, the calling thread is told that the
+// end is near, so that it is awake by then: waking it takes as long as a few lines of a quick run.
+constexpr int kNearEndLinesPerThread = 4;
+
+// The first line of each block, counted from 1, and lines + 1 after the last; allocated once,
+// whatever the number of lines.
+// A block holds a multiple of `together` lines, the last aside.
+int NextBlockStart(int first, int lines, int threads, int together) {
+    const int share = std::max(1, (lines - first + 1) / (kShareDivisor * threads));
+    return std::min(lines + 1, first + std::max(together, share / together * together));
+}
+
+std::vector<int> BlockStarts(int lines, int threads, int together) {
+    together = std::max(1, together);
+    size_t blocks = 0;
+    for (int first = 1; first <= lines; first = NextBlockStart(first, lines, threads, together)) {
+        ++blocks;
+    }
+    std::vector<int> starts;
+    starts.reserve(blocks + 1);
+    for (int first = 1; first <= lines; first = NextBlockStart(first, lines, threads, together)) {
+        starts.push_back(first);
+    }
+    starts.push_back(lines + 1);
+    return starts;
+}
 
 // What the threads of one run share: the next block of lines to take, and what is done. Each
 // line's flag and each block's range is written by the one thread that sampled it, and read
 // after it.
 class SharedRun {
   public:
-    SharedRun(GridResult& grid, const SamplingControl& control, int threads, TaskBatch& batch)
+    // What each thread copies for a sampler of its own: base, ys and whether the first point is
+    // a hole unevaluated.
+    struct SamplerSource {
+        const CExpression& base;
+        const double* ys;
+        bool firstPointIsHole;
+    };
+
+    SharedRun(GridResult& grid, const SamplingControl& control, int threads, TaskBatch& batch,
+              const SamplerSource& source)
         : grid_(grid),
           control_(control),
           batch_(batch),
-          blockLines_(BlockLines(grid.settings.xLines, threads, control.linesTogether)),
-          blocks_((grid.settings.xLines + blockLines_ - 1) / blockLines_),
+          source_(source),
+          starts_(BlockStarts(grid.settings.xLines, threads, control.linesTogether)),
+          blocks_(static_cast<int>(starts_.size()) - 1),
+          nearEndLines_(kNearEndLinesPerThread * threads),
           lineDone_(static_cast<size_t>(grid.settings.xLines)),
           ranges_(static_cast<size_t>(blocks_)),
           samplerOf_(control.onSampledLines ? static_cast<size_t>(blocks_) : 0) {}
 
-    void Work(LineSampler& sampler);
+    void Work();
     void WaitAndReport();
     void Merge();
     void RethrowFailure() const {
@@ -58,27 +96,31 @@ class SharedRun {
     }
     // The workers stop at their next point, as after a failure.
     void Abandon() { abandon_ = true; }
+    // The highest point index any thread evaluated, or -1.
+    long LastPoint() const { return lastPoint_.load(std::memory_order_relaxed); }
 
   private:
-    static int BlockLines(int lines, int threads, int together) {
-        const int blockLines = std::max(1, lines / (threads * kBlocksPerThread));
-        const int multiple = std::max(1, together);
-        return (blockLines + multiple - 1) / multiple * multiple;
-    }
+    int Take();
+    void SampleBlocks(int block);
     bool SampleLines(LineSampler& sampler, int block);
+    void NoteAllTaken();
     void BlockDone();
     bool AwaitRange() const;
     void HandOnSampledLines(const LineSampler& sampler);
     int ReportDone(int reported);
+    void NoteLastPoint(long point);
 
     GridResult& grid_;
     const SamplingControl& control_;
     TaskBatch& batch_;
-    const int blockLines_, blocks_;
+    const SamplerSource source_;
+    const std::vector<int> starts_;
+    const int blocks_, nearEndLines_;
     std::atomic<int> nextBlock_{0};
-    std::atomic<bool> allTaken_{false};
+    std::atomic<bool> nudged_{false}, allTaken_{false};
     std::atomic<bool> abandon_{false};  // a thread failed: the others stop too
     std::atomic<bool> stopped_{false};
+    std::atomic<long> lastPoint_{-1};
     std::vector<std::atomic<uint8_t>> lineDone_;
     std::vector<LineRange> ranges_;
     // With onSampledLines: which thread's sampler sampled each block, and the blocks done, the
@@ -90,22 +132,16 @@ class SharedRun {
     std::exception_ptr failure_;
 };
 
-void SharedRun::Work(LineSampler& sampler) {
+// Each thread copies the engine for itself, so that the copies are made side by side, and only
+// once it has a block to sample: a thread woken after the last block went sets nothing up.
+void SharedRun::Work() {
     try {
-        bool sampledSome = false;
-        for (int block = nextBlock_.fetch_add(1, std::memory_order_relaxed); block < blocks_;
-             block = nextBlock_.fetch_add(1, std::memory_order_relaxed)) {
-            if (SampleLines(sampler, block)) {
-                sampledSome = true;
-                BlockDone();
-                continue;
-            }
-            stopped_.store(true, std::memory_order_relaxed);
-            return;
+        const int block = Take();
+        if (block < blocks_) {
+            SampleBlocks(block);
+        } else {
+            NoteAllTaken();
         }
-        // The last blocks are under way: the calling thread may wait awake for them.
-        if (!allTaken_.exchange(true, std::memory_order_relaxed)) batch_.Nudge();
-        if (control_.onSampledLines && sampledSome) HandOnSampledLines(sampler);
     } catch (...) {
         abandon_ = true;
         stopped_.store(true, std::memory_order_relaxed);
@@ -114,19 +150,40 @@ void SharedRun::Work(LineSampler& sampler) {
     }
 }
 
-// The lines of one block, their range tracked across them in order; false when stopped.
-bool SharedRun::SampleLines(LineSampler& sampler, int block) {
-    const int first = block * blockLines_ + 1;
-    const int last = std::min<int>(grid_.settings.xLines, first + blockLines_ - 1);
-    const StopFlags stop{control_.stop, &abandon_};
-    LineRange& range = ranges_[static_cast<size_t>(block)];
-    if (!samplerOf_.empty()) samplerOf_[static_cast<size_t>(block)] = &sampler;
-    for (int line = first; line <= last; ++line) {
-        if (!sampler.Sample(line, grid_.gridValues.data(), grid_.isHole.data(), range, stop))
-            return false;
-        lineDone_[static_cast<size_t>(line - 1)].store(1, std::memory_order_release);
+// The next block, or blocks_ when none is left. The calling thread is nudged once few lines are
+// left: it wakes, and waits awake for the last blocks.
+int SharedRun::Take() {
+    const int block = nextBlock_.fetch_add(1, std::memory_order_relaxed);
+    const int linesLeft =
+        block < blocks_ ? grid_.settings.xLines + 1 - starts_[static_cast<size_t>(block) + 1] : 0;
+    if (linesLeft <= nearEndLines_ && !nudged_.exchange(true, std::memory_order_relaxed)) {
+        batch_.Nudge();
     }
-    return true;
+    return block;
+}
+
+// Every block is taken, or the run stopped: a thread not started by now has nothing to do.
+void SharedRun::NoteAllTaken() {
+    if (!allTaken_.exchange(true, std::memory_order_relaxed)) batch_.AllTaken();
+}
+
+// From block on, block after block until none is left or the run stops; then the blocks sampled
+// are handed on.
+void SharedRun::SampleBlocks(int block) {
+    LineSampler sampler(source_.base.Clone(), grid_.settings, source_.ys, source_.firstPointIsHole);
+    bool stopped = false;
+    for (; block < blocks_; block = Take()) {
+        if (SampleLines(sampler, block)) {
+            BlockDone();
+            continue;
+        }
+        stopped_.store(true, std::memory_order_relaxed);
+        stopped = true;
+        break;
+    }
+    NoteLastPoint(sampler.LastPoint());
+    NoteAllTaken();
+    if (!stopped && control_.onSampledLines) HandOnSampledLines(sampler);
 }
 
 // The last block's thread merges the range, for the threads waiting to hand their lines on.
@@ -154,10 +211,31 @@ void SharedRun::HandOnSampledLines(const LineSampler& sampler) {
     if (!AwaitRange()) return;
     for (int block = 0; block < blocks_; ++block) {
         if (samplerOf_[static_cast<size_t>(block)] != &sampler) continue;
-        const int first = block * blockLines_ + 1;
-        const int last = std::min<int>(grid_.settings.xLines, first + blockLines_ - 1);
-        control_.onSampledLines(grid_, first, last);
+        control_.onSampledLines(grid_, starts_[static_cast<size_t>(block)],
+                                starts_[static_cast<size_t>(block) + 1] - 1);
     }
+}
+
+void SharedRun::NoteLastPoint(long point) {
+    long seen = lastPoint_.load(std::memory_order_relaxed);
+    while (point > seen &&
+           !lastPoint_.compare_exchange_weak(seen, point, std::memory_order_relaxed)) {
+    }
+}
+
+// The lines of one block, their range tracked across them in order; false when stopped.
+bool SharedRun::SampleLines(LineSampler& sampler, int block) {
+    const int first = starts_[static_cast<size_t>(block)];
+    const int last = starts_[static_cast<size_t>(block) + 1] - 1;
+    const StopFlags stop{control_.stop, &abandon_};
+    LineRange& range = ranges_[static_cast<size_t>(block)];
+    if (!samplerOf_.empty()) samplerOf_[static_cast<size_t>(block)] = &sampler;
+    for (int line = first; line <= last; ++line) {
+        if (!sampler.Sample(line, grid_.gridValues.data(), grid_.isHole.data(), range, stop))
+            return false;
+        lineDone_[static_cast<size_t>(line - 1)].store(1, std::memory_order_release);
+    }
+    return true;
 }
 
 // Reports the lines done after the first `reported`, in order; returns how many are reported.
@@ -287,27 +365,20 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
     for (int j = 1; j <= s.yLines; ++j) ys[j - 1] = GridCoordinate(j, s.ySpacing, s.yMin);
 
     TaskBatch batch;
-    SharedRun run(g, control, threads, batch);
-    // The copies are made here: memory that a new thread allocates first costs it an arena of its
-    // own, while these threads need none. Each thread starts as soon as its copy is made, so the
-    // first ones sample while the others are set up and woken.
-    std::vector<std::unique_ptr<LineSampler>> samplers(static_cast<size_t>(threads));
-    const std::function<void(int)> work = [&run, &samplers](int slot) {
-        run.Work(*samplers[static_cast<size_t>(slot)]);
-    };
+    SharedRun run(g, control, threads, batch, {base, ys.data(), firstPointInError});
+    const std::function<void(int)> work = [&run](int) { run.Work(); };
     try {
         int started = 0;
-        for (auto& sampler : samplers) {
-            if (!run.WorthAnotherThread(started)) break;
-            sampler = std::make_unique<LineSampler>(base.Clone(), s, ys.data(), firstPointInError);
-            if (!WorkerPool::Shared().Submit(work, started, batch)) break;
+        while (started < threads && run.WorthAnotherThread(started) &&
+               WorkerPool::Shared().Submit(work, started, batch)) {
             ++started;
         }
+        batch.WakeSleepers();
         // The threads that did start share all the lines; without any, this thread samples.
         if (started == 0) work(0);
         run.WaitAndReport();
     } catch (...) {
-        // A copy or a callback failed: the workers must end before their shared state does.
+        // A callback failed: the workers must end before their shared state does.
         run.Abandon();
         batch.Wait();
         throw;
@@ -316,10 +387,7 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
 
     run.Merge();
     g.stopped = run.Stopped();
-    long lastPoint = -1;
-    for (const auto& sampler : samplers) {
-        if (sampler) lastPoint = std::max(lastPoint, sampler->LastPoint());
-    }
+    const long lastPoint = run.LastPoint();
     LeaveEngineAsAfterTheLastPoint(engine, s, lastPoint);
     return g;
 }

@@ -413,6 +413,82 @@ TEST(BlockEvaluator, ArithmeticOnValuesOfEitherKindGivesWhatValueGives) {
     }
 }
 
+// A value worked out once for a whole line (x + 9, x * 2, a constant), a variable pushed and not
+// yet copied, and a part of y alone kept from an earlier line are each read where they are by the
+// step that takes them; a choice takes variables and constants as branches in its condition's
+// pass. Every point must still be what Value gives, also where the value worked out once is no
+// finite number, a zero divisor, a half or beyond the 32-bit range.
+TEST(BlockEvaluator, OperandsReadWhereTheyAreGiveWhatValueGives) {
+    const char* const texts[] = {"y MOD (x + 9)",
+                                 "y \\ (x * 2)",
+                                 "y / (x + 9)",
+                                 "(y + 1) / (x - 1)",
+                                 "LN(y) - x * 2",
+                                 "y ^ (x * 0.5)",
+                                 "MIN(y, x * 2) + MAX(x - 1, y)",
+                                 "y < x + 1",
+                                 "(y AND (x + 9)) + y",
+                                 "y + EXP(x * 1000)",
+                                 "y * 2 + (x + 9) MOD 4",
+                                 "x * 2 + SIN(y)",
+                                 "LN(x) + y MOD 3",
+                                 "(NOT y) * x - y \\ 3",
+                                 "LN(y) * x + x / y",
+                                 "IIF(y, x, 2)",
+                                 "IIF(y - 1, x * 2, -0.5)",
+                                 "IIF(SIN(y), -0.0, x)",
+                                 "IIF(y, EXP(x * 1000), 1)",
+                                 "IIF(x > y, x, 0)",
+                                 "IIF(x > y, 1, 2)",
+                                 "IIF(x <= y, -0.0, y) * 1",
+                                 "IIF(y = x, 0, x) + 0.5",
+                                 "IIF(x < y, 65536 * 32768, y) MOD 5",
+                                 "IIF(x > y, x, 0) * 0.5 + MIN(y, 1)",
+                                 "x AND y",
+                                 "y OR x",
+                                 "x XOR y",
+                                 "y \\ x",
+                                 "x \\ y",
+                                 "y MOD x",
+                                 "y / x",
+                                 "x - y",
+                                 "x * y + y * x",
+                                 "MIN(y, x) - MAX(x, y)",
+                                 "(y < x) + (x <= y)",
+                                 "IIF(x <= y, x, -1) - 2.5",
+                                 "IIF(y > x, 2, x) * (65536 * 65536 * 65536)",
+                                 "IIF(x = y, x, 0) * -1",
+                                 "IIF(x < y, x, y) + 1",
+                                 "IIF(x > y, 3, x) / 2",
+                                 "IIF(x > y, 3, x) ^ 0.5"};
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    std::vector<std::vector<double>> blocks = {
+        {-0.0, 0.0, 0.5, -0.5, 1.5, 2.5, -3.5, 1, 2, 7, -9, 9.5},
+        {-2147483648.5, 2147483647.5, 2147483648.0, -2147483649.0, 3e9, 1e300, -1e300},
+        {kNaN, kInfinity, -kInfinity, 4, -4}};
+    const std::vector<double> xs = {-9.0, -9.5, 0.0, -0.0, 1.0, 2.5, -2147483657.0, 1e300, 2.5};
+    // A step's second operand worked out in its pass: t + MIN(y, 1), t / (x - y).
+    std::vector<std::string> all(std::begin(texts), std::end(texts));
+    const auto call = [](const std::string& row, const std::string& a, const std::string& b) {
+        if (row == "MIN" || row == "MAX") return row + "(" + a + ", " + b + ")";
+        return "(" + a + ") " + row + " (" + b + ")";
+    };
+    for (const char* f : {"+", "-", "*", "/", "MIN", "MAX"}) {
+        for (const char* g : {"+", "-", "*", "MIN", "MAX"}) {
+            all.push_back(call(f, "SIN(x) * y", call(g, "y", "1.5")));
+            all.push_back(call(f, "y - x", call(g, "x", "y")));
+        }
+    }
+    for (const VectorKind kind : AvailableVectorKinds()) {
+        const ForcedVectorKind forced(kind);
+        for (const std::string& text : all) {
+            Tally tally;
+            for (const bool raise : {true, false}) CheckLines(text, raise, xs, blocks, tally);
+            EXPECT_GT(tally.values, 0) << text << " in " << VectorKindName(kind);
+        }
+    }
+}
+
 TEST(BlockEvaluator, UnusableWhereTheDoubleFormCannotRun) {
     const char* const texts[] = {"LEN(x)", "'x'", "x & y", "-MIN(x, 1)"};
     for (const char* text : texts) {

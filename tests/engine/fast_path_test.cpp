@@ -183,6 +183,10 @@ TEST(FastPath, SquaresAndVariableOperandsAreJoined) {
     EXPECT_EQ(FastFormOf("IIF(X > Y, X, Y)").Ops().size(), 1u);
     EXPECT_EQ(FastFormOf("IIF(X * Y, Y, X)").Ops().size(), 1u);
     EXPECT_EQ(FastFormOf("IIF(X / Y, Y, X)").Ops().size(), 2u);  // a division's guard marks points
+    // Branches that are constants are taken in the same pass.
+    EXPECT_EQ(FastFormOf("IIF(X > Y, X, 0)").Ops().size(), 1u);
+    EXPECT_EQ(FastFormOf("IIF(X <= Y, 1, -2.5)").Ops().size(), 1u);
+    EXPECT_EQ(FastFormOf("IIF(X = Y, 0.5, Y) + 1").Ops().size(), 2u);
 }
 
 TEST(FastPath, DeclinesWhenAVariableIsNotAFiniteDouble) {

@@ -184,6 +184,11 @@ int Prepare(Operands form, const std::vector<Pair>& pairs, TestFrame& t, FastOp&
                 t.frame.Level(2)[i] = p.b;
                 t.frame.depth = 2;
                 break;
+            case Operands::TopOfVariables:  // b * 1
+            case Operands::TopOfVariableConstant:
+                op.inner = op::Multiply;
+                op.k = 1.0;
+                [[fallthrough]];
             case Operands::TopVariable:
             case Operands::TopProduct:  // b * 1
                 t.frame.Level(1)[i] = p.a;

@@ -4,10 +4,13 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "figure/contour_drawing.h"
 #include "figure/figure_layout.h"
@@ -196,3 +199,52 @@ TEST(ContourLabelPlace, NoneWhereShortBentOutsideOrTaken) {
 }
 
 }  // namespace
+
+// A raster painter strokes thin lines as polylines and polygons, quicker than paths: the pixels
+// must be those of the paths a picture records for any other device and hands back to a raster.
+TEST(FigureContours, ARasterStrokesThePixelsOfThePathsAFileHolds) {
+    // Fine lines of many saddles and turns, where a path and a polyline wider than a pixel part.
+    const std::vector<std::pair<std::function<double(double, double)>, int16_t>> functions{
+        {[](double x, double y) { return std::hypot(x, y); }, 201},
+        {[](double x, double y) { return std::sin(7.5 * x) * std::cos(5 * y); }, 1000},
+        {[](double x, double y) { return x * y; }, 201},
+        {[](double x, double y) { return std::sin(x * x + y * y) / (x * x + y * y + 0.1); }, 301},
+    };
+    const QRectF map(20, 10, 1000, 1000);
+    for (size_t f = 0; f < functions.size(); ++f) {
+        const GridResult g = FunctionGrid(functions[f].first, functions[f].second);
+        FigureContent content = MakeFigureContent(g, DistinctColors(20), QStringLiteral("f"));
+        AddContours(content, g, ContourChoice{});
+        ASSERT_FALSE(content.contours.empty());
+        for (double lineWidth : {0.5, 1.0, 2.0}) {
+            for (double scale : {1.0, 1.25, 2.0}) {
+                FigureLayout l;
+                l.map = map;
+                l.x = {-2, 2};
+                l.y = {-2, 2};
+                l.lineWidth = lineWidth;
+                const QSize pixels(static_cast<int>(1040 * scale), static_cast<int>(1020 * scale));
+                QImage direct(pixels, QImage::Format_ARGB32_Premultiplied);
+                direct.fill(Qt::white);
+                QImage replayed = direct;
+                {
+                    QPainter p(&direct);
+                    p.scale(scale, scale);
+                    DrawContours(p, l, content);
+                }
+                QPicture picture;
+                {
+                    QPainter p(&picture);
+                    DrawContours(p, l, content);
+                }
+                {
+                    QPainter p(&replayed);
+                    p.scale(scale, scale);
+                    picture.play(&p);
+                }
+                EXPECT_EQ(direct, replayed)
+                    << "function " << f << ", line width " << lineWidth << ", scale " << scale;
+            }
+        }
+    }
+}

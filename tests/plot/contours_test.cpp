@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -325,6 +326,40 @@ TEST(ContourLines, AnyNumberOfThreadsGivesTheSameLines) {
                             "case " + std::to_string(c) + ", threads " + std::to_string(threads));
         }
     }
+}
+
+TEST(ContourLines, LinesAcrossManySharesComeAsWhereValuesLieExactlyAtTheLevel) {
+    // Lines that cross many shares of the x lines are joined share by share, except at a level
+    // some grid value lies exactly at, whose pieces are joined one by one. A small patch in a
+    // corner, far from the rings, puts a line through values exactly at 0.3: the rings' lines
+    // must come the same, in the same order and from the same first point, either way.
+    const GridSettings s = Grid(400, 300, -5, 0.025, -4, 0.027);
+    const Function rings = [](double x, double y) {
+        return std::sin(x * x + y * y) / (x * x + y * y + 0.1);
+    };
+    const GridResult plain = Sampled(s, rings);
+    GridResult patched = plain;
+    for (int i = 0; i < 5; ++i) {
+        for (int j = 0; j < 5; ++j) patched.gridValues[i * s.yLines + j] = 0.3 + (i - 2) * 0.1;
+    }
+    const std::vector<double> levels{-0.1, 0.05, 0.3};
+    const std::vector<ContourSet> expected = ContourLines(plain, levels);
+    std::vector<ContourSet> found = ContourLines(patched, levels);
+    ASSERT_EQ(found.size(), 3u);
+    // The patch's own lines, around it at every level.
+    const double patchEnd = GridCoordinate(6, s.xSpacing, s.xMin);
+    const size_t before = found[2].lines.size();
+    for (ContourSet& set : found) {
+        std::erase_if(set.lines, [&](const ContourLine& line) {
+            return std::all_of(line.points.begin(), line.points.end(),
+                               [&](const ContourPoint& p) { return p.x < patchEnd && p.y < 0; });
+        });
+    }
+    EXPECT_EQ(found[2].lines.size() + 1, before) << "the line through the values at 0.3";
+    size_t closed = 0;
+    for (const ContourLine& line : expected[2].lines) closed += line.closed ? 1 : 0;
+    EXPECT_GT(closed, 0u);
+    ExpectSameLines(expected, found, "the rings with and without the patch");
 }
 
 TEST(ThinnedGrid, KeepsEveryStepthLineWithItsValuesAndHoles) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -69,6 +70,71 @@ TEST(TaskBatch, ANudgedWaitEndsWhenTheLastTaskHasReturned) {
     while (!batch.WaitUntil(TaskBatch::Clock::now() + std::chrono::milliseconds(1))) ++early;
     EXPECT_EQ(written, 1);
     EXPECT_GE(early, 1);
+}
+
+// Threads asleep since the last run are all woken for the next, by whichever threads of it are
+// awake, before its own thread starts a call: calls that wait for one another all meet.
+TEST(RunOnKeptThreads, ThreadsAsleepAreAllWokenForTheRun) {
+    constexpr int kThreads = 8;
+    CallsOf(kThreads, kThreads);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::atomic<int> arrived{0}, met{0};
+    RunOnKeptThreads(kThreads, kThreads, [&](int) {
+        ++arrived;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (arrived < kThreads && std::chrono::steady_clock::now() < until) {
+            std::this_thread::yield();
+        }
+        if (arrived == kThreads) ++met;
+    });
+    EXPECT_EQ(met, kThreads);
+}
+
+// A task handed over is either run, and the wait outlasts it, or taken back and never run: also
+// where the thread is asleep, and the take-back wins, or awake, and the thread may win.
+TEST(TaskBatch, ATaskIsRunOrTakenBackNeverBoth) {
+    std::atomic<int> runs{0};
+    const std::function<void(int)> task = [&runs](int) { ++runs; };
+    int takenBack = 0, seenRun = 0;
+    for (int round = 0; round < 200; ++round) {
+        if (round % 2 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        TaskBatch batch;
+        const int before = runs;
+        ASSERT_TRUE(WorkerPool::Shared().Submit(task, 0, batch));
+        const int back = batch.TakeBackUnstarted();
+        batch.Wait();
+        const int ran = runs - before;
+        EXPECT_EQ(ran + back, 1) << "round " << round;
+        takenBack += back;
+        seenRun += ran;
+    }
+    // A task taken back would have run by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(runs, seenRun);
+    EXPECT_GE(takenBack, 1);
+}
+
+// A task that the run's own thread took back leaves its thread free for the next run at once.
+TEST(TaskBatch, ATakenBackThreadServesTheNextRun) {
+    const std::function<void(int)> nothing = [](int) {};
+    for (int round = 0; round < 50; ++round) {
+        TaskBatch batch;
+        ASSERT_TRUE(WorkerPool::Shared().Submit(nothing, 0, batch));
+        batch.TakeBackUnstarted();
+        batch.Wait();
+    }
+    EXPECT_EQ(CallsOf(6, 3), std::vector<int>(6, 1));
+}
+
+// Between runs the kept threads wait awake only for a moment: a process at rest uses next to no
+// processor time.
+TEST(WorkerPool, ThreadsAtRestUseNoProcessorTime) {
+    for (int run = 0; run < 5; ++run) CallsOf(64, 8);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::clock_t start = std::clock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const double busy = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    EXPECT_LT(busy, 0.02);
 }
 
 }  // namespace
