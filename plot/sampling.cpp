@@ -79,7 +79,8 @@ class SharedRun {
           nearEndLines_(kNearEndLinesPerThread * threads),
           lineDone_(static_cast<size_t>(grid.settings.xLines)),
           ranges_(static_cast<size_t>(blocks_)),
-          samplerOf_(control.onSampledLines ? static_cast<size_t>(blocks_) : 0) {}
+          samplerOf_(control.onSampledLines ? static_cast<size_t>(blocks_) : 0),
+          handedOn_(samplerOf_.size()) {}
 
     void Work();
     void WaitAndReport();
@@ -107,6 +108,7 @@ class SharedRun {
     void BlockDone();
     bool AwaitRange() const;
     void HandOnSampledLines(const LineSampler& sampler);
+    void HandOn(int block);
     int ReportDone(int reported);
     void NoteLastPoint(long point);
 
@@ -126,6 +128,7 @@ class SharedRun {
     // With onSampledLines: which thread's sampler sampled each block, and the blocks done, the
     // last of which merges the range for the threads that wait for it.
     std::vector<const LineSampler*> samplerOf_;
+    std::vector<std::atomic<uint8_t>> handedOn_;  // taken by the one thread that hands it on
     std::atomic<int> blocksDone_{0};
     std::atomic<bool> rangeMerged_{false};
     std::mutex failureMutex_;
@@ -206,14 +209,21 @@ bool SharedRun::AwaitRange() const {
 }
 
 // For a thread that sampled some block: the last blocks are under way, and the thread that ends
-// them ends the wait. Which thread sampled a block is read only after that.
+// them ends the wait. Which thread sampled a block is read only after that. Its own blocks first,
+// then, from the end, those of the threads not back yet (one the system runs late, say), so
+// that the threads end together.
 void SharedRun::HandOnSampledLines(const LineSampler& sampler) {
     if (!AwaitRange()) return;
     for (int block = 0; block < blocks_; ++block) {
-        if (samplerOf_[static_cast<size_t>(block)] != &sampler) continue;
-        control_.onSampledLines(grid_, starts_[static_cast<size_t>(block)],
-                                starts_[static_cast<size_t>(block) + 1] - 1);
+        if (samplerOf_[static_cast<size_t>(block)] == &sampler) HandOn(block);
     }
+    for (int block = blocks_ - 1; block >= 0; --block) HandOn(block);
+}
+
+void SharedRun::HandOn(int block) {
+    if (handedOn_[static_cast<size_t>(block)].exchange(1, std::memory_order_relaxed) != 0) return;
+    control_.onSampledLines(grid_, starts_[static_cast<size_t>(block)],
+                            starts_[static_cast<size_t>(block) + 1] - 1);
 }
 
 void SharedRun::NoteLastPoint(long point) {

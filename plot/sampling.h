@@ -72,11 +72,12 @@ struct SamplingControl {
     std::function<void()> onWait;              // about every 50 ms while the run goes on
     const std::atomic<bool>* stop = nullptr;   // once set, no new point starts
     int threads = 0;                           // 0: DefaultSamplingThreads()
-    // Once every line is sampled and the grid's range is known, each sampling thread calls this
-    // for each block of x lines it sampled (first and last counted from 1), in order, while their
-    // values are still in its cache; not at all in a stopped run. The blocks then hold a multiple
-    // of linesTogether lines (the last aside), so that what one block's lines write can be kept
-    // apart from the next's. Calls for different blocks may run at once.
+    // Once every line is sampled and the grid's range is known, the sampling threads call this
+    // once for each block of x lines (first and last counted from 1), each thread first for the
+    // blocks it sampled, while their values are still in its cache, then for any not yet handed
+    // on; not at all in a stopped run. The blocks then hold a multiple of linesTogether lines
+    // (the last aside), so that what one block's lines write can be kept apart from the next's.
+    // Calls for different blocks may run at once.
     std::function<void(const GridResult& grid, int firstLine, int lastLine)> onSampledLines;
     int linesTogether = 1;
 };

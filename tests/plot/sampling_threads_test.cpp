@@ -339,9 +339,10 @@ TEST(SamplingThreads, RunsOneAfterAnotherReuseTheirThreads) {
 
 }  // namespace
 
-// Once every line is sampled, each thread is handed the blocks of lines it sampled, with the range
-// of the whole grid already known: every line exactly once, in blocks of whole multiples of the
-// lines asked for (the last aside), and the grid left as a run without the hand-over leaves it.
+// Once every line is sampled, the threads hand on every block of lines, each its own first, with
+// the range of the whole grid already known: every line exactly once, in blocks of whole multiples
+// of the lines asked for (the last aside), and the grid left as a run without the hand-over leaves
+// it.
 TEST(SamplingThreads, SampledLinesAreHandedOnOnceWithTheWholeRange) {
     struct Case {
         const char* text;
