@@ -98,10 +98,11 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
     for (size_t k = 0; k < ops_.size(); ++k) {
         const FastOp& op = ops_[k];
         // Steps that mark points run over every point; but a guard on one argument that is the
-        // same at every point holds at all points or at none, and is tested once as the step runs.
+        // same at every point holds at all points or at none, and is tested once as the step runs,
+        // and so are an integer's range and a product's zero, which depend on the top alone.
         const bool guarded = Row(op.code).guard != Guard::None;
-        const bool perPoint = op.kind == FastKind::Whole || op.kind == FastKind::EitherZero ||
-                              (guarded && op.kind != FastKind::Apply1);
+        const bool marksByTop = op.kind == FastKind::Whole || op.kind == FastKind::EitherZero;
+        const bool perPoint = guarded && op.kind != FastKind::Apply1;
         bool same = false;
         switch (op.kind) {
             case FastKind::PushVariable:
@@ -165,7 +166,7 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
         }
         same = same && !perPoint;
         levels.back() = same;
-        sameSteps[k] = same ? (guarded ? kSameWhereGuardHolds : kSame) : 0;
+        sameSteps[k] = same ? (guarded || marksByTop ? kSameWhereGuardHolds : kSame) : 0;
     }
     return sameSteps;
 }
@@ -300,6 +301,17 @@ bool RunStackTopInPlace(const FastOp& op, LevelStates& states) {
     return true;
 }
 
+// Whether a step that may mark points marks none, given the value on top at the first point, which
+// is the same at every point: its guard holds, or the integer or product is one the form follows.
+bool HoldsAtFirstPoint(const FastOp& op, double top) {
+    if (op.kind == FastKind::Whole || op.kind == FastKind::EitherZero) {
+        PointFrame point;
+        op.runPoint(op, top, point);
+        return point.sure;
+    }
+    return GuardHoldsOn(Row(op.code).guard, top, top);
+}
+
 // Rows whose operands may change places with the same bits: f(k, v) is f(v, k).
 bool Commutes(int16_t code) {
     return code == op::Add || code == op::Multiply || code == op::And || code == op::Or ||
@@ -426,9 +438,8 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
         }
         const FastOp& op = ops_[k];
         const double* top = frame.Level(frame.depth);
-        const bool once =
-            sameSteps[k] == kSame || (sameSteps[k] == kSameWhereGuardHolds &&
-                                      GuardHoldsOn(Row(op.code).guard, top[0], top[0]));
+        const bool once = sameSteps[k] == kSame ||
+                          (sameSteps[k] == kSameWhereGuardHolds && HoldsAtFirstPoint(op, top[0]));
         if (!once && count > 1 && op.kind == FastKind::Choice && k + 1 < ops_.size() &&
             RunChoiceOfStepped(op, ops_[k + 1], states)) {
             ++k;

@@ -156,9 +156,10 @@ class FastProgram {
     void RunFrame(FastFrame& frame) const;
     // Which steps give one value for every point of a frame whose variables named in the mask
     // (bit k for variable k) hold one value for all its points: a step without a guard on such
-    // values only (kSame), or a function of one such value with a guard, which is worked out once
-    // where the guard holds (kSameWhereGuardHolds). Its value is the same at every point, so it
-    // is worked out once.
+    // values only (kSame), or a function of one such value with a guard, or an integer's range
+    // check or a product's zero on it, which is worked out once where the guard holds or the
+    // value is one the form follows (kSameWhereGuardHolds). Its value is the same at every point,
+    // so it is worked out once.
     static constexpr uint8_t kSame = 1, kSameWhereGuardHolds = 2;
     std::vector<uint8_t> SameAtEveryPoint(uint32_t sameVariables) const;
     // Whether a step may mark a point of a frame: a guard's domain error, or an integer beyond the
