@@ -79,8 +79,9 @@ struct FastOp {
     FastStep runTopFixed = nullptr;
     FastStep runVariableFixed = nullptr;
     FastStep runTopVariable = nullptr;
-    // A Choice's step with both branches constants, for branches that hold one value each.
-    FastStep runBranchesFixed = nullptr;
+    // A Choice's steps by the form of its branches, for a variable branch that holds one value
+    // for every point, taken as a constant.
+    FastStep runBranches[kBranchForms] = {};
 };
 
 // The machine state of one run over count points: value level d (1 = bottom) of point i is
