@@ -460,7 +460,13 @@ TEST(BlockEvaluator, OperandsReadWhereTheyAreGiveWhatValueGives) {
                                  "IIF(x = y, x, 0) * -1",
                                  "IIF(x < y, x, y) + 1",
                                  "IIF(x > y, 3, x) / 2",
-                                 "IIF(x > y, 3, x) ^ 0.5"};
+                                 "IIF(x > y, 3, x) ^ 0.5",
+                                 "-(x > 1) + y",
+                                 "(x \\ 2) * 3 + y",
+                                 "(x MOD 7) * 65536 * 65536 - y",
+                                 "MIN(x, 0) * -1 + y",
+                                 "(MIN(x, 1) * (x < 2)) * y",
+                                 "IIF(y, (x MOD 7) * 65536 * 65536 * (x \\ 1000000), 1)"};
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     std::vector<std::vector<double>> blocks = {
         {-0.0, 0.0, 0.5, -0.5, 1.5, 2.5, -3.5, 1, 2, 7, -9, 9.5},
