@@ -137,6 +137,16 @@ bool CBlockEvaluator::Usable() const {
 
 bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* values,
                                BlockOutcome* outcomes) {
+    return Run(x, ys, count, values, outcomes, nullptr);
+}
+
+bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* values,
+                               BlockOutcome* outcomes, ValueRange& range) {
+    return Run(x, ys, count, values, outcomes, &range);
+}
+
+bool CBlockEvaluator::Run(double x, const double* ys, int count, double* values,
+                          BlockOutcome* outcomes, ValueRange* range) {
     State& s = *state_;
     if (!s.usable || !std::isfinite(x)) {
         std::fill_n(outcomes, count, BlockOutcome::Exact);
@@ -168,7 +178,9 @@ bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* va
     if (s.frame.anyMarked) {
         for (int k = 0; k < count; ++k) marks |= s.domainError[k] | s.declined[k];
     }
-    uint64_t exponents = s.loops->copyNotFiniteBits(result, count, values);
+    uint64_t exponents = range != nullptr
+                             ? s.loops->copyRangeNotFiniteBits(result, count, values, *range)
+                             : s.loops->copyNotFiniteBits(result, count, values);
     if (readsY) exponents |= s.loops->notFiniteBits(ys, count);
     if (marks == 0 && (exponents & kNotFiniteBit) == 0) {
         std::fill_n(outcomes, count, BlockOutcome::Value);

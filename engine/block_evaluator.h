@@ -14,6 +14,12 @@ enum class BlockOutcome : uint8_t {
     Exact,  // undecided here: the point is to be evaluated on its own by Value
 };
 
+// The smallest and largest of some values, as tracking them one by one in order with strict
+// comparisons finds them: of equal values (0 and -0) the first is kept.
+struct ValueRange {
+    double lo, hi;
+};
+
 class CBlockEvaluator {
   public:
     static constexpr int kMaxPoints = 256;
@@ -37,8 +43,14 @@ class CBlockEvaluator {
     // but means something only for a Value. Binds nothing into the engine's variables. True when
     // every outcome is Value.
     bool Evaluate(double x, const double* ys, int count, double* values, BlockOutcome* outcomes);
+    // The same, and when every outcome is Value, the values' range, found as they are copied out.
+    bool Evaluate(double x, const double* ys, int count, double* values, BlockOutcome* outcomes,
+                  ValueRange& range);
 
   private:
+    bool Run(double x, const double* ys, int count, double* values, BlockOutcome* outcomes,
+             ValueRange* range);
+
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -657,6 +657,61 @@ void Fill(double* out, int count, double value) {
     std::fill_n(out, count, value);
 }
 
-constexpr BlockLoops kBlockLoops = {&NotFiniteBits, &CopyNotFiniteBits, &Fill};
+// Eight values side by side, in as many vectors as the kind's width takes, so that each lane's
+// comparisons wait only on its own last one.
+typedef double Lanes __attribute__((vector_size(64)));
+typedef uint64_t LaneBits __attribute__((vector_size(64)));
+
+// The one-by-one tracking's sign of a zero: the first zero's, where a zero is the smallest or the
+// largest value (lanes find the numbers in any order, but not which zero came first).
+void TakeFirstZero(const double* values, int count, ValueRange& range) {
+    if (range.lo != 0 && range.hi != 0) return;
+    for (int k = 0; k < count; ++k) {
+        if (values[k] == 0) {
+            if (range.lo == 0) range.lo = values[k];
+            if (range.hi == 0) range.hi = values[k];
+            return;
+        }
+    }
+}
+
+// CopyNotFiniteBits, and the range of the values while they are at hand, before they go out to
+// memory that may be slow to read back. The range means something only where every value is
+// finite: then the strict comparisons of any order find the numbers of the one-by-one tracking.
+uint64_t CopyRangeNotFiniteBits(const double* values, int count, double* out, ValueRange& range) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    Lanes lo = Lanes{} + kInf, hi = Lanes{} - kInf;
+    LaneBits bits = {};
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        Lanes e;
+        LaneBits b;
+        std::memcpy(&e, values + k, sizeof e);
+        std::memcpy(&b, values + k, sizeof b);
+        std::memcpy(out + k, &e, sizeof e);
+        lo = e < lo ? e : lo;
+        hi = e > hi ? e : hi;
+        bits |= (b & kExponentBits) + kExponentOne;
+    }
+    range = {kInf, -kInf};
+    uint64_t any = 0;
+    for (int l = 0; l < 8; ++l) {
+        range.lo = lo[l] < range.lo ? lo[l] : range.lo;
+        range.hi = hi[l] > range.hi ? hi[l] : range.hi;
+        any |= bits[l];
+    }
+    for (; k < count; ++k) {
+        const double e = values[k];
+        out[k] = e;
+        range.lo = e < range.lo ? e : range.lo;
+        range.hi = e > range.hi ? e : range.hi;
+        any |= NotFiniteBit(e);
+    }
+    TakeFirstZero(values, count, range);
+    return any;
+}
+
+constexpr BlockLoops kBlockLoops = {&NotFiniteBits, &CopyNotFiniteBits, &CopyRangeNotFiniteBits,
+                                    &Fill};
 
 // NOLINTEND(misc-definitions-in-headers)

@@ -61,7 +61,7 @@ namespace {
 
 // Widens range with a block's, unless a value lies beyond the bound and has to be clamped: then
 // false, with the range untouched.
-bool Widen(const BlockRange& block, LineRange& range) {
+bool Widen(const ValueRange& block, LineRange& range) {
     if (block.lo < -kClampBound || block.hi > kClampBound) return false;
     if (block.lo < range.zMin) range.zMin = block.lo;
     if (block.hi > range.zMax) range.zMax = block.hi;
@@ -93,10 +93,10 @@ bool LineSampler::SampleBlock(double x, int first, int count, size_t lineStart, 
     const double* ys = ys_ + (first - 1);
     const size_t blockStart = lineStart + static_cast<size_t>(first - 1);
     double* blockValues = values + blockStart;
-    const bool allValues = block_.Evaluate(x, ys, count, blockValues, outcomes_);
+    ValueRange blockRange{};
+    const bool allValues = block_.Evaluate(x, ys, count, blockValues, outcomes_, blockRange);
     const bool firstIsHole = blockStart == 0 && firstPointIsHole_;
-    if (allValues && !firstIsHole && !settings_.logScale &&
-        Widen(RangeOfValues(blockValues, count), range)) {
+    if (allValues && !firstIsHole && !settings_.logScale && Widen(blockRange, range)) {
         std::memset(isHole + blockStart, 0, static_cast<size_t>(count));
         lastPoint_ = static_cast<long>(blockStart) + count - 1;
         return true;

@@ -68,6 +68,21 @@ void ComparePoints(CExpression& single, const std::string& text, bool raise, dou
     }
 }
 
+// The range one-by-one tracking with strict comparisons finds, to the sign of a zero.
+void ExpectRangeOfTracking(const std::vector<double>& values, const ValueRange& range,
+                           const std::string& text) {
+    ValueRange tracked{std::numeric_limits<double>::infinity(),
+                       -std::numeric_limits<double>::infinity()};
+    for (const double e : values) {
+        if (e < tracked.lo) tracked.lo = e;
+        if (e > tracked.hi) tracked.hi = e;
+    }
+    EXPECT_EQ(std::bit_cast<uint64_t>(range.lo), std::bit_cast<uint64_t>(tracked.lo))
+        << text << " of " << values.size() << ": " << range.lo << " " << tracked.lo;
+    EXPECT_EQ(std::bit_cast<uint64_t>(range.hi), std::bit_cast<uint64_t>(tracked.hi))
+        << text << " of " << values.size() << ": " << range.hi << " " << tracked.hi;
+}
+
 // Checks every decided point of the blocks of ys on each line x, in the order of a grid's
 // sampling, all through one block evaluator.
 void CheckLines(const std::string& text, bool raise, const std::vector<double>& xs,
@@ -81,13 +96,20 @@ void CheckLines(const std::string& text, bool raise, const std::vector<double>& 
         for (const Fixed& f : fixed) e->Variable(DynValue(f.name), true)->Value = f.value;
     }
     CBlockEvaluator block(engine, "x", "y");
+    int round = 0;
     for (const double x : xs) {
         for (const std::vector<double>& ys : blocks) {
             std::vector<double> values(ys.size());
             std::vector<BlockOutcome> outcomes(ys.size());
-            block.Evaluate(x, ys.data(), static_cast<int>(ys.size()), values.data(),
-                           outcomes.data());
+            const int count = static_cast<int>(ys.size());
+            // Every other block also gives its range, which must change nothing else.
+            ValueRange range{};
+            const bool allValues =
+                ++round % 2 == 0
+                    ? block.Evaluate(x, ys.data(), count, values.data(), outcomes.data(), range)
+                    : block.Evaluate(x, ys.data(), count, values.data(), outcomes.data());
             ComparePoints(single, text, raise, x, ys, values, outcomes, tally);
+            if (allValues && round % 2 == 0) ExpectRangeOfTracking(values, range, text);
         }
     }
 }
@@ -204,6 +226,32 @@ TEST(BlockEvaluator, EveryVectorKindDecidesWhatValueGives) {
             CheckBlock(text, n % 2 == 0, start(random), ys, tally);
         }
         EXPECT_GT(tally.values, 3000) << VectorKindName(kind);
+    }
+}
+
+// A block's range is found in lanes as its values are copied out: on every vector kind and every
+// count, with few distinct values so that ties abound and a zero is often the smallest or the
+// largest, the same numbers and the same sign of a zero as tracking them one by one.
+TEST(BlockEvaluator, TheRangeOfABlockIsTheOneTrackingFindsOnEveryVectorKind) {
+    const std::vector<std::vector<double>> pools = {
+        {0.0, -0.0, 1.0}, {0.0, -0.0, -1.0}, {0.0, -0.0}, {0.0, -0.0, 1.0, -1.0, 2.5, -1e300}};
+    for (const VectorKind kind : AvailableVectorKinds()) {
+        const ForcedVectorKind forced(kind);
+        CExpression engine;
+        engine.SetExpression("y");
+        CBlockEvaluator block(engine, "x", "y");
+        std::mt19937_64 random(9);
+        for (int count = 1; count <= kBlock; ++count) {
+            for (const auto& pool : pools) {
+                std::vector<double> ys(static_cast<size_t>(count)), values(ys.size());
+                for (double& y : ys) y = pool[random() % pool.size()];
+                std::vector<BlockOutcome> outcomes(ys.size());
+                ValueRange range{};
+                ASSERT_TRUE(
+                    block.Evaluate(1.0, ys.data(), count, values.data(), outcomes.data(), range));
+                ExpectRangeOfTracking(values, range, std::string(VectorKindName(kind)));
+            }
+        }
     }
 }
 
