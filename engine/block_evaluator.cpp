@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/block_evaluator_spans.h"
@@ -150,6 +151,11 @@ bool CBlockEvaluator::Run(double x, const double* ys, int count, double* values,
     State& s = *state_;
     if (!s.usable || !std::isfinite(x)) {
         std::fill_n(outcomes, count, BlockOutcome::Exact);
+        if (range != nullptr) {
+            std::fill_n(values, count, std::numeric_limits<double>::quiet_NaN());
+            *range = {std::numeric_limits<double>::infinity(),
+                      -std::numeric_limits<double>::infinity()};
+        }
         return false;
     }
     if (s.xIndex != State::kNone && (!s.xFilled || std::bit_cast<uint64_t>(x) != s.xBits)) {
@@ -178,16 +184,17 @@ bool CBlockEvaluator::Run(double x, const double* ys, int count, double* values,
     if (s.frame.anyMarked) {
         for (int k = 0; k < count; ++k) marks |= s.domainError[k] | s.declined[k];
     }
-    uint64_t exponents = range != nullptr
-                             ? s.loops->copyRangeNotFiniteBits(result, count, values, *range)
-                             : s.loops->copyNotFiniteBits(result, count, values);
-    if (readsY) exponents |= s.loops->notFiniteBits(ys, count);
-    if (marks == 0 && (exponents & kNotFiniteBit) == 0) {
+    const uint64_t exponents = range != nullptr
+                                   ? s.loops->copyRangeNotFiniteBits(result, count, values, *range)
+                                   : s.loops->copyNotFiniteBits(result, count, values);
+    const bool yNotFinite = readsY && (s.loops->notFiniteBits(ys, count) & kNotFiniteBit) != 0;
+    if (marks == 0 && (exponents & kNotFiniteBit) == 0 && !yNotFinite) {
         std::fill_n(outcomes, count, BlockOutcome::Value);
         return true;
     }
     const BlockOutcome failed = s.raiseErrors ? BlockOutcome::Hole : BlockOutcome::Exact;
-    const auto write = readsY ? &WriteOutcomes<true> : &WriteOutcomes<false>;
+    const auto write = yNotFinite ? &WriteOutcomes<true> : &WriteOutcomes<false>;
     write(result, ys, s.domainError.data(), s.declined.data(), failed, count, outcomes);
+    if (range != nullptr) s.loops->copyValuesInRange(result, outcomes, count, values, *range);
     return false;
 }

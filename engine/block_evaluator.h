@@ -43,7 +43,8 @@ class CBlockEvaluator {
     // but means something only for a Value. Binds nothing into the engine's variables. True when
     // every outcome is Value.
     bool Evaluate(double x, const double* ys, int count, double* values, BlockOutcome* outcomes);
-    // The same, and when every outcome is Value, the values' range, found as they are copied out.
+    // The same, and the range of the values of the points whose outcome is Value, found as they
+    // are copied out; where some outcome is not Value, every other point's value is NaN.
     bool Evaluate(double x, const double* ys, int count, double* values, BlockOutcome* outcomes,
                   ValueRange& range);
 

@@ -19,6 +19,10 @@ struct BlockLoops {
     uint64_t (*copyNotFiniteBits)(const double* values, int count, double* out);
     uint64_t (*copyRangeNotFiniteBits)(const double* values, int count, double* out,
                                        ValueRange& range);
+    // The values of the points whose outcome is Value copied out, NaN for the others, and the
+    // range of those values.
+    void (*copyValuesInRange)(const double* values, const BlockOutcome* outcomes, int count,
+                              double* out, ValueRange& range);
     void (*fill)(double* out, int count, double value);
 };
 constexpr uint64_t kNotFiniteBit = 0x8000000000000000;

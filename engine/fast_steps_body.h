@@ -711,7 +711,37 @@ uint64_t CopyRangeNotFiniteBits(const double* values, int count, double* out, Va
     return any;
 }
 
+// A block with points that are no values: each value copied out, each other point's NaN, and the
+// values' range, the NaNs passed over by the strict comparisons.
+void CopyValuesInRange(const double* results, const BlockOutcome* outcomes, int count, double* out,
+                       ValueRange& range) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    Lanes lo = Lanes{} + kInf, hi = Lanes{} - kInf;
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        Lanes e;
+        for (int l = 0; l < 8; ++l) {
+            e[l] = outcomes[k + l] == BlockOutcome::Value ? results[k + l] : kNaN;
+        }
+        std::memcpy(out + k, &e, sizeof e);
+        lo = e < lo ? e : lo;
+        hi = e > hi ? e : hi;
+    }
+    range = {kInf, -kInf};
+    for (int l = 0; l < 8; ++l) {
+        range.lo = lo[l] < range.lo ? lo[l] : range.lo;
+        range.hi = hi[l] > range.hi ? hi[l] : range.hi;
+    }
+    for (; k < count; ++k) {
+        const double e = outcomes[k] == BlockOutcome::Value ? results[k] : kNaN;
+        out[k] = e;
+        range.lo = e < range.lo ? e : range.lo;
+        range.hi = e > range.hi ? e : range.hi;
+    }
+    TakeFirstZero(out, count, range);
+}
+
 constexpr BlockLoops kBlockLoops = {&NotFiniteBits, &CopyNotFiniteBits, &CopyRangeNotFiniteBits,
-                                    &Fill};
+                                    &CopyValuesInRange, &Fill};
 
 // NOLINTEND(misc-definitions-in-headers)

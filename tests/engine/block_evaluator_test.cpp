@@ -96,20 +96,26 @@ void CheckLines(const std::string& text, bool raise, const std::vector<double>& 
         for (const Fixed& f : fixed) e->Variable(DynValue(f.name), true)->Value = f.value;
     }
     CBlockEvaluator block(engine, "x", "y");
-    int round = 0;
     for (const double x : xs) {
         for (const std::vector<double>& ys : blocks) {
             std::vector<double> values(ys.size());
             std::vector<BlockOutcome> outcomes(ys.size());
             const int count = static_cast<int>(ys.size());
-            // Every other block also gives its range, which must change nothing else.
+            // Every other block evaluated also gives its range, which changes nothing else but
+            // that the points that are no values hold NaN.
+            static int blocksEvaluated = 0;
+            if (++blocksEvaluated % 2 != 0) {
+                block.Evaluate(x, ys.data(), count, values.data(), outcomes.data());
+                ComparePoints(single, text, raise, x, ys, values, outcomes, tally);
+                continue;
+            }
             ValueRange range{};
-            const bool allValues =
-                ++round % 2 == 0
-                    ? block.Evaluate(x, ys.data(), count, values.data(), outcomes.data(), range)
-                    : block.Evaluate(x, ys.data(), count, values.data(), outcomes.data());
+            block.Evaluate(x, ys.data(), count, values.data(), outcomes.data(), range);
             ComparePoints(single, text, raise, x, ys, values, outcomes, tally);
-            if (allValues && round % 2 == 0) ExpectRangeOfTracking(values, range, text);
+            for (size_t k = 0; k < ys.size(); ++k) {
+                if (outcomes[k] != BlockOutcome::Value) EXPECT_TRUE(std::isnan(values[k])) << text;
+            }
+            ExpectRangeOfTracking(values, range, text);
         }
     }
 }
