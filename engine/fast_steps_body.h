@@ -78,6 +78,13 @@ inline bool GuardHolds(double a, double b) {
     return GuardHoldsOn(Row(code).guard, a, b);
 }
 
+// Whether the guard does not hold on finite arguments: tests joined without a branch.
+template <int code>
+inline uint8_t FailsOnFinite(double u, double v) {
+    const bool guardFails = !GuardHolds<code>(u, v), finiteU = Finite(u), finiteV = Finite(v);
+    return static_cast<uint8_t>(guardFails & finiteU & finiteV);
+}
+
 // Marks the points where the guard does not hold while every value so far is finite: there the
 // general evaluator, which has reached this entry without a failure, reports the domain error.
 // The values on levels 1 to below, which the step does not use, count too. Each test is a pass of
@@ -93,19 +100,18 @@ void MarkDomainErrors(FastFrame& f, A a, B b, int below) {
         for (int j = 0; j < n; ++j)
             any |= static_cast<uint64_t>(!GuardHolds<code>(a(i + j), b(i + j)));
         if (any == 0) continue;
-        for (int j = 0; j < n; ++j) {
-            const double u = a(i + j), v = b(i + j);
-            const bool guardFails = !GuardHolds<code>(u, v), finiteU = Finite(u),
-                       finiteV = Finite(v);
-            fails[j] = guardFails && finiteU && finiteV;
+        f.anyMarked = true;
+        uint8_t* marks = f.domainError + i;
+        if (below == 0) {  // no level below to look at: straight into the marks
+            for (int j = 0; j < n; ++j) marks[j] |= FailsOnFinite<code>(a(i + j), b(i + j));
+            continue;
         }
+        for (int j = 0; j < n; ++j) fails[j] = FailsOnFinite<code>(a(i + j), b(i + j));
         for (int d = 1; d <= below; ++d) {
             const double* level = f.Level(d) + i;
             for (int j = 0; j < n; ++j) fails[j] &= Finite(level[j]);
         }
-        uint8_t* marks = f.domainError + i;
         for (int j = 0; j < n; ++j) marks[j] |= fails[j];
-        f.anyMarked = true;
     }
 }
 
