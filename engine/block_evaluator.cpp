@@ -30,6 +30,7 @@ struct CBlockEvaluator::State {
     std::vector<uint8_t> domainError, declined;
     std::vector<uint8_t> sameSteps;  // steps that do not depend on y
     bool marks = false;              // some step may mark a point (a guard, an integer's range)
+    bool marked = false;             // the last run marked a point: the marks need clearing
     SpanCache spans;                 // the values of the parts that read y and not x
     FastFrame frame;
     const BlockLoops* loops = &ActiveBlockLoops();
@@ -165,10 +166,11 @@ bool CBlockEvaluator::Run(double x, const double* ys, int count, double* values,
     }
     if (s.yIndex != State::kNone) s.frame.vars[s.yIndex] = ys;
     s.frame.count = count;
-    // Without a step that marks, the marks stay as the constructor cleared them.
-    if (s.marks) {
-        std::memset(s.domainError.data(), 0, static_cast<size_t>(count));
-        std::memset(s.declined.data(), 0, static_cast<size_t>(count));
+    // Without a step that marks, or after a run that marked none, the marks stay as the
+    // constructor cleared them. Cleared whole: a longer block after a shorter one reads beyond it.
+    if (s.marks && s.marked) {
+        std::memset(s.domainError.data(), 0, kMaxPoints);
+        std::memset(s.declined.data(), 0, kMaxPoints);
     }
     s.frame.anyMarked = false;
     if (s.spans.Spans().empty()) {
@@ -177,6 +179,7 @@ bool CBlockEvaluator::Run(double x, const double* ys, int count, double* values,
         s.spans.Begin(ys, count);
         s.program->RunFrame(s.frame, s.sameSteps, s.spans.Spans(), &s.spans);
     }
+    s.marked = s.frame.anyMarked;
     const double* result = s.frame.Level(1);
     // A y that is no finite double takes the evaluator, as a variable holding it would.
     const bool readsY = s.yIndex != State::kNone;

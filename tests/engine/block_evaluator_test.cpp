@@ -113,7 +113,9 @@ void CheckLines(const std::string& text, bool raise, const std::vector<double>& 
             block.Evaluate(x, ys.data(), count, values.data(), outcomes.data(), range);
             ComparePoints(single, text, raise, x, ys, values, outcomes, tally);
             for (size_t k = 0; k < ys.size(); ++k) {
-                if (outcomes[k] != BlockOutcome::Value) EXPECT_TRUE(std::isnan(values[k])) << text;
+                if (outcomes[k] != BlockOutcome::Value) {
+                    EXPECT_TRUE(std::isnan(values[k])) << text;
+                }
             }
             ExpectRangeOfTracking(values, range, text);
         }
@@ -258,6 +260,21 @@ TEST(BlockEvaluator, TheRangeOfABlockIsTheOneTrackingFindsOnEveryVectorKind) {
                 ExpectRangeOfTracking(values, range, std::string(VectorKindName(kind)));
             }
         }
+    }
+}
+
+// The marks of a block are cleared only after a block that marked some point, and then whole:
+// a hole far into a long block must not come back through a short block without holes in the
+// next long one, which has a hole of its own elsewhere.
+TEST(BlockEvaluator, AHoleOfOneBlockIsNoneInTheNext) {
+    std::vector<double> first(kBlock, 2.0), second(100, 3.0), third(kBlock, 4.0);
+    first[200] = -1.0;
+    third[10] = -1.0;
+    for (const char* text : {"LN(y)", "LN(y) + x"}) {
+        Tally tally;
+        CheckLines(text, true, {1.0}, {first, second, third}, tally);
+        EXPECT_EQ(tally.holes, 2) << text;
+        EXPECT_EQ(tally.values, 2 * kBlock + 98) << text;
     }
 }
 
