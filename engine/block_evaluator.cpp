@@ -78,6 +78,17 @@ void WriteOutcomes(const double* results, const double* ys, const uint8_t* domai
 
 }  // namespace
 
+void KeepFirstZero(const double* values, int count, ValueRange& range) {
+    if (range.lo != 0 && range.hi != 0) return;
+    for (int k = 0; k < count; ++k) {
+        if (values[k] == 0) {
+            if (range.lo == 0) range.lo = values[k];
+            if (range.hi == 0) range.hi = values[k];
+            return;
+        }
+    }
+}
+
 CBlockEvaluator::CBlockEvaluator(CExpression& engine, std::string_view xName,
                                  std::string_view yName)
     : state_(std::make_unique<State>()) {

@@ -20,6 +20,10 @@ struct ValueRange {
     double lo, hi;
 };
 
+// A range of values found in any order has the right numbers, but a zero's sign may be another
+// zero's: where a zero is the smallest or the largest, this takes the first zero's.
+void KeepFirstZero(const double* values, int count, ValueRange& range);
+
 class CBlockEvaluator {
   public:
     static constexpr int kMaxPoints = 256;

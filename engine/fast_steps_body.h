@@ -668,19 +668,6 @@ void Fill(double* out, int count, double value) {
 typedef double Lanes __attribute__((vector_size(64)));
 typedef uint64_t LaneBits __attribute__((vector_size(64)));
 
-// The one-by-one tracking's sign of a zero: the first zero's, where a zero is the smallest or the
-// largest value (lanes find the numbers in any order, but not which zero came first).
-void TakeFirstZero(const double* values, int count, ValueRange& range) {
-    if (range.lo != 0 && range.hi != 0) return;
-    for (int k = 0; k < count; ++k) {
-        if (values[k] == 0) {
-            if (range.lo == 0) range.lo = values[k];
-            if (range.hi == 0) range.hi = values[k];
-            return;
-        }
-    }
-}
-
 // CopyNotFiniteBits, and the range of the values while they are at hand, before they go out to
 // memory that may be slow to read back. The range means something only where every value is
 // finite: then the strict comparisons of any order find the numbers of the one-by-one tracking.
@@ -713,7 +700,7 @@ uint64_t CopyRangeNotFiniteBits(const double* values, int count, double* out, Va
         range.hi = e > range.hi ? e : range.hi;
         any |= NotFiniteBit(e);
     }
-    TakeFirstZero(values, count, range);
+    KeepFirstZero(values, count, range);
     return any;
 }
 
@@ -744,7 +731,7 @@ void CopyValuesInRange(const double* results, const BlockOutcome* outcomes, int 
         range.lo = e < range.lo ? e : range.lo;
         range.hi = e > range.hi ? e : range.hi;
     }
-    TakeFirstZero(out, count, range);
+    KeepFirstZero(out, count, range);
 }
 
 constexpr BlockLoops kBlockLoops = {&NotFiniteBits, &CopyNotFiniteBits, &CopyRangeNotFiniteBits,

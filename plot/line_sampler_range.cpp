@@ -36,19 +36,6 @@ void TakePair(Pair lo, Pair hi, ValueRange& r) {
     }
 }
 
-// The lanes found the right numbers in any order; only the sign of a zero depends on which came
-// first, so a zero is taken again from its first appearance.
-void FirstZeros(const double* values, int count, ValueRange& r) {
-    if (r.lo != 0 && r.hi != 0) return;
-    for (int k = 0; k < count; ++k) {
-        if (values[k] == 0) {
-            if (r.lo == 0) r.lo = values[k];
-            if (r.hi == 0) r.hi = values[k];
-            return;
-        }
-    }
-}
-
 }  // namespace
 
 // Four pairs side by side: each comparison waits only on its own lane's last one.
@@ -73,6 +60,6 @@ ValueRange RangeOfValues(const double* values, int count) {
     TakePair(Lower(lo0, lo1), Higher(hi0, hi1), r);
     TakePair(Lower(lo2, lo3), Higher(hi2, hi3), r);
     for (; k < count; ++k) TakeOne(values[k], r);
-    FirstZeros(values, count, r);
+    KeepFirstZero(values, count, r);
     return r;
 }
