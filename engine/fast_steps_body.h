@@ -134,9 +134,12 @@ inline bool Marked(const FastFrame& f, int i) {
 // How a chunk of points goes through a kernel: a chunk with no marked point, or only a few, runs
 // whole, the few riding in vectors that run anyway and made NaN afterwards (masked); a chunk with
 // many has only its pending points listed in at, and m of them run.
+// Pending points that lie side by side, from point first on, run where they are, with no list.
 struct ChunkPlan {
     int m = 0;
     bool masked = false;
+    int first = 0;
+    bool listed = false;  // the m pending points are those listed in at
 };
 
 // The pending points of the chunk listed in at; their number. Holes come in runs, so eight points
@@ -177,7 +180,17 @@ ChunkPlan PlanChunk(const FastFrame& f, int i, int n, int16_t* at) {
     // Listing the pending points and gathering their arguments costs about what a kernel takes
     // over a quarter of the points.
     if (marked * 4 < n) return {n, true};
-    return {ListPending(f, i, n, at), false};
+    const int m = ListPending(f, i, n, at);
+    // A guard of one variable's function, as ACOS(x * y) along a line, leaves its holes at the
+    // ends.
+    if (m > 0 && at[m - 1] - at[0] == m - 1) return {m, false, at[0], false};
+    return {m, false, 0, true};
+}
+
+// Outside the pending points that run side by side, the failed values they stand for.
+void FillAround(double* chunk, int n, const ChunkPlan& plan) {
+    std::fill_n(chunk, plan.first, kNaN);
+    std::fill_n(chunk + plan.first + plan.m, n - plan.first - plan.m, kNaN);
 }
 
 // The marked points of a chunk that ran whole made NaN, as the failed values they stand for.
@@ -194,12 +207,13 @@ void RunBinaryInArrays(FastFrame& f, double* out, A a, B b) {
         const int n = std::min(kChunk, f.count - i);
         const ChunkPlan plan = PlanChunk(f, i, n, at);
         const int m = plan.m;
-        double* results = out + i;
-        if (m == n) {
-            for (int j = 0; j < n; ++j) {
-                as[j] = a(i + j);
-                bs[j] = b(i + j);
+        double* results = out + i + plan.first;
+        if (!plan.listed) {
+            for (int j = 0; j < m; ++j) {
+                as[j] = a(i + plan.first + j);
+                bs[j] = b(i + plan.first + j);
             }
+            FillAround(out + i, n, plan);
         } else {
             // Only the pending points go through the kernel; the others are failed already.
             for (int j = 0; j < m; ++j) {
@@ -214,7 +228,7 @@ void RunBinaryInArrays(FastFrame& f, double* out, A a, B b) {
             for (int j = 0; j < m; ++j) results[j] = UnlessNotFinite(results[j], as[j], bs[j]);
         }
         if (plan.masked) MaskMarked(f, i, n, results);
-        if (m != n) {
+        if (plan.listed) {
             for (int j = 0; j < m; ++j) out[i + at[j]] = rs[j];
         }
     }
@@ -229,9 +243,10 @@ void RunUnaryInArrays(FastFrame& f, double* t) {
         const int n = std::min(kChunk, f.count - i);
         const ChunkPlan plan = PlanChunk(f, i, n, at);
         const int m = plan.m;
-        double* results = t + i;
-        if (m == n) {
-            std::copy_n(t + i, n, as);
+        double* results = t + i + plan.first;
+        if (!plan.listed) {
+            std::copy_n(results, m, as);
+            FillAround(t + i, n, plan);
         } else {
             for (int j = 0; j < m; ++j) as[j] = t[i + at[j]];
             std::fill_n(t + i, n, kNaN);
@@ -242,7 +257,7 @@ void RunUnaryInArrays(FastFrame& f, double* t) {
             for (int j = 0; j < m; ++j) results[j] = UnlessNotFinite(results[j], as[j]);
         }
         if (plan.masked) MaskMarked(f, i, n, results);
-        if (m != n) {
+        if (plan.listed) {
             for (int j = 0; j < m; ++j) t[i + at[j]] = rs[j];
         }
     }

@@ -591,18 +591,22 @@ TEST(BlockEvaluator, FewOrManyHolesInABlockGiveWhatValueGives) {
                            "LN(LN(y)) * 2"};
     for (const VectorKind kind : AvailableVectorKinds()) {
         const ForcedVectorKind forced(kind);
-        for (const int holes : {1, 10, 63, 64, 65, 101, 255}) {
-            std::vector<double> ys;
-            const int count = kBlock - holes % 5;  // eights of points and a few more
-            for (int k = 0; k < count; ++k) ys.push_back(k < holes ? -0.5 - k : 1.0 + k / 64.0);
-            std::swap(ys[0], ys[count / 2]);  // holes not only at the start
-            for (const char* text : texts) {
-                Tally tally;
-                CheckBlock(text, true, 1.25, ys, tally);
-                EXPECT_EQ(tally.exact, 0) << text << " with " << holes << " holes";
-                EXPECT_GE(tally.holes, holes) << text;
+        // Holes at the start; there but for the first point, with one in the middle; at both
+        // ends: the pending points side by side or not.
+        for (const int holes : {1, 10, 63, 64, 65, 101, 255})
+            for (const int layout : {0, 1, 2}) {
+                std::vector<double> ys;
+                const int count = kBlock - holes % 5;  // eights of points and a few more
+                for (int k = 0; k < count; ++k) ys.push_back(k < holes ? -0.5 - k : 1.0 + k / 64.0);
+                if (layout == 1) std::swap(ys[0], ys[count / 2]);
+                if (layout == 2) std::rotate(ys.begin(), ys.begin() + holes / 2, ys.end());
+                for (const char* text : texts) {
+                    Tally tally;
+                    CheckBlock(text, true, 1.25, ys, tally);
+                    EXPECT_EQ(tally.exact, 0) << text << " with " << holes << " holes";
+                    EXPECT_GE(tally.holes, holes) << text;
+                }
             }
-        }
     }
 }
 
