@@ -171,6 +171,30 @@ int ListPending(const FastFrame& f, int i, int n, int16_t* at) {
     return m;
 }
 
+// Whether eight points from point i on are all marked: no zero byte among their marks.
+inline bool AllEightMarked(const FastFrame& f, int i) {
+    constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    uint64_t holes = 0, declined = 0;
+    std::memcpy(&holes, f.domainError + i, 8);
+    std::memcpy(&declined, f.declined + i, 8);
+    const uint64_t marks = holes | declined;
+    return ((marks - kOnes) & ~marks & kHighs) == 0;
+}
+
+// The first and the last pending point of a chunk that has one.
+int FirstPending(const FastFrame& f, int i, int n) {
+    int j = 0;
+    while (j + 8 <= n && AllEightMarked(f, i + j)) j += 8;
+    while (Marked(f, i + j)) ++j;
+    return j;
+}
+int LastPending(const FastFrame& f, int i, int n) {
+    int j = n - 1;
+    while (j >= 7 && AllEightMarked(f, i + j - 7)) j -= 8;
+    while (Marked(f, i + j)) --j;
+    return j;
+}
+
 // A value worked out once for every point is worked out whatever its first point's marks.
 ChunkPlan PlanChunk(const FastFrame& f, int i, int n, int16_t* at) {
     if (f.oneForAll || !f.anyMarked) return {n, false};
@@ -180,11 +204,12 @@ ChunkPlan PlanChunk(const FastFrame& f, int i, int n, int16_t* at) {
     // Listing the pending points and gathering their arguments costs about what a kernel takes
     // over a quarter of the points.
     if (marked * 4 < n) return {n, true};
-    const int m = ListPending(f, i, n, at);
     // A guard of one variable's function, as ACOS(x * y) along a line, leaves its holes at the
-    // ends.
-    if (m > 0 && at[m - 1] - at[0] == m - 1) return {m, false, at[0], false};
-    return {m, false, 0, true};
+    // ends: then no list is needed.
+    const int m = n - marked;
+    const int first = m == 0 ? 0 : FirstPending(f, i, n);
+    if (m == 0 || LastPending(f, i, n) - first + 1 == m) return {m, false, first, false};
+    return {ListPending(f, i, n, at), false, 0, true};
 }
 
 // Outside the pending points that run side by side, the failed values they stand for.
@@ -720,33 +745,15 @@ uint64_t CopyRangeNotFiniteBits(const double* values, int count, double* out, Va
 }
 
 // A block with points that are no values: each value copied out, each other point's NaN, and the
-// values' range, the NaNs passed over by the strict comparisons.
+// values' range, the NaNs passed over by the strict comparisons. The selects go to a block of
+// their own first, in one pass that vectorises, then out with the range.
 void CopyValuesInRange(const double* results, const BlockOutcome* outcomes, int count, double* out,
                        ValueRange& range) {
-    constexpr double kInf = std::numeric_limits<double>::infinity();
-    Lanes lo = Lanes{} + kInf, hi = Lanes{} - kInf;
-    int k = 0;
-    for (; k + 8 <= count; k += 8) {
-        Lanes e;
-        for (int l = 0; l < 8; ++l) {
-            e[l] = outcomes[k + l] == BlockOutcome::Value ? results[k + l] : kNaN;
-        }
-        std::memcpy(out + k, &e, sizeof e);
-        lo = e < lo ? e : lo;
-        hi = e > hi ? e : hi;
+    double selected[CBlockEvaluator::kMaxPoints];
+    for (int k = 0; k < count; ++k) {
+        selected[k] = outcomes[k] == BlockOutcome::Value ? results[k] : kNaN;
     }
-    range = {kInf, -kInf};
-    for (int l = 0; l < 8; ++l) {
-        range.lo = lo[l] < range.lo ? lo[l] : range.lo;
-        range.hi = hi[l] > range.hi ? hi[l] : range.hi;
-    }
-    for (; k < count; ++k) {
-        const double e = outcomes[k] == BlockOutcome::Value ? results[k] : kNaN;
-        out[k] = e;
-        range.lo = e < range.lo ? e : range.lo;
-        range.hi = e > range.hi ? e : range.hi;
-    }
-    KeepFirstZero(out, count, range);
+    CopyRangeNotFiniteBits(selected, count, out, range);
 }
 
 constexpr BlockLoops kBlockLoops = {&NotFiniteBits, &CopyNotFiniteBits, &CopyRangeNotFiniteBits,
