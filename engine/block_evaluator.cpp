@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/block_evaluator_spans.h"
@@ -22,11 +23,14 @@ struct CBlockEvaluator::State {
     bool usable = false;
     bool raiseErrors = true;
     int xIndex = kNone, yIndex = kNone;
-    uint64_t xBits = 0;  // the x that xValues holds
+    uint64_t xBits = 0;  // the x that xs holds
     bool xFilled = false;
-    std::vector<double> levels;
-    std::vector<double> xValues;
-    std::vector<double> fixedValues;  // the other variables, each repeated for every point
+    // Each starts on a cache line (at levels, xs, fixed), so that no wide vector of a step
+    // straddles two.
+    std::vector<double> levelStorage, xStorage, fixedStorage;
+    double* levels = nullptr;
+    double* xs = nullptr;
+    double* fixed = nullptr;  // the other variables, each repeated for every point
     std::vector<uint8_t> domainError, declined;
     std::vector<uint8_t> sameSteps;  // steps that do not depend on y
     bool marks = false;              // some step may mark a point (a guard, an integer's range)
@@ -44,6 +48,15 @@ int IndexOf(const FastProgram& program, const std::shared_ptr<CVariable>& variab
         if (variable && read[k] == variable.get()) return static_cast<int>(k);
     }
     return -1;
+}
+
+// count doubles in storage, from its first cache line on, zeroed.
+double* OnACacheLine(std::vector<double>& storage, size_t count) {
+    constexpr size_t kLine = 64;
+    storage.assign(count + kLine / sizeof(double), 0.0);
+    void* start = storage.data();
+    size_t space = storage.size() * sizeof(double);
+    return static_cast<double*>(std::align(kLine, count * sizeof(double), start, space));
 }
 
 // A variable read besides x and y holds Empty: a parameter the user has not set.
@@ -109,21 +122,21 @@ CBlockEvaluator::CBlockEvaluator(CExpression& engine, std::string_view xName,
     s.xIndex = IndexOf(program, x);
     s.yIndex = IndexOf(program, y);
     const auto& read = program.Variables();
-    s.levels.resize(static_cast<size_t>(FastProgram::kLevels) * kMaxPoints);
-    s.xValues.resize(kMaxPoints);
-    s.fixedValues.resize(read.size() * kMaxPoints);
+    s.levels = OnACacheLine(s.levelStorage, static_cast<size_t>(FastProgram::kLevels) * kMaxPoints);
+    s.xs = OnACacheLine(s.xStorage, kMaxPoints);
+    s.fixed = OnACacheLine(s.fixedStorage, read.size() * kMaxPoints);
     s.domainError.resize(kMaxPoints);
     s.declined.resize(kMaxPoints);
     for (size_t k = 0; k < read.size(); ++k) {
-        double* fixed = s.fixedValues.data() + k * kMaxPoints;
+        double* fixed = s.fixed + k * kMaxPoints;
         s.frame.vars[k] = fixed;
         if (static_cast<int>(k) == s.xIndex || static_cast<int>(k) == s.yIndex) continue;
         const DynValue& value = read[k]->Value;
         if (value.Kind() != DynKind::Double || !std::isfinite(value.AsDouble())) return;
         std::fill_n(fixed, kMaxPoints, value.AsDouble());
     }
-    if (s.xIndex != State::kNone) s.frame.vars[s.xIndex] = s.xValues.data();
-    s.frame.levels = s.levels.data();
+    if (s.xIndex != State::kNone) s.frame.vars[s.xIndex] = s.xs;
+    s.frame.levels = s.levels;
     s.frame.stride = kMaxPoints;
     s.frame.domainError = s.domainError.data();
     s.frame.declined = s.declined.data();
@@ -171,7 +184,7 @@ bool CBlockEvaluator::Run(double x, const double* ys, int count, double* values,
         return false;
     }
     if (s.xIndex != State::kNone && (!s.xFilled || std::bit_cast<uint64_t>(x) != s.xBits)) {
-        std::fill_n(s.xValues.data(), kMaxPoints, x);
+        std::fill_n(s.xs, kMaxPoints, x);
         s.xBits = std::bit_cast<uint64_t>(x);
         s.xFilled = true;
     }

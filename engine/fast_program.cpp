@@ -163,7 +163,7 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
         for (int d = 1; d <= toDepth && pending != 0; ++d) {
             if ((pending >> d) & 1u) {
                 double* level = frame.Level(d);
-                fill(level + 1, count - 1, level[0]);
+                fill(level, count, level[0]);  // from the first: the level's vectors aligned
             }
         }
         pending = 0;
