@@ -78,11 +78,43 @@ inline bool GuardHolds(double a, double b) {
     return GuardHoldsOn(Row(code).guard, a, b);
 }
 
+// Eight values side by side, in as many vectors as the kind's width takes, so that each lane's
+// comparisons wait only on its own last one.
+typedef double Lanes __attribute__((vector_size(64)));
+typedef uint64_t LaneBits __attribute__((vector_size(64)));
+
 // Whether the guard does not hold on finite arguments: tests joined without a branch.
 template <int code>
 inline uint8_t FailsOnFinite(double u, double v) {
     const bool guardFails = !GuardHolds<code>(u, v), finiteU = Finite(u), finiteV = Finite(v);
     return static_cast<uint8_t>(guardFails & finiteU & finiteV);
+}
+
+// Mostly the guard holds everywhere, which a test of eight values at a time, in lanes, finds
+// first. It may also fail where an argument is NaN, which marks nothing.
+template <int code, typename A, typename B>
+bool GuardFailsSomewhere(A a, B b, int i, int n) {
+    constexpr Guard guard = Row(code).guard;
+    LaneBits fails = {};
+    int j = 0;
+    for (; j + 8 <= n; j += 8) {
+        Lanes u, v;
+        for (int l = 0; l < 8; ++l) {
+            u[l] = a(i + j + l);
+            v[l] = b(i + j + l);
+        }
+        if constexpr (guard == Guard::NonZeroDivisor) {
+            fails |= (LaneBits)(v == 0);
+        } else if constexpr (guard == Guard::Positive) {
+            fails |= ~(LaneBits)(u > 0);
+        } else {
+            fails |= ~(LaneBits)((u >= -1) & (u <= 1));
+        }
+    }
+    uint64_t any = 0;
+    for (int l = 0; l < 8; ++l) any |= fails[l];
+    for (; j < n; ++j) any |= static_cast<uint64_t>(!GuardHolds<code>(a(i + j), b(i + j)));
+    return any != 0;
 }
 
 // Marks the points where the guard does not hold while every value so far is finite: there the
@@ -95,11 +127,7 @@ void MarkDomainErrors(FastFrame& f, A a, B b, int below) {
     uint8_t fails[kMarkChunk];
     for (int i = 0; i < f.count; i += kMarkChunk) {
         const int n = std::min(kMarkChunk, f.count - i);
-        // Mostly the guard holds everywhere: a test in lanes as wide as the values first.
-        uint64_t any = 0;
-        for (int j = 0; j < n; ++j)
-            any |= static_cast<uint64_t>(!GuardHolds<code>(a(i + j), b(i + j)));
-        if (any == 0) continue;
+        if (!GuardFailsSomewhere<code>(a, b, i, n)) continue;
         f.anyMarked = true;
         uint8_t* marks = f.domainError + i;
         if (below == 0) {  // no level below to look at: straight into the marks
@@ -702,11 +730,6 @@ uint64_t CopyNotFiniteBits(const double* values, int count, double* out) {
 void Fill(double* out, int count, double value) {
     std::fill_n(out, count, value);
 }
-
-// Eight values side by side, in as many vectors as the kind's width takes, so that each lane's
-// comparisons wait only on its own last one.
-typedef double Lanes __attribute__((vector_size(64)));
-typedef uint64_t LaneBits __attribute__((vector_size(64)));
 
 // CopyNotFiniteBits, and the range of the values while they are at hand, before they go out to
 // memory that may be slow to read back. The range means something only where every value is
