@@ -90,31 +90,68 @@ inline uint8_t FailsOnFinite(double u, double v) {
     return static_cast<uint8_t>(guardFails & finiteU & finiteV);
 }
 
+// Eight points' arguments, from point i on, in lanes; by reference, as vectors wider than the
+// kind's own would pass otherwise.
+template <typename A, typename B>
+inline void LoadEight(A a, B b, int i, Lanes& u, Lanes& v) {
+    for (int l = 0; l < 8; ++l) {
+        u[l] = a(i + l);
+        v[l] = b(i + l);
+    }
+}
+
+// Where the guard does not hold, in eight lanes: all ones there.
+template <int code>
+inline void GuardFailsInLanes(const Lanes& u, const Lanes& v, LaneBits& fails) {
+    constexpr Guard guard = Row(code).guard;
+    if constexpr (guard == Guard::NonZeroDivisor) {
+        fails = (LaneBits)(v == 0);
+    } else if constexpr (guard == Guard::Positive) {
+        fails = ~(LaneBits)(u > 0);
+    } else {
+        fails = ~(LaneBits)((u >= -1) & (u <= 1));
+    }
+}
+
 // Mostly the guard holds everywhere, which a test of eight values at a time, in lanes, finds
 // first. It may also fail where an argument is NaN, which marks nothing.
 template <int code, typename A, typename B>
 bool GuardFailsSomewhere(A a, B b, int i, int n) {
-    constexpr Guard guard = Row(code).guard;
-    LaneBits fails = {};
+    LaneBits any = {};
     int j = 0;
     for (; j + 8 <= n; j += 8) {
         Lanes u, v;
-        for (int l = 0; l < 8; ++l) {
-            u[l] = a(i + j + l);
-            v[l] = b(i + j + l);
-        }
-        if constexpr (guard == Guard::NonZeroDivisor) {
-            fails |= (LaneBits)(v == 0);
-        } else if constexpr (guard == Guard::Positive) {
-            fails |= ~(LaneBits)(u > 0);
-        } else {
-            fails |= ~(LaneBits)((u >= -1) & (u <= 1));
-        }
+        LaneBits fails;
+        LoadEight(a, b, i + j, u, v);
+        GuardFailsInLanes<code>(u, v, fails);
+        any |= fails;
     }
-    uint64_t any = 0;
-    for (int l = 0; l < 8; ++l) any |= fails[l];
-    for (; j < n; ++j) any |= static_cast<uint64_t>(!GuardHolds<code>(a(i + j), b(i + j)));
-    return any != 0;
+    uint64_t some = 0;
+    for (int l = 0; l < 8; ++l) some |= any[l];
+    for (; j < n; ++j) some |= static_cast<uint64_t>(!GuardHolds<code>(a(i + j), b(i + j)));
+    return some != 0;
+}
+
+// The marks of a guard with no level below it, eight points at a time: the lanes where it fails
+// on finite arguments, narrowed to a byte each.
+template <int code, typename A, typename B>
+void MarkInLanes(A a, B b, int i, int n, uint8_t* marks) {
+    typedef uint8_t EightMarks __attribute__((vector_size(8)));
+    int j = 0;
+    for (; j + 8 <= n; j += 8) {
+        Lanes u, v;
+        LaneBits fails;
+        LoadEight(a, b, i + j, u, v);
+        GuardFailsInLanes<code>(u, v, fails);
+        fails &= (LaneBits)((u - u) == 0) & (LaneBits)((v - v) == 0) & 1;
+        const EightMarks narrow = __builtin_convertvector(fails, EightMarks);
+        uint64_t word = 0, add = 0;
+        std::memcpy(&word, marks + j, 8);
+        std::memcpy(&add, &narrow, 8);
+        word |= add;
+        std::memcpy(marks + j, &word, 8);
+    }
+    for (; j < n; ++j) marks[j] |= FailsOnFinite<code>(a(i + j), b(i + j));
 }
 
 // Marks the points where the guard does not hold while every value so far is finite: there the
@@ -131,7 +168,7 @@ void MarkDomainErrors(FastFrame& f, A a, B b, int below) {
         f.anyMarked = true;
         uint8_t* marks = f.domainError + i;
         if (below == 0) {  // no level below to look at: straight into the marks
-            for (int j = 0; j < n; ++j) marks[j] |= FailsOnFinite<code>(a(i + j), b(i + j));
+            MarkInLanes<code>(a, b, i, n, marks);
             continue;
         }
         for (int j = 0; j < n; ++j) fails[j] = FailsOnFinite<code>(a(i + j), b(i + j));
