@@ -90,19 +90,14 @@ inline uint8_t FailsOnFinite(double u, double v) {
     return static_cast<uint8_t>(guardFails & finiteU & finiteV);
 }
 
-// Eight points' arguments, from point i on, in lanes; by reference, as vectors wider than the
-// kind's own would pass otherwise.
-template <typename A, typename B>
-inline void LoadEight(A a, B b, int i, Lanes& u, Lanes& v) {
+// Eight points' arguments from point i on, in lanes, and the lanes where the guard does not hold
+// on them, all ones there. By reference: vectors wider than the kind's own would pass otherwise.
+template <int code, typename A, typename B>
+inline void GuardFailsAtEight(A a, B b, int i, Lanes& u, Lanes& v, LaneBits& fails) {
     for (int l = 0; l < 8; ++l) {
         u[l] = a(i + l);
         v[l] = b(i + l);
     }
-}
-
-// Where the guard does not hold, in eight lanes: all ones there.
-template <int code>
-inline void GuardFailsInLanes(const Lanes& u, const Lanes& v, LaneBits& fails) {
     constexpr Guard guard = Row(code).guard;
     if constexpr (guard == Guard::NonZeroDivisor) {
         fails = (LaneBits)(v == 0);
@@ -122,8 +117,7 @@ bool GuardFailsSomewhere(A a, B b, int i, int n) {
     for (; j + 8 <= n; j += 8) {
         Lanes u, v;
         LaneBits fails;
-        LoadEight(a, b, i + j, u, v);
-        GuardFailsInLanes<code>(u, v, fails);
+        GuardFailsAtEight<code>(a, b, i + j, u, v, fails);
         any |= fails;
     }
     uint64_t some = 0;
@@ -141,8 +135,7 @@ void MarkInLanes(A a, B b, int i, int n, uint8_t* marks) {
     for (; j + 8 <= n; j += 8) {
         Lanes u, v;
         LaneBits fails;
-        LoadEight(a, b, i + j, u, v);
-        GuardFailsInLanes<code>(u, v, fails);
+        GuardFailsAtEight<code>(a, b, i + j, u, v, fails);
         fails &= (LaneBits)((u - u) == 0) & (LaneBits)((v - v) == 0) & 1;
         const EightMarks narrow = __builtin_convertvector(fails, EightMarks);
         uint64_t word = 0, add = 0;
