@@ -239,7 +239,7 @@ struct LevelStates {
         lazy &= ~copies;
         for (uint64_t l = ones; l != 0; l &= l - 1) {
             double* level = frame.Level(std::countr_zero(l));
-            fill(level + 1, frame.count - 1, level[0]);
+            fill(level, frame.count, level[0]);  // from the first: the level's vectors aligned
         }
         for (uint64_t l = copies; l != 0; l &= l - 1) {
             const int d = std::countr_zero(l);
