@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -44,7 +45,7 @@ struct CBlockEvaluator::State {
     bool usable = false;
     bool raiseErrors = true;
     int xIndex = kNone, yIndex = kNone;
-    uint64_t xBits = 0;  // the x that xValues holds
+    uint64_t xBits = 0;  // the x that xs holds
     bool xFilled = false;
     BlockValues levels;
     BlockValues xValues;
@@ -52,6 +53,7 @@ struct CBlockEvaluator::State {
     std::vector<uint8_t> domainError, declined;
     std::vector<uint8_t> sameSteps;  // steps that do not depend on y
     bool marks = false;              // some step may mark a point (a guard, an integer's range)
+    bool marked = false;             // the last run marked a point: the marks need clearing
     SpanCache spans;                 // the values of the parts that read y and not x
     FastFrame frame;
     const BlockLoops* loops = &ActiveBlockLoops();
@@ -98,6 +100,17 @@ void WriteOutcomes(const double* results, const double* ys, const uint8_t* domai
 }
 
 }  // namespace
+
+void KeepFirstZero(const double* values, int count, ValueRange& range) {
+    if (range.lo != 0 && range.hi != 0) return;
+    for (int k = 0; k < count; ++k) {
+        if (values[k] == 0) {
+            if (range.lo == 0) range.lo = values[k];
+            if (range.hi == 0) range.hi = values[k];
+            return;
+        }
+    }
+}
 
 CBlockEvaluator::CBlockEvaluator(CExpression& engine, std::string_view xName,
                                  std::string_view yName)
@@ -161,9 +174,24 @@ bool CBlockEvaluator::Usable() const {
 
 bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* values,
                                BlockOutcome* outcomes) {
+    return Run(x, ys, count, values, outcomes, nullptr);
+}
+
+bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* values,
+                               BlockOutcome* outcomes, ValueRange& range) {
+    return Run(x, ys, count, values, outcomes, &range);
+}
+
+bool CBlockEvaluator::Run(double x, const double* ys, int count, double* values,
+                          BlockOutcome* outcomes, ValueRange* range) {
     State& s = *state_;
     if (!s.usable || !std::isfinite(x)) {
         std::fill_n(outcomes, count, BlockOutcome::Exact);
+        if (range != nullptr) {
+            std::fill_n(values, count, std::numeric_limits<double>::quiet_NaN());
+            *range = {std::numeric_limits<double>::infinity(),
+                      -std::numeric_limits<double>::infinity()};
+        }
         return false;
     }
     if (s.xIndex != State::kNone && (!s.xFilled || std::bit_cast<uint64_t>(x) != s.xBits)) {
@@ -173,10 +201,11 @@ bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* va
     }
     if (s.yIndex != State::kNone) s.frame.vars[s.yIndex] = ys;
     s.frame.count = count;
-    // Without a step that marks, the marks stay as the constructor cleared them.
-    if (s.marks) {
-        std::memset(s.domainError.data(), 0, static_cast<size_t>(count));
-        std::memset(s.declined.data(), 0, static_cast<size_t>(count));
+    // Without a step that marks, or after a run that marked none, the marks stay as the
+    // constructor cleared them. Cleared whole: a longer block after a shorter one reads beyond it.
+    if (s.marks && s.marked) {
+        std::memset(s.domainError.data(), 0, kMaxPoints);
+        std::memset(s.declined.data(), 0, kMaxPoints);
     }
     s.frame.anyMarked = false;
     if (s.spans.Spans().empty()) {
@@ -185,6 +214,7 @@ bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* va
         s.spans.Begin(ys, count);
         s.program->RunFrame(s.frame, s.sameSteps, s.spans.Spans(), &s.spans);
     }
+    s.marked = s.frame.anyMarked;
     const double* result = s.frame.Level(1);
     // A y that is no finite double takes the evaluator, as a variable holding it would.
     const bool readsY = s.yIndex != State::kNone;
@@ -192,17 +222,22 @@ bool CBlockEvaluator::Evaluate(double x, const double* ys, int count, double* va
     if (s.frame.anyMarked) {
         for (int k = 0; k < count; ++k) marks |= s.domainError[k] | s.declined[k];
     }
-    uint64_t exponents = s.loops->copyNotFiniteBits(result, count, values);
+    uint64_t exponents = range != nullptr
+                             ? s.loops->copyRangeNotFiniteBits(result, count, values, *range)
+                             : s.loops->copyNotFiniteBits(result, count, values);
+    bool yNotFinite = false;
     if (readsY) {
         const bool kept = !s.spans.Spans().empty();
-        exponents |= kept ? s.spans.YsNotFiniteBits() : s.loops->notFiniteBits(ys, count);
+        yNotFinite = ((kept ? s.spans.YsNotFiniteBits() : s.loops->notFiniteBits(ys, count)) &
+                      kNotFiniteBit) != 0;
     }
-    if (marks == 0 && (exponents & kNotFiniteBit) == 0) {
+    if (marks == 0 && (exponents & kNotFiniteBit) == 0 && !yNotFinite) {
         std::fill_n(outcomes, count, BlockOutcome::Value);
         return true;
     }
     const BlockOutcome failed = s.raiseErrors ? BlockOutcome::Hole : BlockOutcome::Exact;
-    const auto write = readsY ? &WriteOutcomes<true> : &WriteOutcomes<false>;
+    const auto write = yNotFinite ? &WriteOutcomes<true> : &WriteOutcomes<false>;
     write(result, ys, s.domainError.data(), s.declined.data(), failed, count, outcomes);
+    if (range != nullptr) s.loops->copyValuesInRange(result, outcomes, count, values, *range);
     return false;
 }

@@ -14,6 +14,16 @@ enum class BlockOutcome : uint8_t {
     Exact,  // undecided here: the point is to be evaluated on its own by Value
 };
 
+// The smallest and largest of some values, as tracking them one by one in order with strict
+// comparisons finds them: of equal values (0 and -0) the first is kept.
+struct ValueRange {
+    double lo, hi;
+};
+
+// A range of values found in any order has the right numbers, but a zero's sign may be another
+// zero's: where a zero is the smallest or the largest, this takes the first zero's.
+void KeepFirstZero(const double* values, int count, ValueRange& range);
+
 class CBlockEvaluator {
   public:
     static constexpr int kMaxPoints = 256;
@@ -37,8 +47,15 @@ class CBlockEvaluator {
     // but means something only for a Value. Binds nothing into the engine's variables. True when
     // every outcome is Value.
     bool Evaluate(double x, const double* ys, int count, double* values, BlockOutcome* outcomes);
+    // The same, and the range of the values of the points whose outcome is Value, found as they
+    // are copied out; where some outcome is not Value, every other point's value is NaN.
+    bool Evaluate(double x, const double* ys, int count, double* values, BlockOutcome* outcomes,
+                  ValueRange& range);
 
   private:
+    bool Run(double x, const double* ys, int count, double* values, BlockOutcome* outcomes,
+             ValueRange* range);
+
     struct State;
     std::unique_ptr<State> state_;
 };

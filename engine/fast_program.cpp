@@ -98,10 +98,11 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
     for (size_t k = 0; k < ops_.size(); ++k) {
         const FastOp& op = ops_[k];
         // Steps that mark points run over every point; but a guard on one argument that is the
-        // same at every point holds at all points or at none, and is tested once as the step runs.
+        // same at every point holds at all points or at none, and is tested once as the step runs,
+        // and so are an integer's range and a product's zero, which depend on the top alone.
         const bool guarded = Row(op.code).guard != Guard::None;
-        const bool perPoint = op.kind == FastKind::Whole || op.kind == FastKind::EitherZero ||
-                              (guarded && op.kind != FastKind::Apply1);
+        const bool marksByTop = op.kind == FastKind::Whole || op.kind == FastKind::EitherZero;
+        const bool perPoint = guarded && op.kind != FastKind::Apply1;
         bool same = false;
         switch (op.kind) {
             case FastKind::PushVariable:
@@ -165,7 +166,7 @@ std::vector<uint8_t> FastProgram::SameAtEveryPoint(uint32_t sameVariables) const
         }
         same = same && !perPoint;
         levels.back() = same;
-        sameSteps[k] = same ? (guarded ? kSameWhereGuardHolds : kSame) : 0;
+        sameSteps[k] = same ? (guarded || marksByTop ? kSameWhereGuardHolds : kSame) : 0;
     }
     return sameSteps;
 }
@@ -238,7 +239,7 @@ struct LevelStates {
         lazy &= ~copies;
         for (uint64_t l = ones; l != 0; l &= l - 1) {
             double* level = frame.Level(std::countr_zero(l));
-            fill(level + 1, frame.count - 1, level[0]);
+            fill(level, frame.count, level[0]);  // from the first: the level's vectors aligned
         }
         for (uint64_t l = copies; l != 0; l &= l - 1) {
             const int d = std::countr_zero(l);
@@ -300,6 +301,17 @@ bool RunStackTopInPlace(const FastOp& op, LevelStates& states) {
     return true;
 }
 
+// Whether a step that may mark points marks none, given the value on top at the first point, which
+// is the same at every point: its guard holds, or the integer or product is one the form follows.
+bool HoldsAtFirstPoint(const FastOp& op, double top) {
+    if (op.kind == FastKind::Whole || op.kind == FastKind::EitherZero) {
+        PointFrame point;
+        op.runPoint(op, top, point);
+        return point.sure;
+    }
+    return GuardHoldsOn(Row(op.code).guard, top, top);
+}
+
 // Rows whose operands may change places with the same bits: f(k, v) is f(v, k).
 bool Commutes(int16_t code) {
     return code == op::Add || code == op::Multiply || code == op::And || code == op::Or ||
@@ -329,36 +341,64 @@ bool RunVariablesWithOneFixed(const FastOp& op, LevelStates& states) {
     return true;
 }
 
+// A Choice's two branches, each a constant or a variable's values, and whether it holds one value
+// for every point (a constant, or a variable such as x on a line).
+struct ChoiceBranches {
+    bool oneS, oneT;
+    double s, t;  // the values of the branches that hold one
+
+    ChoiceBranches(const FastOp& choice, const FastFrame& frame) {
+        const auto same = [&frame](uint8_t v) { return ((frame.sameVariables >> v) & 1u) != 0; };
+        const bool constantS = choice.branches == Branches::ConstantVariable ||
+                               choice.branches == Branches::ConstantConstant;
+        const bool constantT = choice.branches == Branches::VariableConstant ||
+                               choice.branches == Branches::ConstantConstant;
+        oneS = constantS || same(choice.var);
+        oneT = constantT || same(choice.var2);
+        s = constantS ? choice.k : (oneS ? frame.vars[choice.var][0] : 0.0);
+        t = constantT ? choice.k2 : (oneT ? frame.vars[choice.var2][0] : 0.0);
+    }
+    Branches Form() const {
+        return oneS ? (oneT ? Branches::ConstantConstant : Branches::ConstantVariable)
+                    : (oneT ? Branches::VariableConstant : Branches::VariableVariable);
+    }
+};
+
+// The Choice with its branches s and t in the given form.
+void RunChoice(const FastOp& choice, Branches form, double s, double t, LevelStates& states) {
+    FastOp in = choice;
+    in.branches = form;
+    in.k = s;
+    in.k2 = t;
+    in.run = choice.runBranches[static_cast<size_t>(form)];
+    in.run(in, states.frame);
+    states.Written(states.frame.depth);
+}
+
 // IIF(x > y, x, 0) * 0.5 on a line of x: a choice between two values that are each one for every
 // point, and a step with a constant after it, which has no guard. The step's values for the two
 // branches are worked out once, and the choice between them is the steps' result: the same
 // number at each point, a failed one (an overflow) too. False where that does not hold.
 bool RunChoiceOfStepped(const FastOp& choice, const FastOp& next, LevelStates& states) {
-    FastFrame& frame = states.frame;
-    if (choice.runBranchesFixed == nullptr || next.kind != FastKind::Apply2 ||
-        next.operands != Operands::TopConstant || Row(next.code).guard != Guard::None) {
+    if (next.kind != FastKind::Apply2 || next.operands != Operands::TopConstant ||
+        Row(next.code).guard != Guard::None) {
         return false;
     }
-    const auto same = [&frame](uint8_t v) { return ((frame.sameVariables >> v) & 1u) != 0; };
-    const bool constantS = choice.branches == Branches::ConstantVariable ||
-                           choice.branches == Branches::ConstantConstant;
-    const bool constantT = choice.branches == Branches::VariableConstant ||
-                           choice.branches == Branches::ConstantConstant;
-    if ((!constantS && !same(choice.var)) || (!constantT && !same(choice.var2))) return false;
-    const double s = constantS ? choice.k : frame.vars[choice.var][0];
-    const double t = constantT ? choice.k2 : frame.vars[choice.var2][0];
+    const ChoiceBranches branches(choice, states.frame);
+    if (!branches.oneS || !branches.oneT) return false;
     PointFrame point;
-    const double steppedS = next.runPoint(next, s, point);
-    const double steppedT = next.runPoint(next, t, point);
+    const double steppedS = next.runPoint(next, branches.s, point);
+    const double steppedT = next.runPoint(next, branches.t, point);
     if (!point.sure) return false;
-    FastOp in = choice;
-    in.branches = Branches::ConstantConstant;
-    in.k = steppedS;
-    in.k2 = steppedT;
-    in.run = choice.runBranchesFixed;
-    in.run(in, frame);
-    states.Written(frame.depth);
+    RunChoice(choice, Branches::ConstantConstant, steppedS, steppedT, states);
     return true;
+}
+
+// A Choice whose variable branch holds one value for every point takes it as a constant.
+void RunChoiceOverEveryPoint(const FastOp& choice, LevelStates& states) {
+    const ChoiceBranches branches(choice, states.frame);
+    RunChoice(choice, branches.Form(), branches.oneS ? branches.s : choice.k,
+              branches.oneT ? branches.t : choice.k2, states);
 }
 
 // Runs a step over every point; the levels it reads are written out first, but for those it takes
@@ -390,6 +430,10 @@ void RunOverEveryPoint(const FastOp& op, LevelStates& states) {
         op.run(op, frame);
         frame.oneValue = 0;
         states.Written(frame.depth);
+        return;
+    }
+    if (op.kind == FastKind::Choice) {
+        RunChoiceOverEveryPoint(op, states);
         return;
     }
     states.Spread(LevelsRead(op, d));
@@ -426,9 +470,8 @@ void FastProgram::RunFrame(FastFrame& frame, const std::vector<uint8_t>& sameSte
         }
         const FastOp& op = ops_[k];
         const double* top = frame.Level(frame.depth);
-        const bool once =
-            sameSteps[k] == kSame || (sameSteps[k] == kSameWhereGuardHolds &&
-                                      GuardHoldsOn(Row(op.code).guard, top[0], top[0]));
+        const bool once = sameSteps[k] == kSame ||
+                          (sameSteps[k] == kSameWhereGuardHolds && HoldsAtFirstPoint(op, top[0]));
         if (!once && count > 1 && op.kind == FastKind::Choice && k + 1 < ops_.size() &&
             RunChoiceOfStepped(op, ops_[k + 1], states)) {
             ++k;

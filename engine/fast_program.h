@@ -79,8 +79,9 @@ struct FastOp {
     FastStep runTopFixed = nullptr;
     FastStep runVariableFixed = nullptr;
     FastStep runTopVariable = nullptr;
-    // A Choice's step with both branches constants, for branches that hold one value each.
-    FastStep runBranchesFixed = nullptr;
+    // A Choice's steps by the form of its branches, for a variable branch that holds one value
+    // for every point, taken as a constant.
+    FastStep runBranches[kBranchForms] = {};
 };
 
 // The machine state of one run over count points: value level d (1 = bottom) of point i is
@@ -156,9 +157,10 @@ class FastProgram {
     void RunFrame(FastFrame& frame) const;
     // Which steps give one value for every point of a frame whose variables named in the mask
     // (bit k for variable k) hold one value for all its points: a step without a guard on such
-    // values only (kSame), or a function of one such value with a guard, which is worked out once
-    // where the guard holds (kSameWhereGuardHolds). Its value is the same at every point, so it
-    // is worked out once.
+    // values only (kSame), or a function of one such value with a guard, or an integer's range
+    // check or a product's zero on it, which is worked out once where the guard holds or the
+    // value is one the form follows (kSameWhereGuardHolds). Its value is the same at every point,
+    // so it is worked out once.
     static constexpr uint8_t kSame = 1, kSameWhereGuardHolds = 2;
     std::vector<uint8_t> SameAtEveryPoint(uint32_t sameVariables) const;
     // Whether a step may mark a point of a frame: a guard's domain error, or an integer beyond the

@@ -411,8 +411,10 @@ std::vector<FastOp> Fuse(const std::vector<FastOp>& ops) {
             op.runVariableFixed = StepFor(op.kind, op.code, Operands::VariableConstant);
         }
         if (op.kind == FastKind::Choice) {
-            op.runBranchesFixed =
-                StepFor(op.kind, op.code, op.operands, Branches::ConstantConstant);
+            for (int form = 0; form < kBranchForms; ++form) {
+                op.runBranches[form] =
+                    StepFor(op.kind, op.code, op.operands, static_cast<Branches>(form));
+            }
         }
         fused.push_back(op);
     }

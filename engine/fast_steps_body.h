@@ -78,6 +78,75 @@ inline bool GuardHolds(double a, double b) {
     return GuardHoldsOn(Row(code).guard, a, b);
 }
 
+// Eight values side by side, in as many vectors as the kind's width takes, so that each lane's
+// comparisons wait only on its own last one.
+typedef double Lanes __attribute__((vector_size(64)));
+typedef uint64_t LaneBits __attribute__((vector_size(64)));
+
+// Whether the guard does not hold on finite arguments: tests joined without a branch.
+template <int code>
+inline uint8_t FailsOnFinite(double u, double v) {
+    const bool guardFails = !GuardHolds<code>(u, v), finiteU = Finite(u), finiteV = Finite(v);
+    return static_cast<uint8_t>(guardFails & finiteU & finiteV);
+}
+
+// Eight points' arguments from point i on, in lanes, and the lanes where the guard does not hold
+// on them, all ones there. By reference: vectors wider than the kind's own would pass otherwise.
+template <int code, typename A, typename B>
+inline void GuardFailsAtEight(A a, B b, int i, Lanes& u, Lanes& v, LaneBits& fails) {
+    for (int l = 0; l < 8; ++l) {
+        u[l] = a(i + l);
+        v[l] = b(i + l);
+    }
+    constexpr Guard guard = Row(code).guard;
+    if constexpr (guard == Guard::NonZeroDivisor) {
+        fails = (LaneBits)(v == 0);
+    } else if constexpr (guard == Guard::Positive) {
+        fails = ~(LaneBits)(u > 0);
+    } else {
+        fails = ~(LaneBits)((u >= -1) & (u <= 1));
+    }
+}
+
+// Mostly the guard holds everywhere, which a test of eight values at a time, in lanes, finds
+// first. It may also fail where an argument is NaN, which marks nothing.
+template <int code, typename A, typename B>
+bool GuardFailsSomewhere(A a, B b, int i, int n) {
+    LaneBits any = {};
+    int j = 0;
+    for (; j + 8 <= n; j += 8) {
+        Lanes u, v;
+        LaneBits fails;
+        GuardFailsAtEight<code>(a, b, i + j, u, v, fails);
+        any |= fails;
+    }
+    uint64_t some = 0;
+    for (int l = 0; l < 8; ++l) some |= any[l];
+    for (; j < n; ++j) some |= static_cast<uint64_t>(!GuardHolds<code>(a(i + j), b(i + j)));
+    return some != 0;
+}
+
+// The marks of a guard with no level below it, eight points at a time: the lanes where it fails
+// on finite arguments, narrowed to a byte each.
+template <int code, typename A, typename B>
+void MarkInLanes(A a, B b, int i, int n, uint8_t* marks) {
+    typedef uint8_t EightMarks __attribute__((vector_size(8)));
+    int j = 0;
+    for (; j + 8 <= n; j += 8) {
+        Lanes u, v;
+        LaneBits fails;
+        GuardFailsAtEight<code>(a, b, i + j, u, v, fails);
+        fails &= (LaneBits)((u - u) == 0) & (LaneBits)((v - v) == 0) & 1;
+        const EightMarks narrow = __builtin_convertvector(fails, EightMarks);
+        uint64_t word = 0, add = 0;
+        std::memcpy(&word, marks + j, 8);
+        std::memcpy(&add, &narrow, 8);
+        word |= add;
+        std::memcpy(marks + j, &word, 8);
+    }
+    for (; j < n; ++j) marks[j] |= FailsOnFinite<code>(a(i + j), b(i + j));
+}
+
 // Marks the points where the guard does not hold while every value so far is finite: there the
 // general evaluator, which has reached this entry without a failure, reports the domain error.
 // The values on levels 1 to below, which the step does not use, count too. Each test is a pass of
@@ -88,24 +157,19 @@ void MarkDomainErrors(FastFrame& f, A a, B b, int below) {
     uint8_t fails[kMarkChunk];
     for (int i = 0; i < f.count; i += kMarkChunk) {
         const int n = std::min(kMarkChunk, f.count - i);
-        // Mostly the guard holds everywhere: a test in lanes as wide as the values first.
-        uint64_t any = 0;
-        for (int j = 0; j < n; ++j)
-            any |= static_cast<uint64_t>(!GuardHolds<code>(a(i + j), b(i + j)));
-        if (any == 0) continue;
-        for (int j = 0; j < n; ++j) {
-            const double u = a(i + j), v = b(i + j);
-            const bool guardFails = !GuardHolds<code>(u, v), finiteU = Finite(u),
-                       finiteV = Finite(v);
-            fails[j] = guardFails && finiteU && finiteV;
+        if (!GuardFailsSomewhere<code>(a, b, i, n)) continue;
+        f.anyMarked = true;
+        uint8_t* marks = f.domainError + i;
+        if (below == 0) {  // no level below to look at: straight into the marks
+            MarkInLanes<code>(a, b, i, n, marks);
+            continue;
         }
+        for (int j = 0; j < n; ++j) fails[j] = FailsOnFinite<code>(a(i + j), b(i + j));
         for (int d = 1; d <= below; ++d) {
             const double* level = f.Level(d) + i;
             for (int j = 0; j < n; ++j) fails[j] &= Finite(level[j]);
         }
-        uint8_t* marks = f.domainError + i;
         for (int j = 0; j < n; ++j) marks[j] |= fails[j];
-        f.anyMarked = true;
     }
 }
 
@@ -128,9 +192,12 @@ inline bool Marked(const FastFrame& f, int i) {
 // How a chunk of points goes through a kernel: a chunk with no marked point, or only a few, runs
 // whole, the few riding in vectors that run anyway and made NaN afterwards (masked); a chunk with
 // many has only its pending points listed in at, and m of them run.
+// Pending points that lie side by side, from point first on, run where they are, with no list.
 struct ChunkPlan {
     int m = 0;
     bool masked = false;
+    int first = 0;
+    bool listed = false;  // the m pending points are those listed in at
 };
 
 // The pending points of the chunk listed in at; their number. Holes come in runs, so eight points
@@ -162,6 +229,30 @@ int ListPending(const FastFrame& f, int i, int n, int16_t* at) {
     return m;
 }
 
+// Whether eight points from point i on are all marked: no zero byte among their marks.
+inline bool AllEightMarked(const FastFrame& f, int i) {
+    constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    uint64_t holes = 0, declined = 0;
+    std::memcpy(&holes, f.domainError + i, 8);
+    std::memcpy(&declined, f.declined + i, 8);
+    const uint64_t marks = holes | declined;
+    return ((marks - kOnes) & ~marks & kHighs) == 0;
+}
+
+// The first and the last pending point of a chunk that has one.
+int FirstPending(const FastFrame& f, int i, int n) {
+    int j = 0;
+    while (j + 8 <= n && AllEightMarked(f, i + j)) j += 8;
+    while (Marked(f, i + j)) ++j;
+    return j;
+}
+int LastPending(const FastFrame& f, int i, int n) {
+    int j = n - 1;
+    while (j >= 7 && AllEightMarked(f, i + j - 7)) j -= 8;
+    while (Marked(f, i + j)) --j;
+    return j;
+}
+
 // A value worked out once for every point is worked out whatever its first point's marks.
 ChunkPlan PlanChunk(const FastFrame& f, int i, int n, int16_t* at) {
     if (f.oneForAll || !f.anyMarked) return {n, false};
@@ -171,7 +262,18 @@ ChunkPlan PlanChunk(const FastFrame& f, int i, int n, int16_t* at) {
     // Listing the pending points and gathering their arguments costs about what a kernel takes
     // over a quarter of the points.
     if (marked * 4 < n) return {n, true};
-    return {ListPending(f, i, n, at), false};
+    // A guard of one variable's function, as ACOS(x * y) along a line, leaves its holes at the
+    // ends: then no list is needed.
+    const int m = n - marked;
+    const int first = m == 0 ? 0 : FirstPending(f, i, n);
+    if (m == 0 || LastPending(f, i, n) - first + 1 == m) return {m, false, first, false};
+    return {ListPending(f, i, n, at), false, 0, true};
+}
+
+// Outside the pending points that run side by side, the failed values they stand for.
+void FillAround(double* chunk, int n, const ChunkPlan& plan) {
+    std::fill_n(chunk, plan.first, kNaN);
+    std::fill_n(chunk + plan.first + plan.m, n - plan.first - plan.m, kNaN);
 }
 
 // The marked points of a chunk that ran whole made NaN, as the failed values they stand for.
@@ -188,12 +290,13 @@ void RunBinaryInArrays(FastFrame& f, double* out, A a, B b) {
         const int n = std::min(kChunk, f.count - i);
         const ChunkPlan plan = PlanChunk(f, i, n, at);
         const int m = plan.m;
-        double* results = out + i;
-        if (m == n) {
-            for (int j = 0; j < n; ++j) {
-                as[j] = a(i + j);
-                bs[j] = b(i + j);
+        double* results = out + i + plan.first;
+        if (!plan.listed) {
+            for (int j = 0; j < m; ++j) {
+                as[j] = a(i + plan.first + j);
+                bs[j] = b(i + plan.first + j);
             }
+            FillAround(out + i, n, plan);
         } else {
             // Only the pending points go through the kernel; the others are failed already.
             for (int j = 0; j < m; ++j) {
@@ -208,7 +311,7 @@ void RunBinaryInArrays(FastFrame& f, double* out, A a, B b) {
             for (int j = 0; j < m; ++j) results[j] = UnlessNotFinite(results[j], as[j], bs[j]);
         }
         if (plan.masked) MaskMarked(f, i, n, results);
-        if (m != n) {
+        if (plan.listed) {
             for (int j = 0; j < m; ++j) out[i + at[j]] = rs[j];
         }
     }
@@ -223,9 +326,10 @@ void RunUnaryInArrays(FastFrame& f, double* t) {
         const int n = std::min(kChunk, f.count - i);
         const ChunkPlan plan = PlanChunk(f, i, n, at);
         const int m = plan.m;
-        double* results = t + i;
-        if (m == n) {
-            std::copy_n(t + i, n, as);
+        double* results = t + i + plan.first;
+        if (!plan.listed) {
+            std::copy_n(results, m, as);
+            FillAround(t + i, n, plan);
         } else {
             for (int j = 0; j < m; ++j) as[j] = t[i + at[j]];
             std::fill_n(t + i, n, kNaN);
@@ -236,7 +340,7 @@ void RunUnaryInArrays(FastFrame& f, double* t) {
             for (int j = 0; j < m; ++j) results[j] = UnlessNotFinite(results[j], as[j]);
         }
         if (plan.masked) MaskMarked(f, i, n, results);
-        if (m != n) {
+        if (plan.listed) {
             for (int j = 0; j < m; ++j) t[i + at[j]] = rs[j];
         }
     }
@@ -793,6 +897,55 @@ void Fill(double* out, int count, double value) {
     std::fill_n(out, count, value);
 }
 
-constexpr BlockLoops kBlockLoops = {&NotFiniteBits, &CopyNotFiniteBits, &Fill};
+// CopyNotFiniteBits, and the range of the values while they are at hand, before they go out to
+// memory that may be slow to read back. The range means something only where every value is
+// finite: then the strict comparisons of any order find the numbers of the one-by-one tracking.
+uint64_t CopyRangeNotFiniteBits(const double* values, int count, double* out, ValueRange& range) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    Lanes lo = Lanes{} + kInf, hi = Lanes{} - kInf;
+    LaneBits bits = {};
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        Lanes e;
+        LaneBits b;
+        std::memcpy(&e, values + k, sizeof e);
+        std::memcpy(&b, values + k, sizeof b);
+        std::memcpy(out + k, &e, sizeof e);
+        lo = e < lo ? e : lo;
+        hi = e > hi ? e : hi;
+        bits |= (b & kExponentBits) + kExponentOne;
+    }
+    range = {kInf, -kInf};
+    uint64_t any = 0;
+    for (int l = 0; l < 8; ++l) {
+        range.lo = lo[l] < range.lo ? lo[l] : range.lo;
+        range.hi = hi[l] > range.hi ? hi[l] : range.hi;
+        any |= bits[l];
+    }
+    for (; k < count; ++k) {
+        const double e = values[k];
+        out[k] = e;
+        range.lo = e < range.lo ? e : range.lo;
+        range.hi = e > range.hi ? e : range.hi;
+        any |= NotFiniteBit(e);
+    }
+    KeepFirstZero(values, count, range);
+    return any;
+}
+
+// A block with points that are no values: each value copied out, each other point's NaN, and the
+// values' range, the NaNs passed over by the strict comparisons. The selects go to a block of
+// their own first, in one pass that vectorises, then out with the range.
+void CopyValuesInRange(const double* results, const BlockOutcome* outcomes, int count, double* out,
+                       ValueRange& range) {
+    double selected[CBlockEvaluator::kMaxPoints];
+    for (int k = 0; k < count; ++k) {
+        selected[k] = outcomes[k] == BlockOutcome::Value ? results[k] : kNaN;
+    }
+    CopyRangeNotFiniteBits(selected, count, out, range);
+}
+
+constexpr BlockLoops kBlockLoops = {&NotFiniteBits, &CopyNotFiniteBits, &CopyRangeNotFiniteBits,
+                                    &CopyValuesInRange, &Fill};
 
 // NOLINTEND(misc-definitions-in-headers)

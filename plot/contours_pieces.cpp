@@ -373,7 +373,9 @@ void ScanLines(const GridResult& grid, const std::vector<double>& levels, int fi
         NextLine(out);
         std::swap(left, right);
     }
-    // A level with values exactly at it is joined from its pieces (see LevelEnds).
+    // Lines too many to draw are not joined; a level with values exactly at it is joined from its
+    // pieces (see LevelEnds).
+    if (counted > kMostContourSegments) return;
     for (LevelPieces& level : out) {
         if (level.atPoints.empty()) JoinWithinShare(level);
     }

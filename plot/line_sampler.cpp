@@ -61,11 +61,15 @@ namespace {
 
 // Widens range with a block's, unless a value lies beyond the bound and has to be clamped: then
 // false, with the range untouched.
-bool Widen(const BlockRange& block, LineRange& range) {
+bool Widen(const ValueRange& block, LineRange& range) {
     if (block.lo < -kClampBound || block.hi > kClampBound) return false;
     if (block.lo < range.zMin) range.zMin = block.lo;
     if (block.hi > range.zMax) range.zMax = block.hi;
     return true;
+}
+
+void MarkHoles(const BlockOutcome* outcomes, int count, uint8_t* isHole) {
+    for (int k = 0; k < count; ++k) isHole[k] = outcomes[k] != BlockOutcome::Value ? 1 : 0;
 }
 
 // A block whose points are all values or holes, off the log scale: the flags, then the range of
@@ -73,10 +77,9 @@ bool Widen(const BlockRange& block, LineRange& range) {
 // then is written again point by point.
 bool StoreDecidedBlock(const BlockOutcome* outcomes, int count, double* values, uint8_t* isHole,
                        LineRange& range) {
+    MarkHoles(outcomes, count, isHole);
     for (int k = 0; k < count; ++k) {
-        const bool hole = outcomes[k] != BlockOutcome::Value;
-        isHole[k] = hole ? 1 : 0;
-        values[k] = hole ? std::numeric_limits<double>::quiet_NaN() : values[k];
+        values[k] = isHole[k] != 0 ? std::numeric_limits<double>::quiet_NaN() : values[k];
     }
     return Widen(RangeOfValues(values, count), range);
 }
@@ -93,11 +96,17 @@ bool LineSampler::SampleBlock(double x, int first, int count, size_t lineStart, 
     const double* ys = ys_ + (first - 1);
     const size_t blockStart = lineStart + static_cast<size_t>(first - 1);
     double* blockValues = values + blockStart;
-    const bool allValues = block_.Evaluate(x, ys, count, blockValues, outcomes_);
+    ValueRange blockRange{};
+    const bool allValues = block_.Evaluate(x, ys, count, blockValues, outcomes_, blockRange);
     const bool firstIsHole = blockStart == 0 && firstPointIsHole_;
-    if (allValues && !firstIsHole && !settings_.logScale &&
-        Widen(RangeOfValues(blockValues, count), range)) {
-        std::memset(isHole + blockStart, 0, static_cast<size_t>(count));
+    // The values and the holes' NaN are in place already, and so is their range.
+    if (!firstIsHole && !settings_.logScale && (allValues || !AnyExact(outcomes_, count)) &&
+        Widen(blockRange, range)) {
+        if (allValues) {
+            std::memset(isHole + blockStart, 0, static_cast<size_t>(count));
+        } else {
+            MarkHoles(outcomes_, count, isHole + blockStart);
+        }
         lastPoint_ = static_cast<long>(blockStart) + count - 1;
         return true;
     }

@@ -24,35 +24,22 @@ Pair Higher(Pair e, Pair hi) {
     return e > hi ? e : hi;
 }
 
-void TakeOne(double e, BlockRange& r) {
+void TakeOne(double e, ValueRange& r) {
     r.lo = e < r.lo ? e : r.lo;
     r.hi = e > r.hi ? e : r.hi;
 }
 
-void TakePair(Pair lo, Pair hi, BlockRange& r) {
+void TakePair(Pair lo, Pair hi, ValueRange& r) {
     for (int l = 0; l < 2; ++l) {
         r.lo = lo[l] < r.lo ? lo[l] : r.lo;
         r.hi = hi[l] > r.hi ? hi[l] : r.hi;
     }
 }
 
-// The lanes found the right numbers in any order; only the sign of a zero depends on which came
-// first, so a zero is taken again from its first appearance.
-void FirstZeros(const double* values, int count, BlockRange& r) {
-    if (r.lo != 0 && r.hi != 0) return;
-    for (int k = 0; k < count; ++k) {
-        if (values[k] == 0) {
-            if (r.lo == 0) r.lo = values[k];
-            if (r.hi == 0) r.hi = values[k];
-            return;
-        }
-    }
-}
-
 }  // namespace
 
 // Four pairs side by side: each comparison waits only on its own lane's last one.
-BlockRange RangeOfValues(const double* values, int count) {
+ValueRange RangeOfValues(const double* values, int count) {
     const Pair none = Pair{} + kInf;
     Pair lo0 = none, lo1 = none, lo2 = none, lo3 = none;
     Pair hi0 = -none, hi1 = -none, hi2 = -none, hi3 = -none;
@@ -69,10 +56,10 @@ BlockRange RangeOfValues(const double* values, int count) {
         hi2 = Higher(e2, hi2);
         hi3 = Higher(e3, hi3);
     }
-    BlockRange r{kInf, -kInf};
+    ValueRange r{kInf, -kInf};
     TakePair(Lower(lo0, lo1), Higher(hi0, hi1), r);
     TakePair(Lower(lo2, lo3), Higher(hi2, hi3), r);
     for (; k < count; ++k) TakeOne(values[k], r);
-    FirstZeros(values, count, r);
+    KeepFirstZero(values, count, r);
     return r;
 }

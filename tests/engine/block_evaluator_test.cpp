@@ -68,6 +68,21 @@ void ComparePoints(CExpression& single, const std::string& text, bool raise, dou
     }
 }
 
+// The range one-by-one tracking with strict comparisons finds, to the sign of a zero.
+void ExpectRangeOfTracking(const std::vector<double>& values, const ValueRange& range,
+                           const std::string& text) {
+    ValueRange tracked{std::numeric_limits<double>::infinity(),
+                       -std::numeric_limits<double>::infinity()};
+    for (const double e : values) {
+        if (e < tracked.lo) tracked.lo = e;
+        if (e > tracked.hi) tracked.hi = e;
+    }
+    EXPECT_EQ(std::bit_cast<uint64_t>(range.lo), std::bit_cast<uint64_t>(tracked.lo))
+        << text << " of " << values.size() << ": " << range.lo << " " << tracked.lo;
+    EXPECT_EQ(std::bit_cast<uint64_t>(range.hi), std::bit_cast<uint64_t>(tracked.hi))
+        << text << " of " << values.size() << ": " << range.hi << " " << tracked.hi;
+}
+
 // Checks every decided point of the blocks of ys on each line x, in the order of a grid's
 // sampling, all through one block evaluator.
 void CheckLines(const std::string& text, bool raise, const std::vector<double>& xs,
@@ -85,9 +100,24 @@ void CheckLines(const std::string& text, bool raise, const std::vector<double>& 
         for (const std::vector<double>& ys : blocks) {
             std::vector<double> values(ys.size());
             std::vector<BlockOutcome> outcomes(ys.size());
-            block.Evaluate(x, ys.data(), static_cast<int>(ys.size()), values.data(),
-                           outcomes.data());
+            const int count = static_cast<int>(ys.size());
+            // Every other block evaluated also gives its range, which changes nothing else but
+            // that the points that are no values hold NaN.
+            static int blocksEvaluated = 0;
+            if (++blocksEvaluated % 2 != 0) {
+                block.Evaluate(x, ys.data(), count, values.data(), outcomes.data());
+                ComparePoints(single, text, raise, x, ys, values, outcomes, tally);
+                continue;
+            }
+            ValueRange range{};
+            block.Evaluate(x, ys.data(), count, values.data(), outcomes.data(), range);
             ComparePoints(single, text, raise, x, ys, values, outcomes, tally);
+            for (size_t k = 0; k < ys.size(); ++k) {
+                if (outcomes[k] != BlockOutcome::Value) {
+                    EXPECT_TRUE(std::isnan(values[k])) << text;
+                }
+            }
+            ExpectRangeOfTracking(values, range, text);
         }
     }
 }
@@ -204,6 +234,47 @@ TEST(BlockEvaluator, EveryVectorKindDecidesWhatValueGives) {
             CheckBlock(text, n % 2 == 0, start(random), ys, tally);
         }
         EXPECT_GT(tally.values, 3000) << VectorKindName(kind);
+    }
+}
+
+// A block's range is found in lanes as its values are copied out: on every vector kind and every
+// count, with few distinct values so that ties abound and a zero is often the smallest or the
+// largest, the same numbers and the same sign of a zero as tracking them one by one.
+TEST(BlockEvaluator, TheRangeOfABlockIsTheOneTrackingFindsOnEveryVectorKind) {
+    const std::vector<std::vector<double>> pools = {
+        {0.0, -0.0, 1.0}, {0.0, -0.0, -1.0}, {0.0, -0.0}, {0.0, -0.0, 1.0, -1.0, 2.5, -1e300}};
+    for (const VectorKind kind : AvailableVectorKinds()) {
+        const ForcedVectorKind forced(kind);
+        CExpression engine;
+        engine.SetExpression("y");
+        CBlockEvaluator block(engine, "x", "y");
+        std::mt19937_64 random(9);
+        for (int count = 1; count <= kBlock; ++count) {
+            for (const auto& pool : pools) {
+                std::vector<double> ys(static_cast<size_t>(count)), values(ys.size());
+                for (double& y : ys) y = pool[random() % pool.size()];
+                std::vector<BlockOutcome> outcomes(ys.size());
+                ValueRange range{};
+                ASSERT_TRUE(
+                    block.Evaluate(1.0, ys.data(), count, values.data(), outcomes.data(), range));
+                ExpectRangeOfTracking(values, range, std::string(VectorKindName(kind)));
+            }
+        }
+    }
+}
+
+// The marks of a block are cleared only after a block that marked some point, and then whole:
+// a hole far into a long block must not come back through a short block without holes in the
+// next long one, which has a hole of its own elsewhere.
+TEST(BlockEvaluator, AHoleOfOneBlockIsNoneInTheNext) {
+    std::vector<double> first(kBlock, 2.0), second(100, 3.0), third(kBlock, 4.0);
+    first[200] = -1.0;
+    third[10] = -1.0;
+    for (const char* text : {"LN(y)", "LN(y) + x"}) {
+        Tally tally;
+        CheckLines(text, true, {1.0}, {first, second, third}, tally);
+        EXPECT_EQ(tally.holes, 2) << text;
+        EXPECT_EQ(tally.values, 2 * kBlock + 98) << text;
     }
 }
 
@@ -460,7 +531,13 @@ TEST(BlockEvaluator, OperandsReadWhereTheyAreGiveWhatValueGives) {
                                  "IIF(x = y, x, 0) * -1",
                                  "IIF(x < y, x, y) + 1",
                                  "IIF(x > y, 3, x) / 2",
-                                 "IIF(x > y, 3, x) ^ 0.5"};
+                                 "IIF(x > y, 3, x) ^ 0.5",
+                                 "-(x > 1) + y",
+                                 "(x \\ 2) * 3 + y",
+                                 "(x MOD 7) * 65536 * 65536 - y",
+                                 "MIN(x, 0) * -1 + y",
+                                 "(MIN(x, 1) * (x < 2)) * y",
+                                 "IIF(y, (x MOD 7) * 65536 * 65536 * (x \\ 1000000), 1)"};
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     std::vector<std::vector<double>> blocks = {
         {-0.0, 0.0, 0.5, -0.5, 1.5, 2.5, -3.5, 1, 2, 7, -9, 9.5},
@@ -596,18 +673,22 @@ TEST(BlockEvaluator, FewOrManyHolesInABlockGiveWhatValueGives) {
                            "LN(LN(y)) * 2"};
     for (const VectorKind kind : AvailableVectorKinds()) {
         const ForcedVectorKind forced(kind);
-        for (const int holes : {1, 10, 63, 64, 65, 101, 255}) {
-            std::vector<double> ys;
-            const int count = kBlock - holes % 5;  // eights of points and a few more
-            for (int k = 0; k < count; ++k) ys.push_back(k < holes ? -0.5 - k : 1.0 + k / 64.0);
-            std::swap(ys[0], ys[count / 2]);  // holes not only at the start
-            for (const char* text : texts) {
-                Tally tally;
-                CheckBlock(text, true, 1.25, ys, tally);
-                EXPECT_EQ(tally.exact, 0) << text << " with " << holes << " holes";
-                EXPECT_GE(tally.holes, holes) << text;
+        // Holes at the start; there but for the first point, with one in the middle; at both
+        // ends: the pending points side by side or not.
+        for (const int holes : {1, 10, 63, 64, 65, 101, 255})
+            for (const int layout : {0, 1, 2}) {
+                std::vector<double> ys;
+                const int count = kBlock - holes % 5;  // eights of points and a few more
+                for (int k = 0; k < count; ++k) ys.push_back(k < holes ? -0.5 - k : 1.0 + k / 64.0);
+                if (layout == 1) std::swap(ys[0], ys[count / 2]);
+                if (layout == 2) std::rotate(ys.begin(), ys.begin() + holes / 2, ys.end());
+                for (const char* text : texts) {
+                    Tally tally;
+                    CheckBlock(text, true, 1.25, ys, tally);
+                    EXPECT_EQ(tally.exact, 0) << text << " with " << holes << " holes";
+                    EXPECT_GE(tally.holes, holes) << text;
+                }
             }
-        }
     }
 }
 

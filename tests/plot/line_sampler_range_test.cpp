@@ -16,8 +16,8 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-BlockRange OneByOne(const std::vector<double>& values) {
-    BlockRange r{kInf, -kInf};
+ValueRange OneByOne(const std::vector<double>& values) {
+    ValueRange r{kInf, -kInf};
     for (const double e : values) {
         if (e < r.lo) r.lo = e;
         if (e > r.hi) r.hi = e;
@@ -26,8 +26,8 @@ BlockRange OneByOne(const std::vector<double>& values) {
 }
 
 void ExpectSameBits(const std::vector<double>& values) {
-    const BlockRange expected = OneByOne(values);
-    const BlockRange found = RangeOfValues(values.data(), static_cast<int>(values.size()));
+    const ValueRange expected = OneByOne(values);
+    const ValueRange found = RangeOfValues(values.data(), static_cast<int>(values.size()));
     EXPECT_EQ(std::bit_cast<uint64_t>(found.lo), std::bit_cast<uint64_t>(expected.lo))
         << found.lo << " " << expected.lo << " of " << values.size();
     EXPECT_EQ(std::bit_cast<uint64_t>(found.hi), std::bit_cast<uint64_t>(expected.hi))
