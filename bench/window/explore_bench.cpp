@@ -24,15 +24,16 @@ constexpr const char* kExpression = "Sin(x^2 + Y^2) / (x^2 + Y^2)";
 // Longer than the canvas waits before it takes the view to be at rest.
 constexpr std::chrono::milliseconds kRestWait(300);
 
-// With state.range(0) set, the view draws contour lines at the 20 band edges of 21 levels: 1, the
-// updates one after another as a moving view has them; 2, each update after the view has come to
-// rest, as a single step (a key's pan) has it.
+// With state.range(0) 1 or 2, the view draws contour lines at the 20 band edges of 21 levels: 1,
+// the updates one after another as a moving view has them; 2, each update after the view has come
+// to rest, as a single step (a key's pan) has it. 3 is 2 without contour lines: an update after a
+// rest finds threads and caches cold, which is not the lines' cost.
 void BM_ExploreUpdate(benchmark::State& state) {
     FrmZephyl form;
     form.TxtExpression->SetText(kExpression);
     form.TxtLevels->SetText("21");
     ExploreView view(&form, form.ExplorerLink());
-    if (state.range(0) != 0) view.SetContours(ContourChoice{}, false);
+    if (state.range(0) == 1 || state.range(0) == 2) view.SetContours(ContourChoice{}, false);
     view.show();
     FitMap(view);
     WaitForNewest(view);
@@ -42,7 +43,7 @@ void BM_ExploreUpdate(benchmark::State& state) {
         return;
     }
     double shift = 0;
-    const bool atRest = state.range(0) == 2;
+    const bool atRest = state.range(0) >= 2;
     for (auto _ : state) {
         if (atRest) {
             state.PauseTiming();
@@ -55,7 +56,13 @@ void BM_ExploreUpdate(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
-BENCHMARK(BM_ExploreUpdate)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExploreUpdate)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_SamplingAlone(benchmark::State& state) {
     CExpression engine;
