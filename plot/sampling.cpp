@@ -69,7 +69,7 @@ class SharedRun {
     };
 
     SharedRun(GridResult& grid, const SamplingControl& control, int threads, TaskBatch& batch,
-              const SamplerSource& source)
+              const SamplerSource& source, bool reportsAsItSamples)
         : grid_(grid),
           control_(control),
           batch_(batch),
@@ -80,7 +80,8 @@ class SharedRun {
           lineDone_(static_cast<size_t>(grid.settings.xLines)),
           ranges_(static_cast<size_t>(blocks_)),
           samplerOf_(control.onSampledLines ? static_cast<size_t>(blocks_) : 0),
-          handedOn_(samplerOf_.size()) {}
+          handedOn_(samplerOf_.size()),
+          reportsAsItSamples_(reportsAsItSamples) {}
 
     void Work();
     void WaitAndReport();
@@ -133,6 +134,9 @@ class SharedRun {
     std::atomic<bool> rangeMerged_{false};
     std::mutex failureMutex_;
     std::exception_ptr failure_;
+    // The calling thread samples alone and reports each line as it is done.
+    const bool reportsAsItSamples_;
+    int reported_ = 0;
 };
 
 // Each thread copies the engine for itself, so that the copies are made side by side, and only
@@ -244,6 +248,7 @@ bool SharedRun::SampleLines(LineSampler& sampler, int block) {
         if (!sampler.Sample(line, grid_.gridValues.data(), grid_.isHole.data(), range, stop))
             return false;
         lineDone_[static_cast<size_t>(line - 1)].store(1, std::memory_order_release);
+        if (reportsAsItSamples_) reported_ = ReportDone(reported_);
     }
     return true;
 }
@@ -374,19 +379,26 @@ GridResult SampleGrid(CExpression& engine, const GridSettings& s, const Sampling
     std::vector<double> ys(static_cast<size_t>(s.yLines));
     for (int j = 1; j <= s.yLines; ++j) ys[j - 1] = GridCoordinate(j, s.ySpacing, s.yMin);
 
+    // One thread samples on this one, unless the caller must be called while it waits: then a
+    // point that takes long would keep it from onWait.
+    const bool here = threads == 1 && !control.onWait;
     TaskBatch batch;
-    SharedRun run(g, control, threads, batch, {base, ys.data(), firstPointInError});
+    SharedRun run(g, control, threads, batch, {base, ys.data(), firstPointInError}, here);
     const std::function<void(int)> work = [&run](int) { run.Work(); };
     try {
-        int started = 0;
-        while (started < threads && run.WorthAnotherThread(started) &&
-               WorkerPool::Shared().Submit(work, started, batch)) {
-            ++started;
+        if (here) {
+            work(0);
+        } else {
+            int started = 0;
+            while (started < threads && run.WorthAnotherThread(started) &&
+                   WorkerPool::Shared().Submit(work, started, batch)) {
+                ++started;
+            }
+            batch.WakeSleepers();
+            // The threads that did start share all the lines; without any, this thread samples.
+            if (started == 0) work(0);
+            run.WaitAndReport();
         }
-        batch.WakeSleepers();
-        // The threads that did start share all the lines; without any, this thread samples.
-        if (started == 0) work(0);
-        run.WaitAndReport();
     } catch (...) {
         // A callback failed: the workers must end before their shared state does.
         run.Abandon();

@@ -66,7 +66,8 @@ bool HasAnyValue(const GridResult& grid);
 bool HasAnyHole(const GridResult& grid);
 
 // How the caller follows and stops a run. Both callbacks run on the calling thread, which only
-// waits while other threads sample.
+// waits while other threads sample; a run on one thread without onWait samples on the calling
+// thread itself, each line reported as it is done.
 struct SamplingControl {
     std::function<void(int percent)> onXLine;  // once per x line, in order, as the lines are done
     std::function<void()> onWait;              // about every 50 ms while the run goes on

@@ -178,38 +178,81 @@ TEST(SamplingThreads, ThePredefinedKindsOfResultGiveWhatOnePointAtATimeGives) {
     EXPECT_EQ(leftInError, 7 + 3);
 }
 
+// On one thread without onWait the calling thread samples, and reports each line itself.
 TEST(SamplingThreads, LinesAreReportedInOrderOncePerLine) {
-    CExpression engine;
-    engine.SetExpression("SIN(x) * y");
-    std::vector<int> percents;
-    SamplingControl control;
-    control.threads = kManyThreads;
-    control.onXLine = [&](int percent) { percents.push_back(percent); };
-    const std::thread::id caller = std::this_thread::get_id();
-    bool otherThread = false;
-    control.onWait = [&] { otherThread |= std::this_thread::get_id() != caller; };
-    SampleGrid(engine, Grid(200, 50, 0, 1), control);
-    ASSERT_EQ(percents.size(), 200u);
-    for (int line = 1; line <= 200; ++line)
-        EXPECT_EQ(percents[line - 1], ProgressPercent(line, 200));
-    EXPECT_FALSE(otherThread);
+    struct Case {
+        int threads;
+        bool withWait;
+    };
+    for (const Case c : {Case{kManyThreads, true}, Case{1, true}, Case{1, false}}) {
+        SCOPED_TRACE("threads " + std::to_string(c.threads) + (c.withWait ? " waits" : ""));
+        CExpression engine;
+        engine.SetExpression("SIN(x) * y");
+        std::vector<int> percents;
+        SamplingControl control;
+        control.threads = c.threads;
+        const std::thread::id caller = std::this_thread::get_id();
+        bool otherThread = false;
+        control.onXLine = [&](int percent) {
+            percents.push_back(percent);
+            otherThread |= std::this_thread::get_id() != caller;
+        };
+        if (c.withWait)
+            control.onWait = [&] { otherThread |= std::this_thread::get_id() != caller; };
+        SampleGrid(engine, Grid(200, 50, 0, 1), control);
+        ASSERT_EQ(percents.size(), 200u);
+        for (int line = 1; line <= 200; ++line)
+            EXPECT_EQ(percents[line - 1], ProgressPercent(line, 200));
+        EXPECT_FALSE(otherThread);
+    }
+}
+
+// Where the lines are sampled shows in the thread that hands them on: a run on one thread samples
+// on the calling thread, unless the caller has to be called while it waits (a slow point would
+// keep it from onWait); many threads sample on kept ones.
+TEST(SamplingThreads, OneThreadSamplesOnTheCallingThreadUnlessItIsToBeCalledMeanwhile) {
+    struct Case {
+        int threads;
+        bool withWait;
+        bool sampledHere;
+    };
+    for (const Case c :
+         {Case{1, false, true}, Case{1, true, false}, Case{kManyThreads, false, false}}) {
+        SCOPED_TRACE("threads " + std::to_string(c.threads) + (c.withWait ? " waits" : ""));
+        CExpression engine;
+        engine.SetExpression("x * y");
+        SamplingControl control;
+        control.threads = c.threads;
+        if (c.withWait) control.onWait = [] {};
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<int> here{0}, elsewhere{0};
+        control.onSampledLines = [&](const GridResult&, int, int) {
+            ++(std::this_thread::get_id() == caller ? here : elsewhere);
+        };
+        SampleGrid(engine, Grid(64, 64, 0, 1), control);
+        EXPECT_EQ(here.load() > 0, c.sampledHere);
+        EXPECT_EQ(elsewhere.load() > 0, !c.sampledHere);
+    }
 }
 
 // A point of a long text takes long enough that the waiting thread must have been told meanwhile.
 TEST(SamplingThreads, WaitIsCalledWhileASlowPointRuns) {
-    CExpression engine;
-    engine.SetExpression("LEN(SPACE(16000000) & x)");
-    int waits = 0;
-    SamplingControl control;
-    control.threads = 2;
-    control.onWait = [&] { ++waits; };
-    const auto start = std::chrono::steady_clock::now();
-    const GridResult g = SampleGrid(engine, Grid(2, 4, 0, 1), control);
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_FALSE(g.stopped);
-    EXPECT_EQ(g.gridValues[0], 16000001);
-    if (took > std::chrono::milliseconds(150)) {
-        EXPECT_GE(waits, 1);
+    for (const int threads : {1, 2}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        CExpression engine;
+        engine.SetExpression("LEN(SPACE(16000000) & x)");
+        int waits = 0;
+        SamplingControl control;
+        control.threads = threads;
+        control.onWait = [&] { ++waits; };
+        const auto start = std::chrono::steady_clock::now();
+        const GridResult g = SampleGrid(engine, Grid(2, 4, 0, 1), control);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_FALSE(g.stopped);
+        EXPECT_EQ(g.gridValues[0], 16000001);
+        if (took > std::chrono::milliseconds(150)) {
+            EXPECT_GE(waits, 1);
+        }
     }
 }
 
@@ -261,14 +304,21 @@ TEST(SamplingThreads, AStoppedLinesLastPointIsTheLastOneWritten) {
 }
 
 TEST(SamplingThreads, ACallbackThatThrowsEndsTheRunWithItsError) {
-    CExpression engine;
-    engine.SetExpression("SIN(x) * y");
-    SamplingControl control;
-    control.threads = kManyThreads;
-    control.onXLine = [](int percent) {
-        if (percent >= 10) throw std::runtime_error("caption");
-    };
-    EXPECT_THROW(SampleGrid(engine, Grid(300, 300, 0, 1), control), std::runtime_error);
+    for (const int threads : {1, kManyThreads}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        CExpression engine;
+        engine.SetExpression("SIN(x) * y");
+        SamplingControl control;
+        control.threads = threads;
+        int reports = 0;
+        control.onXLine = [&](int percent) {
+            ++reports;
+            if (percent >= 10) throw std::runtime_error("caption");
+        };
+        EXPECT_THROW(SampleGrid(engine, Grid(300, 300, 0, 1), control), std::runtime_error);
+        // The run ends at the failing report: no line is reported after it.
+        EXPECT_EQ(reports, 29);
+    }
 }
 
 TEST(DefaultSamplingThreads, ReadsACountFromTheEnvironmentAndReturnsAnyOtherTextToReport) {
