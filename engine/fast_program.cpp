@@ -14,6 +14,9 @@
 
 namespace {
 
+// SSE2 cuts no double toward zero in its lanes: the steps round to the nearest and correct.
+constexpr bool kLanesTruncate = false;
+
 #include "engine/fast_steps_body.h"
 
 }  // namespace

@@ -21,6 +21,9 @@
 
 namespace {
 
+// These instructions cut doubles toward zero in their lanes (SSE2 has no such instruction).
+constexpr bool kLanesTruncate = true;
+
 #include "engine/fast_steps_body.h"
 
 }  // namespace

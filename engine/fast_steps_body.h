@@ -1,7 +1,8 @@
 // The step functions of the double form, over a frame of points and over one point. Included,
 // inside an anonymous namespace, by each file that builds the steps for one vector kind, after
 // the headers it needs: every copy is its file's own, so no copy built with wider instructions
-// can stand in for another file's.
+// can stand in for another file's. Each file says first whether its lanes cut doubles toward
+// zero (kLanesTruncate).
 // NOLINTBEGIN(misc-definitions-in-headers)
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -346,11 +347,36 @@ void RunUnaryInArrays(FastFrame& f, double* t) {
     }
 }
 
+// The quotient, a zero made +0 (cut toward zero it may be -0), or the remainder.
+template <int code>
+inline double WholeResult(const kernel::WholeDivision& d) {
+    if constexpr (code == op::Mod) {
+        return d.remainder;
+    } else {
+        return kernel::QuotientInRange({d.quotient + 0.0, d.remainder});
+    }
+}
+
+// MOD and \ where the lanes cut toward zero: the same bits as the row's kernel, fewer steps.
+template <int code>
+inline double TruncatedWholeOf(double a, double b) {
+    const double j = kernel::Divisor(kernel::RoundedToInt32(b));
+    return WholeResult<code>(
+        kernel::TruncatedWhole(kernel::RoundedToInt32(a), j, kernel::ReciprocalBeyond(j)));
+}
+
+template <int code>
+constexpr bool DividesWholeNumbers() {
+    return code == op::Mod || code == op::IntDivide;
+}
+
 template <int code, Operands form, typename A, typename B>
 void RunBinary(FastFrame& f, double* out, A a, B b, int below) {
     if constexpr (Row(code).guard != Guard::None) MarkDomainErrors<code>(f, a, b, below);
     if constexpr (Row(code).inArrays) {
         RunBinaryInArrays<code>(f, out, a, b);
+    } else if constexpr (DividesWholeNumbers<code>() && kLanesTruncate) {
+        for (int i = 0; i < f.count; ++i) out[i] = TruncatedWholeOf<code>(a(i), b(i));
     } else {
         constexpr bool testA = FirstFromLevel(form), testB = SecondFromLevel(form);
         for (int i = 0; i < f.count; ++i) out[i] = Value2<code, testA, testB>(a(i), b(i));
@@ -361,15 +387,18 @@ void RunBinary(FastFrame& f, double* out, A a, B b, int below) {
 // splits the loop on it and leaves the split loops unvectorised. Its reciprocal, correctly
 // rounded, is as near as the division needs.
 template <int code>
-constexpr bool DividesWholeNumbers() {
-    return code == op::Mod || code == op::IntDivide;
-}
-
-template <int code>
 void WholeDivisionByConstant(FastFrame& f, const double* a, double k, double* out) {
     const double j = kernel::Divisor(kernel::RoundedToInt32(k));
     if (!Finite(j)) {
         std::fill_n(out, f.count, kNaN);
+        return;
+    }
+    if constexpr (kLanesTruncate) {
+        const double beyond = kernel::ReciprocalBeyond(j);
+        for (int i = 0; i < f.count; ++i) {
+            out[i] =
+                WholeResult<code>(kernel::TruncatedWhole(kernel::RoundedToInt32(a[i]), j, beyond));
+        }
         return;
     }
     const double reciprocal = 1.0 / j;

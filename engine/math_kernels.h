@@ -242,6 +242,23 @@ inline WholeDivision DividedWhole(double i, double j, double r) {
     return {beyond ? q - std::copysign(1.0, q) : q, beyond ? m + std::copysign(j, i) : m};
 }
 
+// For processors that cut toward zero in their vector lanes: the reciprocal of a whole divisor j
+// (1 to 2^31 in size, or NaN), rounded, then one step further from zero (its bits plus one:
+// never an infinity or a subnormal). For whole i, |i| <= 2^31, with Q the quotient i / j cut
+// toward zero and u = 2^-53, the rounded product p of i and it, in size, lies above |i / j| >=
+// |Q| (so p >= |Q|, Q being a double) and below |i / j| (1 + 4u) <= |Q| + 1 - (1 - 2^-20) / |j|,
+// while half the gap below |Q| + 1 is at most u (|Q| + 1) <= 2^-21 / |j|: so p < |Q| + 1, and p
+// cut toward zero is Q exactly, with no correction. Then i - Q j is exact as in DividedWhole,
+// with i's sign; its zeros are +0, and so is the product Q j where i is 0. Q may be -0.
+inline double ReciprocalBeyond(double j) {
+    return std::bit_cast<double>(std::bit_cast<uint64_t>(1.0 / j) + 1);
+}
+
+inline WholeDivision TruncatedWhole(double i, double j, double beyond) {
+    const double q = std::trunc(i * beyond);
+    return {q, i - q * j};
+}
+
 // The quotient in the 32-bit range, else NaN. Only -2^31 \ -1 leaves it, above it: no quotient
 // of 32-bit integers is more than 2^31 in size. A NaN fails the test.
 inline double QuotientInRange(const WholeDivision& d) {

@@ -566,6 +566,72 @@ TEST(BlockEvaluator, OperandsReadWhereTheyAreGiveWhatValueGives) {
     }
 }
 
+// MOD and \ by a divisor that changes from point to point, or by one that is the same for the
+// line, in every form a step takes its operands: quotients that come out whole (where a
+// reciprocal's product may fall just short), the 32-bit limits, divisors 1 and -1, zero divisors,
+// halves that round to even, and operands that are no whole number within 32 bits.
+TEST(BlockEvaluator, WholeDivisionGivesWhatValueGivesAtItsEdges) {
+    const char* const texts[] = {"y MOD x",          "y \\ x",         "x MOD y",
+                                 "x \\ y",           "(y * 1) MOD x",  "(y * 1) \\ (x * 1)",
+                                 "y MOD (x * 1)",    "y \\ (x + 0)",   "-y MOD x",
+                                 "(x MOD y) + y",    "(y \\ x) * 0.5", "y MOD (x * y)",
+                                 "IIF(x, y, 1) \\ x"};
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> divisors = {1,
+                                          -1,
+                                          2,
+                                          -2,
+                                          3,
+                                          -3,
+                                          7,
+                                          -7,
+                                          0,
+                                          -0.0,
+                                          0.4,
+                                          -0.5,
+                                          1.5,
+                                          -2.5,
+                                          2147483647,
+                                          -2147483648.0,
+                                          1073741824,
+                                          -46341,
+                                          2147483647.5,
+                                          3e9,
+                                          kNaN,
+                                          kInfinity};
+    std::vector<std::vector<double>> blocks = {
+        {0, -0.0, 1, -1, 6, -6, 21, -21, 14, -14, 2147483646, -2147483647, 2147483647},
+        {-2147483648.0, -2147483648.5, 2147483647.4, 1073741824, -1073741824, 2147441940,
+         -2147441940, 1e300, -kInfinity, kNaN, 4.5, -4.5, 999999999}};
+    // Dividends that are every divisor times a run of whole numbers: the quotient comes out whole.
+    std::vector<double> multiples;
+    for (const double d : {3.0, -7.0, 46341.0, -65536.0, 1000003.0}) {
+        for (const double t : {1.0, -1.0, 2.0, 5.0, -31.0, 46340.0, -32768.0}) {
+            if (std::fabs(d * t) <= 2147483647) multiples.push_back(d * t);
+        }
+    }
+    blocks.push_back(multiples);
+    for (const VectorKind kind : AvailableVectorKinds()) {
+        const ForcedVectorKind forced(kind);
+        for (const char* text : texts) {
+            Tally tally;
+            for (const bool raise : {true, false}) CheckLines(text, raise, divisors, blocks, tally);
+            EXPECT_GT(tally.values, 0) << text << " in " << VectorKindName(kind);
+        }
+        // Through both operands' roles: x the dividend.
+        Tally tally;
+        CheckLines("x MOD y", true, {-2147483648.0, 2147483647, -6, 0}, {divisors}, tally);
+        EXPECT_GT(tally.values, 0);
+    }
+    // A zero divisor fails as the language says, block path or not.
+    CExpression engine;
+    engine.SetExpression("y MOD x");
+    engine.Variable(DynValue("x"), true)->Value = DynValue(0.4);
+    engine.Variable(DynValue("y"), true)->Value = DynValue(7.0);
+    engine.Value({});
+    EXPECT_EQ(engine.ErrorDescription(), "Division by zero");
+}
+
 TEST(BlockEvaluator, UnusableWhereTheDoubleFormCannotRun) {
     const char* const texts[] = {"LEN(x)", "'x'", "x & y", "-MIN(x, 1)"};
     for (const char* text : texts) {
