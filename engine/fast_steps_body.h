@@ -365,6 +365,12 @@ inline double TruncatedWholeOf(double a, double b) {
         kernel::TruncatedWhole(kernel::RoundedToInt32(a), j, kernel::ReciprocalBeyond(j)));
 }
 
+inline double RemainderByConversionOf(double a, double b) {
+    const double absJ = std::fabs(kernel::Divisor(kernel::RoundedToInt32(b)));
+    return kernel::RemainderByConversion(kernel::RoundedToInt32(a), absJ,
+                                         kernel::ReciprocalBeyond(absJ));
+}
+
 template <int code>
 constexpr bool DividesWholeNumbers() {
     return code == op::Mod || code == op::IntDivide;
@@ -377,6 +383,8 @@ void RunBinary(FastFrame& f, double* out, A a, B b, int below) {
         RunBinaryInArrays<code>(f, out, a, b);
     } else if constexpr (DividesWholeNumbers<code>() && kLanesTruncate) {
         for (int i = 0; i < f.count; ++i) out[i] = TruncatedWholeOf<code>(a(i), b(i));
+    } else if constexpr (code == op::Mod) {
+        for (int i = 0; i < f.count; ++i) out[i] = RemainderByConversionOf(a(i), b(i));
     } else {
         constexpr bool testA = FirstFromLevel(form), testB = SecondFromLevel(form);
         for (int i = 0; i < f.count; ++i) out[i] = Value2<code, testA, testB>(a(i), b(i));
@@ -398,6 +406,13 @@ void WholeDivisionByConstant(FastFrame& f, const double* a, double k, double* ou
         for (int i = 0; i < f.count; ++i) {
             out[i] =
                 WholeResult<code>(kernel::TruncatedWhole(kernel::RoundedToInt32(a[i]), j, beyond));
+        }
+        return;
+    }
+    if constexpr (code == op::Mod) {
+        const double absJ = std::fabs(j), beyond = kernel::ReciprocalBeyond(absJ);
+        for (int i = 0; i < f.count; ++i) {
+            out[i] = kernel::RemainderByConversion(kernel::RoundedToInt32(a[i]), absJ, beyond);
         }
         return;
     }

@@ -259,6 +259,16 @@ inline WholeDivision TruncatedWhole(double i, double j, double beyond) {
     return {q, i - q * j};
 }
 
+// The remainder alone, for lanes that cut toward zero only in converting to 32-bit integers
+// (SSE2), given ReciprocalBeyond of |j|: the remainder by |j| is the one by j (it takes i's
+// sign), and by |j| the quotient, from -2^31 to 2^31 - 1, always converts. A NaN, whose
+// conversion is undefined, converts as 0: i - q |j| is NaN anyway.
+inline double RemainderByConversion(double i, double absJ, double beyond) {
+    const double t = i * beyond;
+    const double q = static_cast<double>(static_cast<int32_t>(t == t ? t : 0.0));
+    return i - q * absJ;
+}
+
 // The quotient in the 32-bit range, else NaN. Only -2^31 \ -1 leaves it, above it: no quotient
 // of 32-bit integers is more than 2^31 in size. A NaN fails the test.
 inline double QuotientInRange(const WholeDivision& d) {
