@@ -289,11 +289,20 @@ enum class Bitwise { And, Or, Xor };
 
 // The operation on the shifted forms' bits works on their low 32 bits as on the integers; the
 // bits above are dropped. An operand's zero has no sign here: its bits are those of +0's.
+// For XOR no low bits need taking out: a shifted form's 52 mantissa bits are 2^51 + n, which
+// is n in two's complement with bit 51 flipped, so two forms' bits XORed are n XOR m in two's
+// complement, exponents gone, and XORed with the shift's bits once more the shifted form of
+// n XOR m.
 template <Bitwise op>
 inline double BitwiseOf(double a, double b) {
     const ShiftedWhole i = ShiftedToWhole(a), j = ShiftedToWhole(b);
     const auto p = std::bit_cast<uint64_t>(i.shifted);
     const auto q = std::bit_cast<uint64_t>(j.shifted);
+    if constexpr (op == Bitwise::Xor) {
+        const double shifted =
+            std::bit_cast<double>(p ^ q ^ std::bit_cast<uint64_t>(kRoundingShift));
+        return (i.fits & j.fits) ? shifted - kRoundingShift : kNoInteger;
+    }
     const uint64_t r = op == Bitwise::And ? (p & q) : op == Bitwise::Or ? (p | q) : (p ^ q);
     return (i.fits & j.fits) ? WholeOfLowBits(r) : kNoInteger;
 }
