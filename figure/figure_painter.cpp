@@ -8,6 +8,7 @@
 
 #include "figure/axis_note.h"
 #include "figure/contour_drawing.h"
+#include "figure/raster_rows.h"
 #include "plot/raster.h"
 
 namespace {
@@ -63,24 +64,47 @@ QImage EnlargedMap(const QImage& map, const QSizeF& shown) {
                       Qt::FastTransformation);
 }
 
+bool IsWholePixels(const QRectF& rect) {
+    return QRectF(rect.toRect()) == rect;
+}
+
+QRectF MapTarget(const FigureLayout& l, const FigureContent& content) {
+    return {QPointF(DeviceX(l, content.x.low), DeviceY(l, content.y.high)),
+            QPointF(DeviceX(l, content.x.high), DeviceY(l, content.y.low))};
+}
+
+// An image shown at its own size at whole pixels within the clip: a large raster's copy of it
+// is shared among threads.
+bool CopiesAsItIs(const QRectF& target, const QRectF& clip, const QImage& image) {
+    return IsWholePixels(target) && target.size() == QSizeF(image.size()) && clip.contains(target);
+}
+
+void DrawImage(QPainter& p, const QRectF& target, const QRectF& clip, const QImage& image) {
+    if (CopiesAsItIs(target, clip, image) &&
+        CopyRowsOnRaster(p, image, target.topLeft().toPoint())) {
+        return;
+    }
+    p.save();
+    p.setClipRect(clip);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // A PDF would store the map as JPEG otherwise, its colours no longer those of the bar.
+    p.setRenderHint(QPainter::LosslessImageRendering, true);
+    p.drawImage(target, image);
+    p.restore();
+}
+
 // On a raster the image hides the map's fill wherever it covers the map: with `fillHidden` false
 // the fill is left out there.
 void DrawMap(QPainter& p, const FigureLayout& l, const FigureContent& content, bool enlarge,
              bool fillHidden = true) {
-    const QRectF target(QPointF(DeviceX(l, content.x.low), DeviceY(l, content.y.high)),
-                        QPointF(DeviceX(l, content.x.high), DeviceY(l, content.y.low)));
+    const QRectF target = MapTarget(l, content);
     if (fillHidden || content.map.isNull() || !target.contains(l.map)) {
         p.fillRect(l.map, EmptyMapColor());
     }
     if (content.map.isNull()) return;
-    p.save();
-    p.setClipRect(l.map);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // A PDF would store the map as JPEG otherwise, its colours no longer those of the bar.
-    p.setRenderHint(QPainter::LosslessImageRendering, true);
     const QSizeF shown = target.intersected(l.map).size();
-    p.drawImage(target, enlarge && shown.isValid() ? EnlargedMap(content.map, shown) : content.map);
-    p.restore();
+    DrawImage(p, target, l.map,
+              enlarge && shown.isValid() ? EnlargedMap(content.map, shown) : content.map);
 }
 
 void DrawXAxis(QPainter& p, const FigureLayout& l) {
@@ -270,6 +294,29 @@ void PaintMapWithFrame(QPainter& painter, const FigureLayout& l, const FigureCon
     painter.setRenderHint(QPainter::Antialiasing, false);
     // Onto a widget: the fill under the image is not seen.
     DrawMapInside(painter, l, content, options, false);
+    SetInkPen(painter, l);
+    DrawFrame(painter, l.map, l.lineWidth);
+    painter.restore();
+}
+
+void PaintFigureOverWholeMap(QPainter& painter, const QRectF& area, const FigureLayout& l,
+                             const FigureContent& content, const FigureOptions& options) {
+    FigureOptions around = options;
+    around.paintMapInside = false;
+    const QRectF target = MapTarget(l, content);
+    RasterRowsCopy map;
+    // Whole pixels within the map: pixels that the figure around the map leaves as they are.
+    if (content.map.isNull() || !content.contours.empty() || !target.contains(l.map) ||
+        !CopiesAsItIs(target, l.map, content.map) ||
+        !map.Start(painter, content.map, target.topLeft().toPoint())) {
+        PaintFigure(painter, area, l, content, around);
+        PaintMapWithFrame(painter, l, content, around);
+        return;
+    }
+    PaintFigure(painter, area, l, content, around);
+    map.Finish();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
     SetInkPen(painter, l);
     DrawFrame(painter, l.map, l.lineWidth);
     painter.restore();
