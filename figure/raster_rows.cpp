@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "plot/sampling.h"
-
 namespace {
 
 // Fewer pixels than this are moved by the painter itself, as quickly as threads would start.
@@ -59,9 +57,11 @@ QImage* StraightTarget(QPainter& painter, const QRect& rect, QRect& pixels) {
     return image;
 }
 
+// The threads kept already, not the processor's count, which the system reads from a file at
+// every asking.
 int ThreadsFor(qsizetype pixels) {
     return static_cast<int>(
-        std::clamp<qsizetype>(pixels / kPixelsPerThread, 1, DefaultSamplingThreads()));
+        std::clamp<qsizetype>(pixels / kPixelsPerThread, 1, KeptSamplingThreads() + 1));
 }
 
 }  // namespace
@@ -81,13 +81,16 @@ bool RasterRowsCopy::Start(QPainter& painter, const QImage& image, QPoint at) {
     asTheyAre_ = target->format() == QImage::Format_RGB32;
     shares_ = (image.height() + kRowsPerShare - 1) / kRowsPerShare;
     next_.store(0, std::memory_order_relaxed);
-    if (!task_) task_ = [this](int) { CopyShares(); };
-    started_ = used_ = true;
-    // The caller paints meanwhile, and joins in once it comes to Finish.
-    for (int t = 0; t < std::min(ThreadsFor(count), shares_); ++t) {
-        if (!WorkerPool::Shared().Submit(task_, t, batch_)) break;
+    threads_ = std::min(ThreadsFor(count), shares_);
+    // Waking a sleeping thread takes the waker tens of microseconds: the caller wakes one, which
+    // wakes the others, while the caller paints; the caller joins in once it comes to Finish.
+    if (!task_) {
+        task_ = [this](int) {
+            RunOnKeptThreads(threads_, threads_, [this](int) { CopyShares(); });
+        };
     }
-    batch_.WakeSleepers();
+    started_ = used_ = true;
+    if (WorkerPool::Shared().Submit(task_, 0, batch_)) batch_.WakeSleepers();
     return true;
 }
 

@@ -36,6 +36,7 @@ class RasterRowsCopy {
     qsizetype toRowBytes_ = 0;
     bool asTheyAre_ = true;  // the target holds RGB32 too
     int shares_ = 0;
+    int threads_ = 1;  // besides the caller
     std::atomic<int> next_{0};
     std::function<void(int)> task_;
     TaskBatch batch_;
