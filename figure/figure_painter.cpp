@@ -27,6 +27,7 @@ QString Text(const std::string& text) {
 
 // A frame drawn just outside the rectangle, so the pixels inside stay the content's.
 void DrawFrame(QPainter& p, const QRectF& rect, double lineWidth) {
+    if (p.pen().widthF() == lineWidth && FillFrameOnRaster(p, rect)) return;
     const double half = lineWidth / 2;
     p.drawRect(rect.adjusted(-half, -half, half, half));
 }
@@ -314,12 +315,8 @@ void PaintFigureOverWholeMap(QPainter& painter, const QRectF& area, const Figure
         return;
     }
     PaintFigure(painter, area, l, content, around);
+    // The frame lies outside the map's whole pixels: it needs no painting again over the map.
     map.Finish();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    SetInkPen(painter, l);
-    DrawFrame(painter, l.map, l.lineWidth);
-    painter.restore();
 }
 
 void PaintTitlesAndBar(QPainter& painter, const FigureLayout& l, const FigureContent& content) {

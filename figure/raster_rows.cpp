@@ -26,6 +26,17 @@ bool WholePixels(double d) {
     return d == std::trunc(d) && std::abs(d) < 1e9;
 }
 
+bool WholePixels(const QRectF& rect) {
+    return WholePixels(rect.left()) && WholePixels(rect.top()) && WholePixels(rect.width()) &&
+           WholePixels(rect.height());
+}
+
+bool MovedByWholePixels(const QPainter& painter) {
+    const QTransform transform = painter.deviceTransform();
+    return transform.type() <= QTransform::TxTranslate && WholePixels(transform.dx()) &&
+           WholePixels(transform.dy());
+}
+
 // The image the painter paints into and where rect lies in its pixels, if painting there goes
 // straight into those pixels: none otherwise.
 QImage* StraightTarget(QPainter& painter, const QRect& rect, QRect& pixels) {
@@ -37,17 +48,14 @@ QImage* StraightTarget(QPainter& painter, const QRect& rect, QRect& pixels) {
     auto* image = static_cast<QImage*>(device);
     // Shared pixels would be written under another image's feet.
     if (!Holds32BitPixels(image->format()) || !image->isDetached()) return nullptr;
-    const QTransform transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxTranslate || !WholePixels(transform.dx()) ||
-        !WholePixels(transform.dy())) {
-        return nullptr;
-    }
+    if (!MovedByWholePixels(painter)) return nullptr;
     const QPainter::CompositionMode mode = painter.compositionMode();
     if (painter.hasClipping() || painter.opacity() != 1 ||
         (mode != QPainter::CompositionMode_SourceOver &&
          mode != QPainter::CompositionMode_Source)) {
         return nullptr;
     }
+    const QTransform transform = painter.deviceTransform();
     pixels = rect.translated(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
     if (!image->rect().contains(pixels)) return nullptr;
     const QRegion clip = engine->systemClip();
@@ -123,4 +131,23 @@ void RasterRowsCopy::CopyShares() {
 bool CopyRowsOnRaster(QPainter& painter, const QImage& image, QPoint at) {
     RasterRowsCopy copy;
     return copy.Start(painter, image, at);
+}
+
+bool FillFrameOnRaster(QPainter& painter, const QRectF& rect) {
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPen pen = painter.pen();
+    const double w = pen.widthF();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster ||
+        painter.testRenderHint(QPainter::Antialiasing) || !MovedByWholePixels(painter) ||
+        !WholePixels(rect) || !WholePixels(w) || w < 1 || pen.style() != Qt::SolidLine ||
+        pen.joinStyle() != Qt::MiterJoin || pen.brush().style() != Qt::SolidPattern ||
+        pen.isCosmetic()) {
+        return false;
+    }
+    const QColor color = pen.color();
+    painter.fillRect(QRectF(rect.left() - w, rect.top() - w, rect.width() + 2 * w, w), color);
+    painter.fillRect(QRectF(rect.left() - w, rect.bottom(), rect.width() + 2 * w, w), color);
+    painter.fillRect(QRectF(rect.left() - w, rect.top(), w, rect.height()), color);
+    painter.fillRect(QRectF(rect.right(), rect.top(), w, rect.height()), color);
+    return true;
 }

@@ -46,3 +46,9 @@ class RasterRowsCopy {
 
 // The copy begun and done at once.
 bool CopyRowsOnRaster(QPainter& painter, const QImage& image, QPoint at);
+
+// As painter.drawRect(rect, adjusted outward by half the pen's width) for a solid mitred pen of
+// whole pixels around a rect of whole pixels, on a raster moved by whole pixels and without
+// smoothing: the four sides filled, the stroke's very pixels, many times quicker than stroking.
+// False, having drawn nothing, otherwise.
+bool FillFrameOnRaster(QPainter& painter, const QRectF& rect);

@@ -143,3 +143,79 @@ TEST(RasterRowsCopy, CopiesWhileTheCallerPaintsAroundIt) {
 }
 
 }  // namespace
+
+namespace {
+
+QPen InkPen(double width, Qt::PenJoinStyle join = Qt::MiterJoin) {
+    QPen pen(Qt::black, width);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(join);
+    return pen;
+}
+
+// The frame as the figure strokes it: the rect's outline just outside it.
+void StrokeFrame(QPainter& p, const QRectF& rect) {
+    const double half = p.pen().widthF() / 2;
+    p.drawRect(rect.adjusted(-half, -half, half, half));
+}
+
+TEST(FillFrameOnRaster, GivesThePixelsOfTheStroke) {
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        for (const double width : {1.0, 2.0, 3.0, 5.0}) {
+            for (const QRectF& rect :
+                 {QRectF(10, 12, 50, 40), QRectF(3, 3, 1, 1), QRectF(100, 80, 300, 200)}) {
+                for (const QPoint moved : {QPoint(0, 0), QPoint(7, -2)}) {
+                    QImage stroked = Device(format), filled = stroked;
+                    const auto setup = [&](QPainter& p) {
+                        p.translate(moved);
+                        p.setPen(InkPen(width));
+                        p.setBrush(Qt::NoBrush);
+                    };
+                    {
+                        QPainter p(&stroked);
+                        setup(p);
+                        StrokeFrame(p, rect);
+                    }
+                    QPainter p(&filled);
+                    setup(p);
+                    ASSERT_TRUE(FillFrameOnRaster(p, rect));
+                    p.end();
+                    EXPECT_EQ(filled, stroked) << "width " << width << " at " << rect.x() << ", "
+                                               << rect.y() << " moved " << moved.x();
+                }
+            }
+        }
+    }
+}
+
+TEST(FillFrameOnRaster, LeavesToThePainterWhatItWouldNotFillAsTheStroke) {
+    const QRectF rect(10, 12, 50, 40);
+    const std::vector<std::tuple<const char*, PainterSetup, QRectF>> cases{
+        {"smoothed", [](QPainter& p) { p.setRenderHint(QPainter::Antialiasing); }, rect},
+        {"scaled", [](QPainter& p) { p.scale(1.25, 1.25); }, rect},
+        {"moved by half a pixel", [](QPainter& p) { p.translate(0.5, 0); }, rect},
+        {"around half pixels", [](QPainter&) {}, QRectF(10.5, 12, 50, 40)},
+        {"a pen of half a pixel", [](QPainter& p) { p.setPen(InkPen(1.5)); }, rect},
+        {"round joins", [](QPainter& p) { p.setPen(InkPen(2, Qt::RoundJoin)); }, rect},
+        {"dashed",
+         [](QPainter& p) {
+             QPen pen = InkPen(1);
+             pen.setStyle(Qt::DashLine);
+             p.setPen(pen);
+         },
+         rect},
+        {"a cosmetic pen", [](QPainter& p) { p.setPen(QPen(Qt::black, 0)); }, rect},
+    };
+    for (const auto& [name, setup, frame] : cases) {
+        QImage device = Device(QImage::Format_RGB32);
+        QPainter p(&device);
+        p.setPen(InkPen(1));
+        setup(p);
+        EXPECT_FALSE(FillFrameOnRaster(p, frame)) << name;
+        p.end();
+        EXPECT_EQ(device, Device(QImage::Format_RGB32)) << name;
+    }
+}
+
+}  // namespace
