@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "figure/axis_note.h"
 #include "figure/log_ticks.h"
@@ -37,10 +39,26 @@ QFont FigureFont(const QRectF& area, int smallestFontPixels) {
     return font;
 }
 
-double WidestOf(const QFontMetricsF& metrics, const std::vector<std::string>& labels) {
+// Tick labels measured once for each font: measuring one shapes its text, and a moving view's
+// axes keep most of their labels from one layout to the next.
+struct KnownLabelWidths {
+    QFont font;
+    std::unordered_map<std::string, double> widths;
+};
+constexpr size_t kMostKnownLabels = 1024;
+
+double WidestOf(const QFont& font, const QFontMetricsF& metrics,
+                const std::vector<std::string>& labels) {
+    thread_local KnownLabelWidths known;
+    if (known.font != font || known.widths.size() > kMostKnownLabels) {
+        known.font = font;
+        known.widths.clear();
+    }
     double widest = 0;
     for (const std::string& label : labels) {
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(label)));
+        const auto [place, fresh] = known.widths.try_emplace(label, 0.0);
+        if (fresh) place->second = metrics.horizontalAdvance(QString::fromStdString(label));
+        widest = std::max(widest, place->second);
     }
     return widest;
 }
@@ -50,11 +68,12 @@ int TicksAlong(double length, double spacing) {
 }
 
 // As many x ticks as fit without their labels touching.
-AxisTicks XTicks(const AxisSpan& span, double width, const QFontMetricsF& metrics) {
+AxisTicks XTicks(const AxisSpan& span, double width, const QFont& font,
+                 const QFontMetricsF& metrics) {
     AxisTicks ticks;
     for (int most = TicksAlong(width, metrics.height() * 3); most >= 2; --most) {
         ticks = NiceTicks(span, most);
-        const double needed = WidestOf(metrics, ticks.labels) * kLabelSpacing *
+        const double needed = WidestOf(font, metrics, ticks.labels) * kLabelSpacing *
                               static_cast<double>(ticks.values.size());
         if (needed <= width) break;
     }
@@ -154,8 +173,10 @@ FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
                                     TicksAlong(barHeight, em * kVerticalTickSpace))
                          : AxisTicks{};
     const bool fixed = options.labelColumnWidth > 0;
-    const double yLabels = fixed ? options.labelColumnWidth : WidestOf(metrics, l.yTicks.labels);
-    const double zLabels = fixed ? options.labelColumnWidth : WidestOf(metrics, l.zTicks.labels);
+    const double yLabels =
+        fixed ? options.labelColumnWidth : WidestOf(l.font, metrics, l.yTicks.labels);
+    const double zLabels =
+        fixed ? options.labelColumnWidth : WidestOf(l.font, metrics, l.zTicks.labels);
 
     const double yCaptionWidth = metrics.horizontalAdvance(QStringLiteral("y"));
     const double mapLeft =
@@ -170,7 +191,7 @@ FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
     const double mapRight =
         std::max(mapLeft + 1, std::round(area.right() - margin - rightBlock - em * kBarGap));
     l.map = QRectF(mapLeft, mapTop, mapRight - mapLeft, mapHeight);
-    l.xTicks = XTicks(l.x, l.map.width(), metrics);
+    l.xTicks = XTicks(l.x, l.map.width(), l.font, metrics);
 
     const double barLeft = std::round(mapRight + em * kBarGap);
     l.colorBar = QRectF(barLeft, mapTop, std::round(em * kBarWidth), std::round(barHeight));
@@ -182,9 +203,10 @@ FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
     const double labelsBottom = mapBottom + l.tickLength + l.gap + em;
     l.xCaption = QRectF(mapLeft, labelsBottom + l.gap, l.map.width(), em);
     // Beside the widest of its tick labels, however wide a column is kept for them.
-    const double yCaptionLeft = std::max(
-        area.left() + margin, mapLeft - l.lineWidth - l.tickLength - l.gap -
-                                  WidestOf(metrics, l.yTicks.labels) - l.gap - yCaptionWidth);
+    const double yCaptionLeft =
+        std::max(area.left() + margin, mapLeft - l.lineWidth - l.tickLength - l.gap -
+                                           WidestOf(l.font, metrics, l.yTicks.labels) - l.gap -
+                                           yCaptionWidth);
     l.yCaption = QRectF(yCaptionLeft, mapTop, yCaptionWidth, mapHeight);
     PlaceNotes(l, area.left() + margin, barCaptionWidth);
     return l;
