@@ -30,36 +30,57 @@ constexpr double kExtensionLength = 1.0;  // a triangle as long as the bar is wi
 // The widest tick label that the tick arithmetic writes.
 constexpr const char* kWidestLabel = "-8.8888888e-888";
 
-QFont FigureFont(const QRectF& area, int smallestFontPixels) {
-    const double side = std::min(area.width(), area.height());
-    QFont font(QString::fromLatin1(kFontFamily));
-    font.setPixelSize(std::max(std::clamp(static_cast<int>(std::lround(side * kFontShare)),
-                                          kSmallestFontPixels, kLargestFontPixels),
-                               smallestFontPixels));
-    return font;
+// The fonts of the last size asked for, kept on each thread: a font made anew looks its engine
+// up again when first measured, which takes longer than many a layout's arithmetic.
+struct KeptFonts {
+    int pixelSize = 0;
+    QFont font, titleFont;
+};
+
+const KeptFonts& FontsOfSize(int pixelSize) {
+    thread_local KeptFonts kept;
+    if (kept.pixelSize != pixelSize) {
+        kept.font = QFont(QString::fromLatin1(kFontFamily));
+        kept.font.setPixelSize(pixelSize);
+        kept.titleFont = kept.font;
+        kept.titleFont.setPixelSize(static_cast<int>(std::lround(pixelSize * kTitleScale)));
+        kept.titleFont.setBold(true);
+        kept.pixelSize = pixelSize;
+    }
+    return kept;
 }
 
-// Tick labels measured once for each font: measuring one shapes its text, and a moving view's
-// axes keep most of their labels from one layout to the next.
-struct KnownLabelWidths {
+const KeptFonts& FigureFonts(const QRectF& area, int smallestFontPixels) {
+    const double side = std::min(area.width(), area.height());
+    return FontsOfSize(std::max(std::clamp(static_cast<int>(std::lround(side * kFontShare)),
+                                           kSmallestFontPixels, kLargestFontPixels),
+                                smallestFontPixels));
+}
+
+// Tick labels (and the captions) measured once for each font: measuring one shapes its text,
+// and a moving view's axes keep most of their labels from one layout to the next.
+struct KnownWidths {
     QFont font;
     std::unordered_map<std::string, double> widths;
 };
-constexpr size_t kMostKnownLabels = 1024;
+constexpr size_t kMostKnownWidths = 1024;
 
-double WidestOf(const QFont& font, const QFontMetricsF& metrics,
-                const std::vector<std::string>& labels) {
-    thread_local KnownLabelWidths known;
-    if (known.font != font || known.widths.size() > kMostKnownLabels) {
+double WidthOf(const QFont& font, const QFontMetricsF& metrics, const std::string& text) {
+    thread_local KnownWidths known;
+    if (known.font != font || known.widths.size() > kMostKnownWidths) {
         known.font = font;
         known.widths.clear();
     }
+    const auto [place, fresh] = known.widths.try_emplace(text, 0.0);
+    if (fresh) place->second = metrics.horizontalAdvance(QString::fromStdString(text));
+    return place->second;
+}
+
+double WidestOf(const QFont& font, const QFontMetricsF& metrics,
+                const std::vector<std::string>& labels) {
     double widest = 0;
-    for (const std::string& label : labels) {
-        const auto [place, fresh] = known.widths.try_emplace(label, 0.0);
-        if (fresh) place->second = metrics.horizontalAdvance(QString::fromStdString(label));
-        widest = std::max(widest, place->second);
-    }
+    for (const std::string& label : labels)
+        widest = std::max(widest, WidthOf(font, metrics, label));
     return widest;
 }
 
@@ -124,7 +145,7 @@ void ShortenForExtensions(FigureLayout& l, const FigureContent& content) {
 }  // namespace
 
 double WidestLabelWidth(const QRectF& area, int smallestFontPixels) {
-    return QFontMetricsF(FigureFont(area, smallestFontPixels))
+    return QFontMetricsF(FigureFonts(area, smallestFontPixels).font)
         .horizontalAdvance(QString::fromLatin1(kWidestLabel));
 }
 
@@ -135,10 +156,9 @@ QString BarCaption(bool logScale) {
 FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
                           const FigureOptions& options) {
     FigureLayout l;
-    l.font = FigureFont(area, options.smallestFontPixels);
-    l.titleFont = l.font;
-    l.titleFont.setPixelSize(static_cast<int>(std::lround(l.font.pixelSize() * kTitleScale)));
-    l.titleFont.setBold(true);
+    const KeptFonts& fonts = FigureFonts(area, options.smallestFontPixels);
+    l.font = fonts.font;
+    l.titleFont = fonts.titleFont;
     const QFontMetricsF metrics(l.font);
     const double em = metrics.height();
     const double margin = em * kMargin;
@@ -178,13 +198,13 @@ FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
     const double zLabels =
         fixed ? options.labelColumnWidth : WidestOf(l.font, metrics, l.zTicks.labels);
 
-    const double yCaptionWidth = metrics.horizontalAdvance(QStringLiteral("y"));
+    const double yCaptionWidth = WidthOf(l.font, metrics, "y");
     const double mapLeft =
         std::round(area.left() + margin + yCaptionWidth + l.gap + yLabels + l.gap + l.tickLength);
     const double barBlock = em * kBarWidth + l.tickLength + l.gap + zLabels;
-    const double swatchBlock =
-        em + l.gap + metrics.horizontalAdvance(QString::fromLatin1(kNoValueText));
-    const double barCaptionWidth = metrics.horizontalAdvance(BarCaption(content.logScale));
+    const double swatchBlock = em + l.gap + WidthOf(l.font, metrics, kNoValueText);
+    const double barCaptionWidth =
+        WidthOf(l.font, metrics, BarCaption(content.logScale).toStdString());
     const double captionBlock =
         fixed ? 0 : barCaptionWidth + em / 2 + NoteWidthOf(l.font, l.zTicks);
     const double rightBlock = std::max({barBlock, swatchBlock, captionBlock});
