@@ -37,11 +37,28 @@ bool XmlCanHold(char32_t c) {
     return c != 0xFFFE && c != 0xFFFF && !QChar::isSurrogate(c) && c <= 0x10FFFF;
 }
 
+// The title as shown in its room, kept on each thread for the last title, font and width: a
+// view's title stays while its figures change, and eliding measures the whole text.
+const QString& ElidedTitle(const QString& title, const QFont& font, double width) {
+    struct Kept {
+        QString title, shown;
+        QFont font;
+        double width = -1;
+    };
+    thread_local Kept kept;
+    if (kept.width != width || kept.title != title || kept.font != font) {
+        kept.shown = QFontMetricsF(font).elidedText(ShownTitle(title), Qt::ElideRight, width);
+        kept.title = title;
+        kept.font = font;
+        kept.width = width;
+    }
+    return kept.shown;
+}
+
 void DrawTitle(QPainter& p, const FigureLayout& l, const QString& title) {
     p.setFont(l.titleFont);
-    const QString shown =
-        QFontMetricsF(l.titleFont).elidedText(ShownTitle(title), Qt::ElideRight, l.title.width());
-    p.drawText(l.title, Qt::AlignHCenter | Qt::AlignVCenter, shown);
+    p.drawText(l.title, Qt::AlignHCenter | Qt::AlignVCenter,
+               ElidedTitle(title, l.titleFont, l.title.width()));
 }
 
 void DrawSubtitle(QPainter& p, const FigureLayout& l, const QString& subtitle) {

@@ -246,6 +246,26 @@ TEST(FigureImage, ALayoutIsTheSameWhateverWasLaidOutBefore) {
     }
 }
 
+// The title as elided is kept for the next figure: a change of title or size shows anew.
+TEST(FigureImage, TheTitleShownIsTheFiguresWhateverWasShownBefore) {
+    const GridSettings s = Grid(30, 20, -1, 0.1, -1, 0.1);
+    const GridResult grid = IndexGrid(s);
+    const std::vector<std::pair<QString, QSize>> cases{
+        {QStringLiteral("first"), QSize(400, 300)},
+        {QStringLiteral("a second title, long enough to be cut short in a narrow figure"),
+         QSize(400, 300)},
+        {QStringLiteral("a second title, long enough to be cut short in a narrow figure"),
+         QSize(800, 300)},
+        {QStringLiteral("first"), QSize(400, 300)},
+    };
+    for (const auto& [title, size] : cases) {
+        const FigureContent content = MakeFigureContent(grid, DistinctColors(20), title);
+        QImage fresh;
+        std::thread([&, &size = size] { fresh = FigureImage(content, size); }).join();
+        EXPECT_EQ(FigureImage(content, size), fresh) << title.toStdString() << size.width();
+    }
+}
+
 TEST(FigureImage, AxesOfAnotherViewMoveTheMapWithThem) {
     const GridSettings s = Grid(10, 10, 0.5, 1, 0.5, 1);  // cells from 0 to 10
     const FigureColors colors = DistinctColors(99);
