@@ -82,10 +82,6 @@ QImage EnlargedMap(const QImage& map, const QSizeF& shown) {
                       Qt::FastTransformation);
 }
 
-bool IsWholePixels(const QRectF& rect) {
-    return QRectF(rect.toRect()) == rect;
-}
-
 QRectF MapTarget(const FigureLayout& l, const FigureContent& content) {
     return {QPointF(DeviceX(l, content.x.low), DeviceY(l, content.y.high)),
             QPointF(DeviceX(l, content.x.high), DeviceY(l, content.y.low))};
@@ -94,7 +90,7 @@ QRectF MapTarget(const FigureLayout& l, const FigureContent& content) {
 // An image shown at its own size at whole pixels within the clip: a large raster's copy of it
 // is shared among threads.
 bool CopiesAsItIs(const QRectF& target, const QRectF& clip, const QImage& image) {
-    return IsWholePixels(target) && target.size() == QSizeF(image.size()) && clip.contains(target);
+    return WholePixels(target) && target.size() == QSizeF(image.size()) && clip.contains(target);
 }
 
 void DrawImage(QPainter& p, const QRectF& target, const QRectF& clip, const QImage& image) {

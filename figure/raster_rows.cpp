@@ -26,11 +26,6 @@ bool WholePixels(double d) {
     return d == std::trunc(d) && std::abs(d) < 1e9;
 }
 
-bool WholePixels(const QRectF& rect) {
-    return WholePixels(rect.left()) && WholePixels(rect.top()) && WholePixels(rect.width()) &&
-           WholePixels(rect.height());
-}
-
 bool MovedByWholePixels(const QPainter& painter) {
     const QTransform transform = painter.deviceTransform();
     return transform.type() <= QTransform::TxTranslate && WholePixels(transform.dx()) &&
@@ -73,6 +68,11 @@ int ThreadsFor(qsizetype pixels) {
 }
 
 }  // namespace
+
+bool WholePixels(const QRectF& rect) {
+    return WholePixels(rect.left()) && WholePixels(rect.top()) && WholePixels(rect.width()) &&
+           WholePixels(rect.height());
+}
 
 bool RasterRowsCopy::Start(QPainter& painter, const QImage& image, QPoint at) {
     if (used_ || image.format() != QImage::Format_RGB32) return false;

@@ -44,6 +44,9 @@ class RasterRowsCopy {
     bool used_ = false;  // a batch serves one run
 };
 
+// The rect's edges lie on whole pixels, within the reach of int.
+bool WholePixels(const QRectF& rect);
+
 // The copy begun and done at once.
 bool CopyRowsOnRaster(QPainter& painter, const QImage& image, QPoint at);
 
