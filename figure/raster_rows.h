@@ -21,9 +21,9 @@ class RasterRowsCopy {
     RasterRowsCopy& operator=(const RasterRowsCopy&) = delete;
     ~RasterRowsCopy() { Finish(); }
 
-    // False, having begun nothing, where the copy would not give QPainter's pixels (or a copy
-    // was begun before: one copy a time's): the caller then paints as usual. image must outlive
-    // Finish.
+    // False, having begun nothing, where the copy would not give QPainter's pixels, or where
+    // this copy was begun before (its batch serves one run): the caller then paints as usual.
+    // image must outlive Finish.
     bool Start(QPainter& painter, const QImage& image, QPoint at);
     // The calling thread copies what is left and waits for the rest.
     void Finish();
@@ -36,7 +36,7 @@ class RasterRowsCopy {
     qsizetype toRowBytes_ = 0;
     bool asTheyAre_ = true;  // the target holds RGB32 too
     int shares_ = 0;
-    int threads_ = 1;  // besides the caller
+    int threads_ = 1;  // kept threads that copy, besides the caller
     std::atomic<int> next_{0};
     std::function<void(int)> task_;
     TaskBatch batch_;
