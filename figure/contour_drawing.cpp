@@ -198,13 +198,7 @@ bool ThinOnARaster(const QPainter& p, const QPen& pen) {
     return pen.widthF() * std::max(std::abs(t.m11()), std::abs(t.m22())) <= 1;
 }
 
-struct PlacedLabel {
-    ContourLabelPlace place;
-    QString text;
-    QSizeF size;
-};
-
-void DrawLabel(QPainter& p, const PlacedLabel& label) {
+void DrawLabel(QPainter& p, const ContourLabel& label) {
     p.save();
     p.translate(label.place.centre);
     p.rotate(label.place.angle);
@@ -212,6 +206,81 @@ void DrawLabel(QPainter& p, const PlacedLabel& label) {
                      label.size.height());
     p.drawText(box, Qt::AlignCenter, label.text);
     p.restore();
+}
+
+// Slack around a line's points or a label's box: the pen's width, antialiasing and square caps
+// reach less than this far beyond them.
+constexpr double kStrokeReach = 3;
+
+bool Meets(double top, double bottom, ContourRows rows) {
+    return bottom + kStrokeReach >= rows.top && top - kStrokeReach <= rows.bottom;
+}
+
+double TallestStep(const QPolygonF& points, bool closed) {
+    double tallest = 0;
+    for (qsizetype k = 1; k < points.size(); ++k) {
+        tallest = std::max(tallest, std::abs(points[k].y() - points[k - 1].y()));
+    }
+    if (closed && points.size() > 1) {
+        tallest = std::max(tallest, std::abs(points.first().y() - points.last().y()));
+    }
+    return tallest;
+}
+
+ContourStrokeLine StrokeLineOf(QPolygonF points, bool closed) {
+    ContourStrokeLine line;
+    line.closed = closed;
+    if (!points.isEmpty()) {
+        const auto [top, bottom] = std::minmax_element(
+            points.begin(), points.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        line.top = top->y();
+        line.bottom = bottom->y();
+    }
+    line.points = std::move(points);
+    return line;
+}
+
+QPen ContourPen(const FigureLayout& l) {
+    // Thin, and never over a pixel: a wider line takes the painter's general stroker, which
+    // is over ten times slower on a map's many short segments.
+    QPen pen(kContourInk, std::clamp(0.75 * l.lineWidth, kThinnestLine, 1.0));
+    // Round joins cost an arc at every point, and at this width look the same.
+    pen.setJoinStyle(Qt::BevelJoin);
+    return pen;
+}
+
+void StrokeLine(QPainter& p, const ContourStrokes& strokes, const ContourStrokeLine& line,
+                bool thin) {
+    const QPolygonF& points = line.points;
+    // Without antialiasing, a polyline is stroked in about half a path's time.
+    if (strokes.stroke == ContourStroke::Quick && !strokes.labelled) {
+        if (line.closed && !points.isEmpty()) {
+            QPolygonF around = points;
+            around.append(points.first());
+            p.drawPolyline(around);
+        } else {
+            p.drawPolyline(points);
+        }
+        return;
+    }
+    if (thin && !strokes.labelled) {
+        if (points.size() < 2) return;
+        if (line.closed) {
+            p.drawPolygon(points);
+        } else {
+            p.drawPolyline(points);
+        }
+        return;
+    }
+    // A path a line: a renderer turns one path of every line into far more work.
+    QPainterPath path;
+    if (line.label >= 0) {
+        AddLineAround(path, points, line.closed, strokes.labels[line.label].place);
+    } else {
+        AddPolyline(path, points);
+        if (line.closed) path.closeSubpath();
+    }
+    p.drawPath(path);
 }
 
 }  // namespace
@@ -227,67 +296,78 @@ std::optional<ContourLabelPlace> PlaceContourLabel(const QPolygonF& line, bool c
     return std::nullopt;
 }
 
+bool ContourLinesThinOnDevice(const QPainter& p, const FigureLayout& l) {
+    const QTransform t = p.deviceTransform();
+    return t.type() <= QTransform::TxScale &&
+           ContourPen(l).widthF() * std::max(std::abs(t.m11()), std::abs(t.m22())) <= 1;
+}
+
 QString ContourLabelText(double level, bool logScale) {
     return QString::number(logScale ? std::pow(10.0, level) : level, 'g', 3);
 }
 
-void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& content,
-                  ContourStroke stroke) {
-    if (content.contours.empty()) return;
-    p.save();
-    p.setClipRect(l.map);
-    p.setRenderHint(QPainter::Antialiasing, stroke == ContourStroke::Exact);
-    // Thin, and never over a pixel: a wider line takes the painter's general stroker, which
-    // is over ten times slower on a map's many short segments.
-    QPen pen(kContourInk, std::clamp(0.75 * l.lineWidth, kThinnestLine, 1.0));
-    // Round joins cost an arc at every point, and at this width look the same.
-    pen.setJoinStyle(Qt::BevelJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    const bool thin = ThinOnARaster(p, pen);
+ContourStrokes PrepareContourStrokes(const FigureLayout& l, const FigureContent& content,
+                                     ContourStroke stroke) {
+    ContourStrokes strokes;
+    strokes.stroke = stroke;
+    strokes.labelled = content.contourLabels;
     const QFontMetricsF metrics(l.font);
     std::vector<QPolygonF> taken;
-    std::vector<PlacedLabel> labels;
     const double leastStep = stroke == ContourStroke::Quick ? kLeastQuickStep : kLeastStep;
     const DevicePlaces places(l);
     for (const ContourSet& set : content.contours) {
         const QString text = ContourLabelText(set.level, content.logScale);
         const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
         for (const ContourLine& line : set.lines) {
-            // A path a line: a renderer turns one path of every line into far more work.
-            QPainterPath path;
-            QPolygonF points = DevicePoints(places, line, leastStep);
-            // Without antialiasing, a polyline is stroked in about half a path's time.
-            if (stroke == ContourStroke::Quick && !content.contourLabels) {
-                if (line.closed && !points.isEmpty()) points.append(points.first());
-                p.drawPolyline(points);
-                continue;
-            }
-            if (thin && !content.contourLabels) {
-                if (points.size() < 2) continue;
-                if (line.closed) {
-                    p.drawPolygon(points);
-                } else {
-                    p.drawPolyline(points);
+            ContourStrokeLine stroked =
+                StrokeLineOf(DevicePoints(places, line, leastStep), line.closed);
+            strokes.tallestStep =
+                std::max(strokes.tallestStep, TallestStep(stroked.points, line.closed));
+            if (content.contourLabels) {
+                if (auto place =
+                        PlaceContourLabel(stroked.points, line.closed, size, l.map, taken)) {
+                    taken.push_back(place->box);
+                    stroked.label = static_cast<int>(strokes.labels.size());
+                    strokes.labels.push_back({*place, text, size});
                 }
-                continue;
             }
-            std::optional<ContourLabelPlace> place;
-            if (content.contourLabels)
-                place = PlaceContourLabel(points, line.closed, size, l.map, taken);
-            if (place) {
-                taken.push_back(place->box);
-                labels.push_back({*place, text, size});
-                AddLineAround(path, points, line.closed, *place);
-            } else {
-                AddPolyline(path, points);
-                if (line.closed) path.closeSubpath();
-            }
-            p.drawPath(path);
+            strokes.lines.push_back(std::move(stroked));
         }
     }
+    return strokes;
+}
+
+void StrokeContours(QPainter& p, const FigureLayout& l, const ContourStrokes& strokes,
+                    ContourRows rows) {
+    if (strokes.lines.empty()) return;
+    p.save();
+    p.setClipRect(l.map);
+    p.setRenderHint(QPainter::Antialiasing, strokes.stroke == ContourStroke::Exact);
+    const QPen pen = ContourPen(l);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const bool thin = ThinOnARaster(p, pen);
+    for (const ContourStrokeLine& line : strokes.lines) {
+        if (Meets(line.top, line.bottom, rows)) StrokeLine(p, strokes, line, thin);
+    }
+    p.restore();
+}
+
+void DrawContourLabels(QPainter& p, const FigureLayout& l, const ContourStrokes& strokes) {
+    if (strokes.labels.empty()) return;
+    p.save();
+    p.setClipRect(l.map);
+    p.setRenderHint(QPainter::Antialiasing, strokes.stroke == ContourStroke::Exact);
     p.setPen(kContourInk);
     p.setFont(l.font);
-    for (const PlacedLabel& label : labels) DrawLabel(p, label);
+    for (const ContourLabel& label : strokes.labels) DrawLabel(p, label);
     p.restore();
+}
+
+void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& content,
+                  ContourStroke stroke) {
+    if (content.contours.empty()) return;
+    const ContourStrokes strokes = PrepareContourStrokes(l, content, stroke);
+    StrokeContours(p, l, strokes);
+    DrawContourLabels(p, l, strokes);
 }
