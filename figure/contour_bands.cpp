@@ -93,7 +93,7 @@ int DrawContoursInBands(QPainter& p, const FigureLayout& l, const FigureContent&
         DrawContours(p, l, content, stroke);
         return 1;
     }
-    const ContourStrokes strokes = PrepareContourStrokes(l, content, stroke);
+    const ContourStrokes strokes = PrepareContourStrokes(l, content, stroke, bands);
     QImage& image = *static_cast<QImage*>(p.device());
     const QTransform toDevice = p.deviceTransform();
     const double tallest = strokes.tallestStep * std::abs(toDevice.m22());

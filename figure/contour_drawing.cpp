@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
+
+#include "plot/worker_pool.h"
 
 namespace {
 
@@ -211,9 +214,57 @@ void DrawLabel(QPainter& p, const ContourLabel& label) {
 // Slack around a line's points or a label's box: the pen's width, antialiasing and square caps
 // reach less than this far beyond them.
 constexpr double kStrokeReach = 3;
+// A line's rows are noted for each run of this many stretches, which a band passes over at once
+// where they stay out of its rows.
+constexpr qsizetype kRunChunk = 32;
 
 bool Meets(double top, double bottom, ContourRows rows) {
     return bottom + kStrokeReach >= rows.top && top - kStrokeReach <= rows.bottom;
+}
+
+bool MeetsRows(ContourRows span, ContourRows rows) {
+    return Meets(span.top, span.bottom, rows);
+}
+
+bool StretchMeets(QPointF a, QPointF b, ContourRows rows) {
+    return Meets(std::min(a.y(), b.y()), std::max(a.y(), b.y()), rows);
+}
+
+// A line that reaches beyond rows stroked only where it meets them, each run of stretches that do
+// as a polyline of its own: a band's painter otherwise maps every point of every line crossing it
+// just to clip it away. Each run ends where the line stays out of the rows' reach, so the caps of
+// its ends and the joins cut there are never seen in them. A closed line's first point is stroked
+// otherwise than where two stretches join: false, and nothing stroked, where the line meets the
+// rows next to it.
+bool StrokeRunsWithin(QPainter& p, const ContourStrokeLine& line, ContourRows rows) {
+    const QPolygonF& points = line.points;
+    const bool closed = line.closed;
+    const qsizetype n = points.size();
+    if (closed && (StretchMeets(points[n - 1], points[0], rows) ||
+                   StretchMeets(points[0], points[1], rows))) {
+        return false;
+    }
+    const qsizetype stretches = closed ? n : n - 1;
+    qsizetype first = -1;
+    for (qsizetype k = 0; k < stretches; ++k) {
+        // A chunk of stretches that stays out is passed over whole.
+        if (k % kRunChunk == 0 && !MeetsRows(line.chunks[k / kRunChunk], rows)) {
+            if (first >= 0)
+                p.drawPolyline(points.constData() + first, static_cast<int>(k - first + 1));
+            first = -1;
+            k += kRunChunk - 1;
+            continue;
+        }
+        const bool meets = StretchMeets(points[k], points[(k + 1) % n], rows);
+        if (meets && first < 0) first = k;
+        if (!meets && first >= 0) {
+            p.drawPolyline(points.constData() + first, static_cast<int>(k - first + 1));
+            first = -1;
+        }
+    }
+    // Only an open line's last stretch can end a run here.
+    if (first >= 0) p.drawPolyline(points.constData() + first, static_cast<int>(n - first));
+    return true;
 }
 
 double TallestStep(const QPolygonF& points, bool closed) {
@@ -230,14 +281,46 @@ double TallestStep(const QPolygonF& points, bool closed) {
 ContourStrokeLine StrokeLineOf(QPolygonF points, bool closed) {
     ContourStrokeLine line;
     line.closed = closed;
-    if (!points.isEmpty()) {
-        const auto [top, bottom] = std::minmax_element(
-            points.begin(), points.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
-        line.top = top->y();
-        line.bottom = bottom->y();
+    line.tallestStep = TallestStep(points, closed);
+    const qsizetype n = points.size();
+    const qsizetype stretches = closed ? n : n - 1;
+    line.top = std::numeric_limits<double>::infinity();
+    line.bottom = -line.top;
+    for (qsizetype first = 0; first < stretches; first += kRunChunk) {
+        ContourRows chunk{line.top, line.bottom};
+        chunk.top = chunk.bottom = points[first].y();
+        const qsizetype last = std::min(first + kRunChunk, stretches);
+        for (qsizetype k = first + 1; k <= last; ++k) {
+            const double y = points[k % n].y();
+            chunk.top = std::min(chunk.top, y);
+            chunk.bottom = std::max(chunk.bottom, y);
+        }
+        line.chunks.push_back(chunk);
+        line.top = std::min(line.top, chunk.top);
+        line.bottom = std::max(line.bottom, chunk.bottom);
     }
+    if (n == 1) line.top = line.bottom = points[0].y();
     line.points = std::move(points);
     return line;
+}
+
+// Each line in turn, a label where one fits clear of those before.
+void PlaceLabels(const FigureLayout& l, const FigureContent& content, ContourStrokes& strokes) {
+    const QFontMetricsF metrics(l.font);
+    std::vector<QPolygonF> taken;
+    size_t k = 0;
+    for (const ContourSet& set : content.contours) {
+        const QString text = ContourLabelText(set.level, content.logScale);
+        const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
+        for (size_t n = 0; n < set.lines.size(); ++n, ++k) {
+            ContourStrokeLine& line = strokes.lines[k];
+            auto place = PlaceContourLabel(line.points, line.closed, size, l.map, taken);
+            if (!place) continue;
+            taken.push_back(place->box);
+            line.label = static_cast<int>(strokes.labels.size());
+            strokes.labels.push_back({*place, text, size});
+        }
+    }
 }
 
 QPen ContourPen(const FigureLayout& l) {
@@ -307,33 +390,30 @@ QString ContourLabelText(double level, bool logScale) {
 }
 
 ContourStrokes PrepareContourStrokes(const FigureLayout& l, const FigureContent& content,
-                                     ContourStroke stroke) {
+                                     ContourStroke stroke, int threads) {
     ContourStrokes strokes;
     strokes.stroke = stroke;
     strokes.labelled = content.contourLabels;
-    const QFontMetricsF metrics(l.font);
-    std::vector<QPolygonF> taken;
+    std::vector<const ContourLine*> lines;
+    for (const ContourSet& set : content.contours) {
+        for (const ContourLine& line : set.lines) lines.push_back(&line);
+    }
+    strokes.lines.resize(lines.size());
     const double leastStep = stroke == ContourStroke::Quick ? kLeastQuickStep : kLeastStep;
     const DevicePlaces places(l);
-    for (const ContourSet& set : content.contours) {
-        const QString text = ContourLabelText(set.level, content.logScale);
-        const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
-        for (const ContourLine& line : set.lines) {
-            ContourStrokeLine stroked =
-                StrokeLineOf(DevicePoints(places, line, leastStep), line.closed);
-            strokes.tallestStep =
-                std::max(strokes.tallestStep, TallestStep(stroked.points, line.closed));
-            if (content.contourLabels) {
-                if (auto place =
-                        PlaceContourLabel(stroked.points, line.closed, size, l.map, taken)) {
-                    taken.push_back(place->box);
-                    stroked.label = static_cast<int>(strokes.labels.size());
-                    strokes.labels.push_back({*place, text, size});
-                }
-            }
-            strokes.lines.push_back(std::move(stroked));
-        }
+    const auto prepare = [&](int k) {
+        strokes.lines[k] =
+            StrokeLineOf(DevicePoints(places, *lines[k], leastStep), lines[k]->closed);
+    };
+    if (threads > 1) {
+        RunOnKeptThreads(static_cast<int>(lines.size()), threads, prepare);
+    } else {
+        for (size_t k = 0; k < lines.size(); ++k) prepare(static_cast<int>(k));
     }
+    for (const ContourStrokeLine& line : strokes.lines) {
+        strokes.tallestStep = std::max(strokes.tallestStep, line.tallestStep);
+    }
+    if (content.contourLabels) PlaceLabels(l, content, strokes);
     return strokes;
 }
 
@@ -347,8 +427,14 @@ void StrokeContours(QPainter& p, const FigureLayout& l, const ContourStrokes& st
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     const bool thin = ThinOnARaster(p, pen);
+    // Polylines and unfilled polygons may be cut into runs; paths are stroked whole.
+    const bool runs = !strokes.labelled && (thin || strokes.stroke == ContourStroke::Quick);
     for (const ContourStrokeLine& line : strokes.lines) {
-        if (Meets(line.top, line.bottom, rows)) StrokeLine(p, strokes, line, thin);
+        if (!Meets(line.top, line.bottom, rows)) continue;
+        const bool within =
+            line.top - kStrokeReach >= rows.top && line.bottom + kStrokeReach <= rows.bottom;
+        if (runs && !within && StrokeRunsWithin(p, line, rows)) continue;
+        StrokeLine(p, strokes, line, thin);
     }
     p.restore();
 }
@@ -367,7 +453,7 @@ void DrawContourLabels(QPainter& p, const FigureLayout& l, const ContourStrokes&
 void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& content,
                   ContourStroke stroke) {
     if (content.contours.empty()) return;
-    const ContourStrokes strokes = PrepareContourStrokes(l, content, stroke);
+    const ContourStrokes strokes = PrepareContourStrokes(l, content, stroke, 1);
     StrokeContours(p, l, strokes);
     DrawContourLabels(p, l, strokes);
 }

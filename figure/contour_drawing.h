@@ -48,13 +48,22 @@ struct ContourLabel {
     QSizeF size;
 };
 
+// The layout's rows from top to bottom; a line that meets none of them is left out.
+struct ContourRows {
+    double top = -std::numeric_limits<double>::infinity();
+    double bottom = std::numeric_limits<double>::infinity();
+};
+
 // A line's points in the layout's pixels as they are stroked, the rows it spans (top and bottom
-// of its points), and its label's index in ContourStrokes::labels, if it has one.
+// of its points) and those of each run of its stretches, its tallest stretch, and its label's
+// index in ContourStrokes::labels, if it has one.
 struct ContourStrokeLine {
     QPolygonF points;
     bool closed = false;
     int label = -1;
     double top = 0, bottom = 0;
+    std::vector<ContourRows> chunks;
+    double tallestStep = 0;
 };
 
 // A figure's contour lines made ready to stroke, so that they can be stroked a band of rows at a
@@ -68,18 +77,14 @@ struct ContourStrokes {
     double tallestStep = 0;
 };
 
+// The lines' points found on up to `threads` kept threads (each line on one), their labels then
+// placed in turn.
 ContourStrokes PrepareContourStrokes(const FigureLayout& l, const FigureContent& content,
-                                     ContourStroke stroke);
+                                     ContourStroke stroke, int threads);
 
 // The lines are at most a device pixel wide where p paints, its device's pixel ratio included:
 // the painter strokes them as thin lines.
 bool ContourLinesThinOnDevice(const QPainter& p, const FigureLayout& l);
-
-// The layout's rows from top to bottom; a line that meets none of them is left out.
-struct ContourRows {
-    double top = -std::numeric_limits<double>::infinity();
-    double bottom = std::numeric_limits<double>::infinity();
-};
 
 // Strokes the lines that meet rows, as DrawContours strokes them all before their labels.
 void StrokeContours(QPainter& p, const FigureLayout& l, const ContourStrokes& strokes,
