@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "plot/sampling.h"
 #include "plot/worker_pool.h"
@@ -59,11 +60,13 @@ struct SharedImage {
 void StrokeBand(const SharedImage& image, const QTransform& toDevice,
                 const QPainter::RenderHints hints, const FigureLayout& l,
                 const ContourStrokes& strokes, const Band& band) {
-    QImage rows(image.width, band.paintBottom - band.paintTop, image.format);
-    const qsizetype bytes = std::min(image.bytesPerLine, rows.bytesPerLine());
-    for (int r = 0; r < rows.height(); ++r) {
-        std::memcpy(rows.scanLine(r), image.Row(band.paintTop + r), bytes);
-    }
+    // Kept by each thread from band to band: fresh pages for every band cost more than copying.
+    thread_local std::vector<uchar> kept;
+    const int height = band.paintBottom - band.paintTop;
+    const qsizetype bytes = image.bytesPerLine;
+    kept.resize(static_cast<size_t>(bytes) * static_cast<size_t>(height));
+    QImage rows(kept.data(), image.width, height, bytes, image.format);
+    std::memcpy(kept.data(), image.Row(band.paintTop), kept.size());
     {
         QPainter p(&rows);
         p.setRenderHints(hints);
@@ -73,12 +76,32 @@ void StrokeBand(const SharedImage& image, const QTransform& toDevice,
         const double a = (band.paintTop - shift) / scale, b = (band.paintBottom - shift) / scale;
         StrokeContours(p, l, strokes, {std::min(a, b), std::max(a, b)});
     }
-    for (int r = band.top; r < band.bottom; ++r) {
-        std::memcpy(image.Row(r), rows.constScanLine(r - band.paintTop), bytes);
-    }
+    std::memcpy(image.Row(band.top), kept.data() + (band.top - band.paintTop) * bytes,
+                static_cast<size_t>(band.bottom - band.top) * static_cast<size_t>(bytes));
 }
 
 }  // namespace
+
+QImage CopyOnKeptThreads(const QImage& image, const QRect& part, QImage spare) {
+    const int depth = image.depth();
+    if (!image.rect().contains(part) || part.isEmpty() || depth % 8 != 0) return image.copy(part);
+    const bool fits =
+        spare.size() == part.size() && spare.format() == image.format() && spare.isDetached();
+    QImage copy = fits ? std::move(spare) : QImage(part.size(), image.format());
+    if (copy.isNull()) return copy;
+    copy.setDevicePixelRatio(image.devicePixelRatio());
+    const SharedImage to{copy.bits(), copy.bytesPerLine(), copy.width(), copy.format()};
+    const qsizetype offset = static_cast<qsizetype>(part.left()) * (depth / 8);
+    const qsizetype bytes = static_cast<qsizetype>(part.width()) * (depth / 8);
+    const int bands = ContourBandsFor(part.height());
+    RunOnKeptThreads(bands, bands, [&](int k) {
+        const Band band = BandOf(k, bands, part.height(), 0);
+        for (int r = band.top; r < band.bottom; ++r) {
+            std::memcpy(to.Row(r), image.constScanLine(part.top() + r) + offset, bytes);
+        }
+    });
+    return copy;
+}
 
 int ContourBandsFor(int rows) {
     return std::clamp(rows / kLeastBandRows, 1, DefaultSamplingThreads());

@@ -1,7 +1,9 @@
 #pragma once
 // Contour lines stroked into a raster image in bands of rows, a band to a kept thread: a view at
 // rest strokes tens of thousands of antialiased points, several times the sampling's time on one.
+#include <QImage>
 #include <QPainter>
+#include <QRect>
 
 #include "figure/contour_drawing.h"
 
@@ -12,6 +14,11 @@
 // stroked: 1 where all was stroked whole.
 int DrawContoursInBands(QPainter& p, const FigureLayout& l, const FigureContent& content,
                         ContourStroke stroke, int bands);
+
+// image.copy(part), its rows copied on the kept threads (into spare's pixels where it has part's
+// size and format and no other holder): the exploring view keeps its map's inside with its lines,
+// a few megabytes, at every new figure.
+QImage CopyOnKeptThreads(const QImage& image, const QRect& part, QImage spare = {});
 
 // The bands a stroke into an image of this many rows is worth: one for each kept thread, none
 // under a few dozen rows.

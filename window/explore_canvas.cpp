@@ -60,7 +60,7 @@ void ExploreCanvas::Rest() {
     const bool found = FindExactLines();
     // Lines not stroked yet will be stroked exactly anyway.
     if (inside_.isNull() && !found) return;
-    inside_ = QImage();
+    LetGoOfInside();
     figureStale_ = true;
     update();
 }
@@ -105,7 +105,7 @@ void ExploreCanvas::SetShown(std::shared_ptr<const ExploreResult> shown) {
     layout_.reset();
     figureStale_ = true;
     movedPaint_.stop();
-    inside_ = QImage();
+    LetGoOfInside();
     shownStroked_ = false;
     moving_ = FigureWouldMove();
     sinceShown_.start();
@@ -226,9 +226,14 @@ void ExploreCanvas::KeepInside(const FigureLayout& layout) {
     const QRect pixels(QPoint(static_cast<int>(std::lround(insideRect_.left() * ratio)),
                               static_cast<int>(std::lround(insideRect_.top() * ratio))),
                        insideRect_.size() * ratio);
-    inside_ = figure_.copy(pixels);
+    inside_ = CopyOnKeptThreads(figure_, pixels, std::move(spareInside_));
     inside_.setDevicePixelRatio(ratio);
     insideLayout_ = layout;
+}
+
+void ExploreCanvas::LetGoOfInside() {
+    if (!inside_.isNull()) spareInside_ = std::move(inside_);
+    inside_ = QImage();
 }
 
 // With nothing costly to keep, the figure is painted onto the widget, the map from its image: a

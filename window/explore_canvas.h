@@ -92,6 +92,8 @@ class ExploreCanvas : public QWidget {
     // stretched with the axes (or as it is) until the next figure comes: its lines are not
     // stroked again for every range the view passes through.
     void KeepInside(const FigureLayout& layout);
+    // inside_ null, its pixels kept for the next figure's.
+    void LetGoOfInside();
     // shown_ with its rough lines found again on the whole grid; false if they were not rough.
     bool FindExactLines();
     void DrawKeptInside(QPainter& painter, const FigureLayout& layout) const;
@@ -114,8 +116,11 @@ class ExploreCanvas : public QWidget {
     std::optional<QPointF> pointer_;  // where the pointer is over the widget, while it is
     // An image, not a pixmap, so that the contour lines are stroked into it on several threads.
     QImage figure_;
-    bool figureStale_ = true;    // figure_ no longer shows what is to be shown
-    QImage inside_;              // of shown_, while it has contour lines; null otherwise
+    bool figureStale_ = true;  // figure_ no longer shows what is to be shown
+    QImage inside_;            // of shown_, while it has contour lines; null otherwise
+    // The last inside_'s pixels, which the next one is copied into: fresh pages cost more than
+    // the copy.
+    QImage spareInside_;
     FigureLayout insideLayout_;  // where inside_ was painted
     QRect insideRect_;           // the pixels of the widget it holds
     int strokedFigures_ = 0;

@@ -169,3 +169,13 @@ TEST(ContourBands, StrokeWholeWhereThePainterCannotBeShifted) {
         EXPECT_TRUE(banded == whole) << k;
     }
 }
+
+TEST(ContourBands, ACopyOnTheKeptThreadsIsTheImagesCopy) {
+    const QImage image = Backdrop(QSize(641, 587), 1.25);
+    for (const QRect& part : {QRect(0, 0, 641, 587), QRect(21, 11, 600, 560), QRect(3, 500, 7, 87),
+                              QRect(600, 10, 100, 50), QRect(5, 5, 0, 10)}) {
+        const QImage copy = CopyOnKeptThreads(image, part);
+        EXPECT_TRUE(copy == image.copy(part)) << part.x() << ", " << part.y();
+        EXPECT_EQ(copy.devicePixelRatio(), image.copy(part).devicePixelRatio());
+    }
+}
