@@ -235,11 +235,12 @@ bool StretchMeets(QPointF a, QPointF b, ContourRows rows) {
 // just to clip it away. Each run ends where the line stays out of the rows' reach, so the caps of
 // its ends and the joins cut there are never seen in them. A closed line's first point is stroked
 // otherwise than where two stretches join: false, and nothing stroked, where the line meets the
-// rows next to it.
+// rows next to it (or has no stretch).
 bool StrokeRunsWithin(QPainter& p, const ContourStrokeLine& line, ContourRows rows) {
     const QPolygonF& points = line.points;
     const bool closed = line.closed;
     const qsizetype n = points.size();
+    if (n < 2) return false;
     if (closed && (StretchMeets(points[n - 1], points[0], rows) ||
                    StretchMeets(points[0], points[1], rows))) {
         return false;
@@ -287,8 +288,7 @@ ContourStrokeLine StrokeLineOf(QPolygonF points, bool closed) {
     line.top = std::numeric_limits<double>::infinity();
     line.bottom = -line.top;
     for (qsizetype first = 0; first < stretches; first += kRunChunk) {
-        ContourRows chunk{line.top, line.bottom};
-        chunk.top = chunk.bottom = points[first].y();
+        ContourRows chunk{points[first].y(), points[first].y()};
         const qsizetype last = std::min(first + kRunChunk, stretches);
         for (qsizetype k = first + 1; k <= last; ++k) {
             const double y = points[k % n].y();
