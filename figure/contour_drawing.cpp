@@ -240,7 +240,7 @@ bool StrokeRunsWithin(QPainter& p, const ContourStrokeLine& line, ContourRows ro
     const QPolygonF& points = line.points;
     const bool closed = line.closed;
     const qsizetype n = points.size();
-    if (n < 2) return false;
+    if (n < 2 || line.chunks.empty()) return false;
     if (closed && (StretchMeets(points[n - 1], points[0], rows) ||
                    StretchMeets(points[0], points[1], rows))) {
         return false;
@@ -279,9 +279,14 @@ double TallestStep(const QPolygonF& points, bool closed) {
     return tallest;
 }
 
-ContourStrokeLine StrokeLineOf(QPolygonF points, bool closed) {
+// For a whole stroke, the line's rows are left unknown (every row).
+ContourStrokeLine StrokeLineOf(QPolygonF points, bool closed, bool inBands) {
     ContourStrokeLine line;
     line.closed = closed;
+    if (!inBands) {
+        line.points = std::move(points);
+        return line;
+    }
     line.tallestStep = TallestStep(points, closed);
     const qsizetype n = points.size();
     const qsizetype stretches = closed ? n : n - 1;
@@ -390,7 +395,7 @@ QString ContourLabelText(double level, bool logScale) {
 }
 
 ContourStrokes PrepareContourStrokes(const FigureLayout& l, const FigureContent& content,
-                                     ContourStroke stroke, int threads) {
+                                     ContourStroke stroke, int bands) {
     ContourStrokes strokes;
     strokes.stroke = stroke;
     strokes.labelled = content.contourLabels;
@@ -403,10 +408,10 @@ ContourStrokes PrepareContourStrokes(const FigureLayout& l, const FigureContent&
     const DevicePlaces places(l);
     const auto prepare = [&](int k) {
         strokes.lines[k] =
-            StrokeLineOf(DevicePoints(places, *lines[k], leastStep), lines[k]->closed);
+            StrokeLineOf(DevicePoints(places, *lines[k], leastStep), lines[k]->closed, bands > 1);
     };
-    if (threads > 1) {
-        RunOnKeptThreads(static_cast<int>(lines.size()), threads, prepare);
+    if (bands > 1) {
+        RunOnKeptThreads(static_cast<int>(lines.size()), bands, prepare);
     } else {
         for (size_t k = 0; k < lines.size(); ++k) prepare(static_cast<int>(k));
     }

@@ -54,14 +54,15 @@ struct ContourRows {
     double bottom = std::numeric_limits<double>::infinity();
 };
 
-// A line's points in the layout's pixels as they are stroked, the rows it spans (top and bottom
-// of its points) and those of each run of its stretches, its tallest stretch, and its label's
-// index in ContourStrokes::labels, if it has one.
+// A line's points in the layout's pixels as they are stroked; for a stroke in bands, the rows it
+// spans (top and bottom of its points; every row otherwise), those of each run of its stretches
+// and its tallest stretch; and its label's index in ContourStrokes::labels, if it has one.
 struct ContourStrokeLine {
     QPolygonF points;
     bool closed = false;
     int label = -1;
-    double top = 0, bottom = 0;
+    double top = -std::numeric_limits<double>::infinity();
+    double bottom = std::numeric_limits<double>::infinity();
     std::vector<ContourRows> chunks;
     double tallestStep = 0;
 };
@@ -77,10 +78,11 @@ struct ContourStrokes {
     double tallestStep = 0;
 };
 
-// The lines' points found on up to `threads` kept threads (each line on one), their labels then
-// placed in turn.
+// For a stroke in up to `bands` bands (above 1), the lines' points found on as many kept threads
+// (each line on one) with the rows they span; for one stroke of them all (1), on the calling
+// thread and without their rows. Their labels then placed in turn.
 ContourStrokes PrepareContourStrokes(const FigureLayout& l, const FigureContent& content,
-                                     ContourStroke stroke, int threads);
+                                     ContourStroke stroke, int bands);
 
 // The lines are at most a device pixel wide where p paints, its device's pixel ratio included:
 // the painter strokes them as thin lines.
