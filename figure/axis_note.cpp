@@ -33,6 +33,8 @@ AxisNote NoteOf(const AxisTicks& ticks) {
 }
 
 double NoteWidth(const QFont& font, const AxisNote& note) {
+    // Without measuring: the smaller font of the power would be looked up for nothing.
+    if (note.IsEmpty()) return 0;
     const QFontMetricsF metrics(font);
     return metrics.horizontalAdvance(note.base) +
            QFontMetricsF(PowerFont(font)).horizontalAdvance(note.power) +

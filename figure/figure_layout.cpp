@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "figure/axis_note.h"
 #include "figure/log_ticks.h"
@@ -28,20 +30,57 @@ constexpr double kExtensionLength = 1.0;  // a triangle as long as the bar is wi
 // The widest tick label that the tick arithmetic writes.
 constexpr const char* kWidestLabel = "-8.8888888e-888";
 
-QFont FigureFont(const QRectF& area, int smallestFontPixels) {
-    const double side = std::min(area.width(), area.height());
-    QFont font(QString::fromLatin1(kFontFamily));
-    font.setPixelSize(std::max(std::clamp(static_cast<int>(std::lround(side * kFontShare)),
-                                          kSmallestFontPixels, kLargestFontPixels),
-                               smallestFontPixels));
-    return font;
+// The fonts of the last size asked for, kept on each thread: a font made anew looks its engine
+// up again when first measured, which takes longer than many a layout's arithmetic.
+struct KeptFonts {
+    int pixelSize = 0;
+    QFont font, titleFont;
+};
+
+const KeptFonts& FontsOfSize(int pixelSize) {
+    thread_local KeptFonts kept;
+    if (kept.pixelSize != pixelSize) {
+        kept.font = QFont(QString::fromLatin1(kFontFamily));
+        kept.font.setPixelSize(pixelSize);
+        kept.titleFont = kept.font;
+        kept.titleFont.setPixelSize(static_cast<int>(std::lround(pixelSize * kTitleScale)));
+        kept.titleFont.setBold(true);
+        kept.pixelSize = pixelSize;
+    }
+    return kept;
 }
 
-double WidestOf(const QFontMetricsF& metrics, const std::vector<std::string>& labels) {
-    double widest = 0;
-    for (const std::string& label : labels) {
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(label)));
+const KeptFonts& FigureFonts(const QRectF& area, int smallestFontPixels) {
+    const double side = std::min(area.width(), area.height());
+    return FontsOfSize(std::max(std::clamp(static_cast<int>(std::lround(side * kFontShare)),
+                                           kSmallestFontPixels, kLargestFontPixels),
+                                smallestFontPixels));
+}
+
+// Tick labels (and the captions) measured once for each font: measuring one shapes its text,
+// and a moving view's axes keep most of their labels from one layout to the next.
+struct KnownWidths {
+    QFont font;
+    std::unordered_map<std::string, double> widths;
+};
+constexpr size_t kMostKnownWidths = 1024;
+
+double WidthOf(const QFont& font, const QFontMetricsF& metrics, const std::string& text) {
+    thread_local KnownWidths known;
+    if (known.font != font || known.widths.size() > kMostKnownWidths) {
+        known.font = font;
+        known.widths.clear();
     }
+    const auto [place, fresh] = known.widths.try_emplace(text, 0.0);
+    if (fresh) place->second = metrics.horizontalAdvance(QString::fromStdString(text));
+    return place->second;
+}
+
+double WidestOf(const QFont& font, const QFontMetricsF& metrics,
+                const std::vector<std::string>& labels) {
+    double widest = 0;
+    for (const std::string& label : labels)
+        widest = std::max(widest, WidthOf(font, metrics, label));
     return widest;
 }
 
@@ -50,11 +89,12 @@ int TicksAlong(double length, double spacing) {
 }
 
 // As many x ticks as fit without their labels touching.
-AxisTicks XTicks(const AxisSpan& span, double width, const QFontMetricsF& metrics) {
+AxisTicks XTicks(const AxisSpan& span, double width, const QFont& font,
+                 const QFontMetricsF& metrics) {
     AxisTicks ticks;
     for (int most = TicksAlong(width, metrics.height() * 3); most >= 2; --most) {
         ticks = NiceTicks(span, most);
-        const double needed = WidestOf(metrics, ticks.labels) * kLabelSpacing *
+        const double needed = WidestOf(font, metrics, ticks.labels) * kLabelSpacing *
                               static_cast<double>(ticks.values.size());
         if (needed <= width) break;
     }
@@ -105,7 +145,7 @@ void ShortenForExtensions(FigureLayout& l, const FigureContent& content) {
 }  // namespace
 
 double WidestLabelWidth(const QRectF& area, int smallestFontPixels) {
-    return QFontMetricsF(FigureFont(area, smallestFontPixels))
+    return QFontMetricsF(FigureFonts(area, smallestFontPixels).font)
         .horizontalAdvance(QString::fromLatin1(kWidestLabel));
 }
 
@@ -116,10 +156,9 @@ QString BarCaption(bool logScale) {
 FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
                           const FigureOptions& options) {
     FigureLayout l;
-    l.font = FigureFont(area, options.smallestFontPixels);
-    l.titleFont = l.font;
-    l.titleFont.setPixelSize(static_cast<int>(std::lround(l.font.pixelSize() * kTitleScale)));
-    l.titleFont.setBold(true);
+    const KeptFonts& fonts = FigureFonts(area, options.smallestFontPixels);
+    l.font = fonts.font;
+    l.titleFont = fonts.titleFont;
     const QFontMetricsF metrics(l.font);
     const double em = metrics.height();
     const double margin = em * kMargin;
@@ -154,23 +193,25 @@ FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
                                     TicksAlong(barHeight, em * kVerticalTickSpace))
                          : AxisTicks{};
     const bool fixed = options.labelColumnWidth > 0;
-    const double yLabels = fixed ? options.labelColumnWidth : WidestOf(metrics, l.yTicks.labels);
-    const double zLabels = fixed ? options.labelColumnWidth : WidestOf(metrics, l.zTicks.labels);
+    const double yLabels =
+        fixed ? options.labelColumnWidth : WidestOf(l.font, metrics, l.yTicks.labels);
+    const double zLabels =
+        fixed ? options.labelColumnWidth : WidestOf(l.font, metrics, l.zTicks.labels);
 
-    const double yCaptionWidth = metrics.horizontalAdvance(QStringLiteral("y"));
+    const double yCaptionWidth = WidthOf(l.font, metrics, "y");
     const double mapLeft =
         std::round(area.left() + margin + yCaptionWidth + l.gap + yLabels + l.gap + l.tickLength);
     const double barBlock = em * kBarWidth + l.tickLength + l.gap + zLabels;
-    const double swatchBlock =
-        em + l.gap + metrics.horizontalAdvance(QString::fromLatin1(kNoValueText));
-    const double barCaptionWidth = metrics.horizontalAdvance(BarCaption(content.logScale));
+    const double swatchBlock = em + l.gap + WidthOf(l.font, metrics, kNoValueText);
+    const double barCaptionWidth =
+        WidthOf(l.font, metrics, BarCaption(content.logScale).toStdString());
     const double captionBlock =
         fixed ? 0 : barCaptionWidth + em / 2 + NoteWidthOf(l.font, l.zTicks);
     const double rightBlock = std::max({barBlock, swatchBlock, captionBlock});
     const double mapRight =
         std::max(mapLeft + 1, std::round(area.right() - margin - rightBlock - em * kBarGap));
     l.map = QRectF(mapLeft, mapTop, mapRight - mapLeft, mapHeight);
-    l.xTicks = XTicks(l.x, l.map.width(), metrics);
+    l.xTicks = XTicks(l.x, l.map.width(), l.font, metrics);
 
     const double barLeft = std::round(mapRight + em * kBarGap);
     l.colorBar = QRectF(barLeft, mapTop, std::round(em * kBarWidth), std::round(barHeight));
@@ -182,9 +223,10 @@ FigureLayout LayOutFigure(const QRectF& area, const FigureContent& content,
     const double labelsBottom = mapBottom + l.tickLength + l.gap + em;
     l.xCaption = QRectF(mapLeft, labelsBottom + l.gap, l.map.width(), em);
     // Beside the widest of its tick labels, however wide a column is kept for them.
-    const double yCaptionLeft = std::max(
-        area.left() + margin, mapLeft - l.lineWidth - l.tickLength - l.gap -
-                                  WidestOf(metrics, l.yTicks.labels) - l.gap - yCaptionWidth);
+    const double yCaptionLeft =
+        std::max(area.left() + margin, mapLeft - l.lineWidth - l.tickLength - l.gap -
+                                           WidestOf(l.font, metrics, l.yTicks.labels) - l.gap -
+                                           yCaptionWidth);
     l.yCaption = QRectF(yCaptionLeft, mapTop, yCaptionWidth, mapHeight);
     PlaceNotes(l, area.left() + margin, barCaptionWidth);
     return l;

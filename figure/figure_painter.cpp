@@ -9,6 +9,7 @@
 #include "figure/axis_note.h"
 #include "figure/contour_bands.h"
 #include "figure/contour_drawing.h"
+#include "figure/raster_rows.h"
 #include "plot/raster.h"
 
 namespace {
@@ -27,6 +28,7 @@ QString Text(const std::string& text) {
 
 // A frame drawn just outside the rectangle, so the pixels inside stay the content's.
 void DrawFrame(QPainter& p, const QRectF& rect, double lineWidth) {
+    if (p.pen().widthF() == lineWidth && FillFrameOnRaster(p, rect)) return;
     const double half = lineWidth / 2;
     p.drawRect(rect.adjusted(-half, -half, half, half));
 }
@@ -36,11 +38,28 @@ bool XmlCanHold(char32_t c) {
     return c != 0xFFFE && c != 0xFFFF && !QChar::isSurrogate(c) && c <= 0x10FFFF;
 }
 
+// The title as shown in its room, kept on each thread for the last title, font and width: a
+// view's title stays while its figures change, and eliding measures the whole text.
+const QString& ElidedTitle(const QString& title, const QFont& font, double width) {
+    struct Kept {
+        QString title, shown;
+        QFont font;
+        double width = -1;
+    };
+    thread_local Kept kept;
+    if (kept.width != width || kept.title != title || kept.font != font) {
+        kept.shown = QFontMetricsF(font).elidedText(ShownTitle(title), Qt::ElideRight, width);
+        kept.title = title;
+        kept.font = font;
+        kept.width = width;
+    }
+    return kept.shown;
+}
+
 void DrawTitle(QPainter& p, const FigureLayout& l, const QString& title) {
     p.setFont(l.titleFont);
-    const QString shown =
-        QFontMetricsF(l.titleFont).elidedText(ShownTitle(title), Qt::ElideRight, l.title.width());
-    p.drawText(l.title, Qt::AlignHCenter | Qt::AlignVCenter, shown);
+    p.drawText(l.title, Qt::AlignHCenter | Qt::AlignVCenter,
+               ElidedTitle(title, l.titleFont, l.title.width()));
 }
 
 void DrawSubtitle(QPainter& p, const FigureLayout& l, const QString& subtitle) {
@@ -64,24 +83,43 @@ QImage EnlargedMap(const QImage& map, const QSizeF& shown) {
                       Qt::FastTransformation);
 }
 
+QRectF MapTarget(const FigureLayout& l, const FigureContent& content) {
+    return {QPointF(DeviceX(l, content.x.low), DeviceY(l, content.y.high)),
+            QPointF(DeviceX(l, content.x.high), DeviceY(l, content.y.low))};
+}
+
+// An image shown at its own size at whole pixels within the clip: a large raster's copy of it
+// is shared among threads.
+bool CopiesAsItIs(const QRectF& target, const QRectF& clip, const QImage& image) {
+    return WholePixels(target) && target.size() == QSizeF(image.size()) && clip.contains(target);
+}
+
+void DrawImage(QPainter& p, const QRectF& target, const QRectF& clip, const QImage& image) {
+    if (CopiesAsItIs(target, clip, image) &&
+        CopyRowsOnRaster(p, image, target.topLeft().toPoint())) {
+        return;
+    }
+    p.save();
+    p.setClipRect(clip);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // A PDF would store the map as JPEG otherwise, its colours no longer those of the bar.
+    p.setRenderHint(QPainter::LosslessImageRendering, true);
+    p.drawImage(target, image);
+    p.restore();
+}
+
 // On a raster the image hides the map's fill wherever it covers the map: with `fillHidden` false
 // the fill is left out there.
 void DrawMap(QPainter& p, const FigureLayout& l, const FigureContent& content, bool enlarge,
              bool fillHidden = true) {
-    const QRectF target(QPointF(DeviceX(l, content.x.low), DeviceY(l, content.y.high)),
-                        QPointF(DeviceX(l, content.x.high), DeviceY(l, content.y.low)));
+    const QRectF target = MapTarget(l, content);
     if (fillHidden || content.map.isNull() || !target.contains(l.map)) {
         p.fillRect(l.map, EmptyMapColor());
     }
     if (content.map.isNull()) return;
-    p.save();
-    p.setClipRect(l.map);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // A PDF would store the map as JPEG otherwise, its colours no longer those of the bar.
-    p.setRenderHint(QPainter::LosslessImageRendering, true);
     const QSizeF shown = target.intersected(l.map).size();
-    p.drawImage(target, enlarge && shown.isValid() ? EnlargedMap(content.map, shown) : content.map);
-    p.restore();
+    DrawImage(p, target, l.map,
+              enlarge && shown.isValid() ? EnlargedMap(content.map, shown) : content.map);
 }
 
 void DrawXAxis(QPainter& p, const FigureLayout& l) {
@@ -275,6 +313,25 @@ void PaintMapWithFrame(QPainter& painter, const FigureLayout& l, const FigureCon
     SetInkPen(painter, l);
     DrawFrame(painter, l.map, l.lineWidth);
     painter.restore();
+}
+
+void PaintFigureOverWholeMap(QPainter& painter, const QRectF& area, const FigureLayout& l,
+                             const FigureContent& content, const FigureOptions& options) {
+    FigureOptions around = options;
+    around.paintMapInside = false;
+    const QRectF target = MapTarget(l, content);
+    RasterRowsCopy map;
+    // Whole pixels within the map: pixels that the figure around the map leaves as they are.
+    if (content.map.isNull() || !content.contours.empty() || !target.contains(l.map) ||
+        !CopiesAsItIs(target, l.map, content.map) ||
+        !map.Start(painter, content.map, target.topLeft().toPoint())) {
+        PaintFigure(painter, area, l, content, around);
+        PaintMapWithFrame(painter, l, content, around);
+        return;
+    }
+    PaintFigure(painter, area, l, content, around);
+    // The frame lies outside the map's whole pixels: it needs no painting again over the map.
+    map.Finish();
 }
 
 void PaintTitlesAndBar(QPainter& painter, const FigureLayout& l, const FigureContent& content) {

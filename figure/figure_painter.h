@@ -32,3 +32,8 @@ void PaintFigure(QPainter& painter, const QRectF& area, const FigureLayout& layo
 // without its map's inside, the pixels of the whole figure.
 void PaintMapWithFrame(QPainter& painter, const FigureLayout& layout, const FigureContent& content,
                        const FigureOptions& options);
+// PaintFigure without its map's inside and PaintMapWithFrame over it, onto a device where the
+// fill under the map is not seen (a widget): on a large raster the map's rows are copied on the
+// kept threads while the rest is painted.
+void PaintFigureOverWholeMap(QPainter& painter, const QRectF& area, const FigureLayout& layout,
+                             const FigureContent& content, const FigureOptions& options);

@@ -239,11 +239,7 @@ void ExploreCanvas::LetGoOfInside() {
 // With nothing costly to keep, the figure is painted onto the widget, the map from its image: a
 // new figure's million pixels are copied once, not into a kept picture and out of it again.
 void ExploreCanvas::PaintStraight(QPainter& painter) const {
-    FigureOptions options = Options();
-    options.paintMapInside = false;
-    const FigureLayout& layout = Layout();
-    PaintFigure(painter, QRectF(rect()), layout, shown_->content, options);
-    PaintMapWithFrame(painter, layout, shown_->content, options);
+    PaintFigureOverWholeMap(painter, QRectF(rect()), Layout(), shown_->content, Options());
 }
 
 // Where the kept pixels go under the axes of now: their corners' x and y as they were drawn.

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "figure/figure_layout.h"
 #include "figure/figure_output.h"
@@ -208,6 +211,59 @@ TEST(FigureImage, AnySizeFromTinyToLargeIsPainted) {
     const FigureLayout l = LayOutFigure(big, content, {});
     EXPECT_GT(l.font.pixelSize(), LayOutFigure(kArea, content, {}).font.pixelSize());
     EXPECT_GT(l.map.width(), 2000);
+}
+
+// The tick labels' widths are kept between layouts: each area's layout must still be what a
+// thread that has measured nothing before works out, however many other sizes and spans were
+// laid out in between.
+TEST(FigureImage, ALayoutIsTheSameWhateverWasLaidOutBefore) {
+    const GridSettings s = Grid(30, 20, -1, 0.1, -1, 0.1);
+    const FigureContent content =
+        MakeFigureContent(IndexGrid(s), DistinctColors(20), QStringLiteral("layouts"));
+    const std::vector<std::pair<QRectF, AxisSpan>> cases{
+        {QRectF(0, 0, 300, 200), {-1, 2}},         {QRectF(0, 0, 1600, 1200), {-1, 2}},
+        {QRectF(0, 0, 300, 200), {-1000, 2000}},   {QRectF(0, 0, 900, 700), {0.001, 0.002}},
+        {QRectF(0, 0, 1600, 1200), {-1000, 2000}},
+    };
+    const auto layOut = [&](const std::pair<QRectF, AxisSpan>& c) {
+        FigureOptions options;
+        options.xView = options.yView = c.second;
+        return LayOutFigure(c.first, content, options);
+    };
+    const auto rects = [](const FigureLayout& l) {
+        return std::vector<QRectF>{l.map,      l.colorBar, l.barCaption, l.xCaption,
+                                   l.yCaption, l.xNote,    l.yNote,      l.zNote};
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            FigureLayout fresh;
+            std::thread([&] { fresh = layOut(c); }).join();
+            const FigureLayout l = layOut(c);
+            EXPECT_EQ(rects(l), rects(fresh))
+                << c.first.width() << " wide, x from " << c.second.low;
+            EXPECT_EQ(l.xTicks.labels, fresh.xTicks.labels);
+        }
+    }
+}
+
+// The title as elided is kept for the next figure: a change of title or size shows anew.
+TEST(FigureImage, TheTitleShownIsTheFiguresWhateverWasShownBefore) {
+    const GridSettings s = Grid(30, 20, -1, 0.1, -1, 0.1);
+    const GridResult grid = IndexGrid(s);
+    const std::vector<std::pair<QString, QSize>> cases{
+        {QStringLiteral("first"), QSize(400, 300)},
+        {QStringLiteral("a second title, long enough to be cut short in a narrow figure"),
+         QSize(400, 300)},
+        {QStringLiteral("a second title, long enough to be cut short in a narrow figure"),
+         QSize(800, 300)},
+        {QStringLiteral("first"), QSize(400, 300)},
+    };
+    for (const auto& [title, size] : cases) {
+        const FigureContent content = MakeFigureContent(grid, DistinctColors(20), title);
+        QImage fresh;
+        std::thread([&, &size = size] { fresh = FigureImage(content, size); }).join();
+        EXPECT_EQ(FigureImage(content, size), fresh) << title.toStdString() << size.width();
+    }
 }
 
 TEST(FigureImage, AxesOfAnotherViewMoveTheMapWithThem) {

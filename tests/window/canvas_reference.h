@@ -14,6 +14,9 @@ inline QImage FigurePaintedStraight(const ExploreCanvas& canvas, const QString& 
     QPixmap pixmap(canvas.size() * ratio);
     pixmap.setDevicePixelRatio(ratio);
     QPainter painter(&pixmap);
+    // A clip that cuts nothing: the map goes in by QPainter's own drawImage, not by rows copied
+    // on threads, which the canvas's pixels are thus checked against.
+    painter.setClipRect(canvas.rect());
     FigureContent empty;
     empty.title = title;
     FigureOptions options = canvas.Options();

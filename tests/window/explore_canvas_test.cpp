@@ -285,6 +285,8 @@ TEST_F(ExploreCanvasTest, AMapPaintedStraightShowsTheFigurePaintedAfresh) {
              view->SetRange({{0.3, 1.7}, {-0.25, 0.5}});
          }},
         {"an odd size", [&] { view->resize(view->size() + QSize(37, 23)); }},
+        {"a map large enough for its rows to be copied on threads",
+         [&] { view->resize(view->size().expandedTo(QSize(900, 800))); }},
         {"zoomed in by the wheel",
          [&] {
              QTest::mouseMove(&Canvas(), Canvas().MapRect().center().toPoint());
