@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
+
+#include "plot/worker_pool.h"
 
 namespace {
 
@@ -198,13 +201,7 @@ bool ThinOnARaster(const QPainter& p, const QPen& pen) {
     return pen.widthF() * std::max(std::abs(t.m11()), std::abs(t.m22())) <= 1;
 }
 
-struct PlacedLabel {
-    ContourLabelPlace place;
-    QString text;
-    QSizeF size;
-};
-
-void DrawLabel(QPainter& p, const PlacedLabel& label) {
+void DrawLabel(QPainter& p, const ContourLabel& label) {
     p.save();
     p.translate(label.place.centre);
     p.rotate(label.place.angle);
@@ -212,6 +209,166 @@ void DrawLabel(QPainter& p, const PlacedLabel& label) {
                      label.size.height());
     p.drawText(box, Qt::AlignCenter, label.text);
     p.restore();
+}
+
+// Slack around a line's points or a label's box: the pen's width, antialiasing and square caps
+// reach less than this far beyond them.
+constexpr double kStrokeReach = 3;
+// A line's rows are noted for each run of this many stretches, which a band passes over at once
+// where they stay out of its rows.
+constexpr qsizetype kRunChunk = 32;
+
+bool Meets(double top, double bottom, ContourRows rows) {
+    return bottom + kStrokeReach >= rows.top && top - kStrokeReach <= rows.bottom;
+}
+
+bool MeetsRows(ContourRows span, ContourRows rows) {
+    return Meets(span.top, span.bottom, rows);
+}
+
+bool StretchMeets(QPointF a, QPointF b, ContourRows rows) {
+    return Meets(std::min(a.y(), b.y()), std::max(a.y(), b.y()), rows);
+}
+
+// A line that reaches beyond rows stroked only where it meets them, each run of stretches that do
+// as a polyline of its own: a band's painter otherwise maps every point of every line crossing it
+// just to clip it away. Each run ends where the line stays out of the rows' reach, so the caps of
+// its ends and the joins cut there are never seen in them. A closed line's first point is stroked
+// otherwise than where two stretches join: false, and nothing stroked, where the line meets the
+// rows next to it (or has no stretch).
+bool StrokeRunsWithin(QPainter& p, const ContourStrokeLine& line, ContourRows rows) {
+    const QPolygonF& points = line.points;
+    const bool closed = line.closed;
+    const qsizetype n = points.size();
+    if (n < 2 || line.chunks.empty()) return false;
+    if (closed && (StretchMeets(points[n - 1], points[0], rows) ||
+                   StretchMeets(points[0], points[1], rows))) {
+        return false;
+    }
+    const qsizetype stretches = closed ? n : n - 1;
+    qsizetype first = -1;
+    for (qsizetype k = 0; k < stretches; ++k) {
+        // A chunk of stretches that stays out is passed over whole.
+        if (k % kRunChunk == 0 && !MeetsRows(line.chunks[k / kRunChunk], rows)) {
+            if (first >= 0)
+                p.drawPolyline(points.constData() + first, static_cast<int>(k - first + 1));
+            first = -1;
+            k += kRunChunk - 1;
+            continue;
+        }
+        const bool meets = StretchMeets(points[k], points[(k + 1) % n], rows);
+        if (meets && first < 0) first = k;
+        if (!meets && first >= 0) {
+            p.drawPolyline(points.constData() + first, static_cast<int>(k - first + 1));
+            first = -1;
+        }
+    }
+    // Only an open line's last stretch can end a run here.
+    if (first >= 0) p.drawPolyline(points.constData() + first, static_cast<int>(n - first));
+    return true;
+}
+
+double TallestStep(const QPolygonF& points, bool closed) {
+    double tallest = 0;
+    for (qsizetype k = 1; k < points.size(); ++k) {
+        tallest = std::max(tallest, std::abs(points[k].y() - points[k - 1].y()));
+    }
+    if (closed && points.size() > 1) {
+        tallest = std::max(tallest, std::abs(points.first().y() - points.last().y()));
+    }
+    return tallest;
+}
+
+// For a whole stroke, the line's rows are left unknown (every row).
+ContourStrokeLine StrokeLineOf(QPolygonF points, bool closed, bool inBands) {
+    ContourStrokeLine line;
+    line.closed = closed;
+    if (!inBands) {
+        line.points = std::move(points);
+        return line;
+    }
+    line.tallestStep = TallestStep(points, closed);
+    const qsizetype n = points.size();
+    const qsizetype stretches = closed ? n : n - 1;
+    line.top = std::numeric_limits<double>::infinity();
+    line.bottom = -line.top;
+    for (qsizetype first = 0; first < stretches; first += kRunChunk) {
+        ContourRows chunk{points[first].y(), points[first].y()};
+        const qsizetype last = std::min(first + kRunChunk, stretches);
+        for (qsizetype k = first + 1; k <= last; ++k) {
+            const double y = points[k % n].y();
+            chunk.top = std::min(chunk.top, y);
+            chunk.bottom = std::max(chunk.bottom, y);
+        }
+        line.chunks.push_back(chunk);
+        line.top = std::min(line.top, chunk.top);
+        line.bottom = std::max(line.bottom, chunk.bottom);
+    }
+    if (n == 1) line.top = line.bottom = points[0].y();
+    line.points = std::move(points);
+    return line;
+}
+
+// Each line in turn, a label where one fits clear of those before.
+void PlaceLabels(const FigureLayout& l, const FigureContent& content, ContourStrokes& strokes) {
+    const QFontMetricsF metrics(l.font);
+    std::vector<QPolygonF> taken;
+    size_t k = 0;
+    for (const ContourSet& set : content.contours) {
+        const QString text = ContourLabelText(set.level, content.logScale);
+        const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
+        for (size_t n = 0; n < set.lines.size(); ++n, ++k) {
+            ContourStrokeLine& line = strokes.lines[k];
+            auto place = PlaceContourLabel(line.points, line.closed, size, l.map, taken);
+            if (!place) continue;
+            taken.push_back(place->box);
+            line.label = static_cast<int>(strokes.labels.size());
+            strokes.labels.push_back({*place, text, size});
+        }
+    }
+}
+
+QPen ContourPen(const FigureLayout& l) {
+    // Thin, and never over a pixel: a wider line takes the painter's general stroker, which
+    // is over ten times slower on a map's many short segments.
+    QPen pen(kContourInk, std::clamp(0.75 * l.lineWidth, kThinnestLine, 1.0));
+    // Round joins cost an arc at every point, and at this width look the same.
+    pen.setJoinStyle(Qt::BevelJoin);
+    return pen;
+}
+
+void StrokeLine(QPainter& p, const ContourStrokes& strokes, const ContourStrokeLine& line,
+                bool thin) {
+    const QPolygonF& points = line.points;
+    // Without antialiasing, a polyline is stroked in about half a path's time.
+    if (strokes.stroke == ContourStroke::Quick && !strokes.labelled) {
+        if (line.closed && !points.isEmpty()) {
+            QPolygonF around = points;
+            around.append(points.first());
+            p.drawPolyline(around);
+        } else {
+            p.drawPolyline(points);
+        }
+        return;
+    }
+    if (thin && !strokes.labelled) {
+        if (points.size() < 2) return;
+        if (line.closed) {
+            p.drawPolygon(points);
+        } else {
+            p.drawPolyline(points);
+        }
+        return;
+    }
+    // A path a line: a renderer turns one path of every line into far more work.
+    QPainterPath path;
+    if (line.label >= 0) {
+        AddLineAround(path, points, line.closed, strokes.labels[line.label].place);
+    } else {
+        AddPolyline(path, points);
+        if (line.closed) path.closeSubpath();
+    }
+    p.drawPath(path);
 }
 
 }  // namespace
@@ -227,67 +384,81 @@ std::optional<ContourLabelPlace> PlaceContourLabel(const QPolygonF& line, bool c
     return std::nullopt;
 }
 
+bool ContourLinesThinOnDevice(const QPainter& p, const FigureLayout& l) {
+    const QTransform t = p.deviceTransform();
+    return t.type() <= QTransform::TxScale &&
+           ContourPen(l).widthF() * std::max(std::abs(t.m11()), std::abs(t.m22())) <= 1;
+}
+
 QString ContourLabelText(double level, bool logScale) {
     return QString::number(logScale ? std::pow(10.0, level) : level, 'g', 3);
+}
+
+ContourStrokes PrepareContourStrokes(const FigureLayout& l, const FigureContent& content,
+                                     ContourStroke stroke, int bands) {
+    ContourStrokes strokes;
+    strokes.stroke = stroke;
+    strokes.labelled = content.contourLabels;
+    std::vector<const ContourLine*> lines;
+    for (const ContourSet& set : content.contours) {
+        for (const ContourLine& line : set.lines) lines.push_back(&line);
+    }
+    strokes.lines.resize(lines.size());
+    const double leastStep = stroke == ContourStroke::Quick ? kLeastQuickStep : kLeastStep;
+    const DevicePlaces places(l);
+    const auto prepare = [&](int k) {
+        strokes.lines[k] =
+            StrokeLineOf(DevicePoints(places, *lines[k], leastStep), lines[k]->closed, bands > 1);
+    };
+    if (bands > 1) {
+        RunOnKeptThreads(static_cast<int>(lines.size()), bands, prepare);
+    } else {
+        for (size_t k = 0; k < lines.size(); ++k) prepare(static_cast<int>(k));
+    }
+    for (const ContourStrokeLine& line : strokes.lines) {
+        strokes.tallestStep = std::max(strokes.tallestStep, line.tallestStep);
+    }
+    if (content.contourLabels) PlaceLabels(l, content, strokes);
+    return strokes;
+}
+
+void StrokeContours(QPainter& p, const FigureLayout& l, const ContourStrokes& strokes,
+                    ContourRows rows) {
+    if (strokes.lines.empty()) return;
+    p.save();
+    p.setClipRect(l.map);
+    p.setRenderHint(QPainter::Antialiasing, strokes.stroke == ContourStroke::Exact);
+    const QPen pen = ContourPen(l);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const bool thin = ThinOnARaster(p, pen);
+    // Polylines and unfilled polygons may be cut into runs; paths are stroked whole.
+    const bool runs = !strokes.labelled && (thin || strokes.stroke == ContourStroke::Quick);
+    for (const ContourStrokeLine& line : strokes.lines) {
+        if (!Meets(line.top, line.bottom, rows)) continue;
+        const bool within =
+            line.top - kStrokeReach >= rows.top && line.bottom + kStrokeReach <= rows.bottom;
+        if (runs && !within && StrokeRunsWithin(p, line, rows)) continue;
+        StrokeLine(p, strokes, line, thin);
+    }
+    p.restore();
+}
+
+void DrawContourLabels(QPainter& p, const FigureLayout& l, const ContourStrokes& strokes) {
+    if (strokes.labels.empty()) return;
+    p.save();
+    p.setClipRect(l.map);
+    p.setRenderHint(QPainter::Antialiasing, strokes.stroke == ContourStroke::Exact);
+    p.setPen(kContourInk);
+    p.setFont(l.font);
+    for (const ContourLabel& label : strokes.labels) DrawLabel(p, label);
+    p.restore();
 }
 
 void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& content,
                   ContourStroke stroke) {
     if (content.contours.empty()) return;
-    p.save();
-    p.setClipRect(l.map);
-    p.setRenderHint(QPainter::Antialiasing, stroke == ContourStroke::Exact);
-    // Thin, and never over a pixel: a wider line takes the painter's general stroker, which
-    // is over ten times slower on a map's many short segments.
-    QPen pen(kContourInk, std::clamp(0.75 * l.lineWidth, kThinnestLine, 1.0));
-    // Round joins cost an arc at every point, and at this width look the same.
-    pen.setJoinStyle(Qt::BevelJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    const bool thin = ThinOnARaster(p, pen);
-    const QFontMetricsF metrics(l.font);
-    std::vector<QPolygonF> taken;
-    std::vector<PlacedLabel> labels;
-    const double leastStep = stroke == ContourStroke::Quick ? kLeastQuickStep : kLeastStep;
-    const DevicePlaces places(l);
-    for (const ContourSet& set : content.contours) {
-        const QString text = ContourLabelText(set.level, content.logScale);
-        const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
-        for (const ContourLine& line : set.lines) {
-            // A path a line: a renderer turns one path of every line into far more work.
-            QPainterPath path;
-            QPolygonF points = DevicePoints(places, line, leastStep);
-            // Without antialiasing, a polyline is stroked in about half a path's time.
-            if (stroke == ContourStroke::Quick && !content.contourLabels) {
-                if (line.closed && !points.isEmpty()) points.append(points.first());
-                p.drawPolyline(points);
-                continue;
-            }
-            if (thin && !content.contourLabels) {
-                if (points.size() < 2) continue;
-                if (line.closed) {
-                    p.drawPolygon(points);
-                } else {
-                    p.drawPolyline(points);
-                }
-                continue;
-            }
-            std::optional<ContourLabelPlace> place;
-            if (content.contourLabels)
-                place = PlaceContourLabel(points, line.closed, size, l.map, taken);
-            if (place) {
-                taken.push_back(place->box);
-                labels.push_back({*place, text, size});
-                AddLineAround(path, points, line.closed, *place);
-            } else {
-                AddPolyline(path, points);
-                if (line.closed) path.closeSubpath();
-            }
-            p.drawPath(path);
-        }
-    }
-    p.setPen(kContourInk);
-    p.setFont(l.font);
-    for (const PlacedLabel& label : labels) DrawLabel(p, label);
-    p.restore();
+    const ContourStrokes strokes = PrepareContourStrokes(l, content, stroke, 1);
+    StrokeContours(p, l, strokes);
+    DrawContourLabels(p, l, strokes);
 }

@@ -4,6 +4,7 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -39,3 +40,56 @@ enum class ContourStroke { Exact, Quick };
 // each line that has room carries its value and is left out under it.
 void DrawContours(QPainter& p, const FigureLayout& l, const FigureContent& content,
                   ContourStroke stroke = ContourStroke::Exact);
+
+// A label placed on its line, with its text.
+struct ContourLabel {
+    ContourLabelPlace place;
+    QString text;
+    QSizeF size;
+};
+
+// The layout's rows from top to bottom; a line that meets none of them is left out.
+struct ContourRows {
+    double top = -std::numeric_limits<double>::infinity();
+    double bottom = std::numeric_limits<double>::infinity();
+};
+
+// A line's points in the layout's pixels as they are stroked; for a stroke in bands, the rows it
+// spans (top and bottom of its points; every row otherwise), those of each run of its stretches
+// and its tallest stretch; and its label's index in ContourStrokes::labels, if it has one.
+struct ContourStrokeLine {
+    QPolygonF points;
+    bool closed = false;
+    int label = -1;
+    double top = -std::numeric_limits<double>::infinity();
+    double bottom = std::numeric_limits<double>::infinity();
+    std::vector<ContourRows> chunks;
+    double tallestStep = 0;
+};
+
+// A figure's contour lines made ready to stroke, so that they can be stroked a band of rows at a
+// time: their points thinned, their labels placed (each in turn, clear of those before).
+struct ContourStrokes {
+    ContourStroke stroke = ContourStroke::Exact;
+    bool labelled = false;
+    std::vector<ContourStrokeLine> lines;
+    std::vector<ContourLabel> labels;
+    // The greatest height of a stretch between two points stroked in turn, closing ones included.
+    double tallestStep = 0;
+};
+
+// For a stroke in up to `bands` bands (above 1), the lines' points found on as many kept threads
+// (each line on one) with the rows they span; for one stroke of them all (1), on the calling
+// thread and without their rows. Their labels then placed in turn.
+ContourStrokes PrepareContourStrokes(const FigureLayout& l, const FigureContent& content,
+                                     ContourStroke stroke, int bands);
+
+// The lines are at most a device pixel wide where p paints, its device's pixel ratio included:
+// the painter strokes them as thin lines.
+bool ContourLinesThinOnDevice(const QPainter& p, const FigureLayout& l);
+
+// Strokes the lines that meet rows, as DrawContours strokes them all before their labels.
+void StrokeContours(QPainter& p, const FigureLayout& l, const ContourStrokes& strokes,
+                    ContourRows rows = {});
+// The labels' texts, over the lines.
+void DrawContourLabels(QPainter& p, const FigureLayout& l, const ContourStrokes& strokes);

@@ -27,6 +27,9 @@ struct FigureOptions {
     bool paintMapInside = true;
     // The contour lines stroked quickly (see ContourStroke), for a picture soon replaced.
     bool quickContours = false;
+    // Above 1, into a raster image the contour lines are stroked in up to this many bands of rows
+    // on the kept threads (DrawContoursInBands), the same pixels.
+    int contourBands = 1;
 };
 
 struct FigureLayout {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "figure/axis_note.h"
+#include "figure/contour_bands.h"
 #include "figure/contour_drawing.h"
 #include "figure/raster_rows.h"
 #include "plot/raster.h"
@@ -233,8 +234,9 @@ void DrawSwatch(QPainter& p, const FigureLayout& l, const FigureContent& content
 void DrawMapInside(QPainter& p, const FigureLayout& l, const FigureContent& content,
                    const FigureOptions& options, bool fillHidden = true) {
     DrawMap(p, l, content, options.enlargeMap, fillHidden);
-    DrawContours(p, l, content,
-                 options.quickContours ? ContourStroke::Quick : ContourStroke::Exact);
+    DrawContoursInBands(p, l, content,
+                        options.quickContours ? ContourStroke::Quick : ContourStroke::Exact,
+                        options.contourBands);
 }
 
 // The area but `inside`, in at most four bands.

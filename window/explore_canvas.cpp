@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "figure/contour_bands.h"
 #include "figure/figure_painter.h"
 #include "window/explore_evaluator.h"
 
@@ -59,7 +60,7 @@ void ExploreCanvas::Rest() {
     const bool found = FindExactLines();
     // Lines not stroked yet will be stroked exactly anyway.
     if (inside_.isNull() && !found) return;
-    inside_ = QPixmap();
+    LetGoOfInside();
     figureStale_ = true;
     update();
 }
@@ -104,7 +105,7 @@ void ExploreCanvas::SetShown(std::shared_ptr<const ExploreResult> shown) {
     layout_.reset();
     figureStale_ = true;
     movedPaint_.stop();
-    inside_ = QPixmap();
+    LetGoOfInside();
     shownStroked_ = false;
     moving_ = FigureWouldMove();
     sinceShown_.start();
@@ -180,14 +181,15 @@ bool ExploreCanvas::MapPaintedStraight() const {
            devicePixelRatioF() == 1;
 }
 
-const QPixmap& ExploreCanvas::Figure() {
+const QImage& ExploreCanvas::Figure() {
     const double ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
     const bool sameSize = figure_.size() == pixels && figure_.devicePixelRatio() == ratio;
     if (sameSize && !figureStale_) return figure_;
     // Painted over whole: a new figure reuses the pixels of the last.
     if (!sameSize) {
-        figure_ = QPixmap(pixels);
+        // Opaque, as a widget's pixmap is.
+        figure_ = QImage(pixels, QImage::Format_RGB32);
         figure_.setDevicePixelRatio(ratio);
     }
     figureStale_ = false;
@@ -203,6 +205,7 @@ const QPixmap& ExploreCanvas::Figure() {
     FigureOptions options = Options();
     options.paintMapInside = inside_.isNull();
     options.quickContours = moving_;
+    options.contourBands = ContourBandsFor(pixels.height());
     // The layout of the figure on show is the one worked out for the update's questions.
     const FigureLayout layout = shown_ ? Layout() : LayOutFigure(QRectF(rect()), content, options);
     PaintFigure(painter, QRectF(rect()), layout, content, options);
@@ -223,9 +226,14 @@ void ExploreCanvas::KeepInside(const FigureLayout& layout) {
     const QRect pixels(QPoint(static_cast<int>(std::lround(insideRect_.left() * ratio)),
                               static_cast<int>(std::lround(insideRect_.top() * ratio))),
                        insideRect_.size() * ratio);
-    inside_ = figure_.copy(pixels);
+    inside_ = CopyOnKeptThreads(figure_, pixels, std::move(spareInside_));
     inside_.setDevicePixelRatio(ratio);
     insideLayout_ = layout;
+}
+
+void ExploreCanvas::LetGoOfInside() {
+    if (!inside_.isNull()) spareInside_ = std::move(inside_);
+    inside_ = QImage();
 }
 
 // With nothing costly to keep, the figure is painted onto the widget, the map from its image: a
@@ -245,7 +253,7 @@ void ExploreCanvas::DrawKeptInside(QPainter& painter, const FigureLayout& layout
     painter.setClipRect(layout.map);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (QRectF(topLeft, bottomRight) != from) painter.fillRect(layout.map, EmptyMapColor());
-    painter.drawPixmap(QRectF(topLeft, bottomRight), inside_, QRectF(inside_.rect()));
+    painter.drawImage(QRectF(topLeft, bottomRight), inside_, QRectF(inside_.rect()));
     painter.restore();
 }
 
@@ -254,7 +262,7 @@ void ExploreCanvas::paintEvent(QPaintEvent*) {
     if (MapPaintedStraight()) {
         PaintStraight(painter);
     } else {
-        painter.drawPixmap(QPointF(0, 0), Figure());
+        painter.drawImage(QPointF(0, 0), Figure());
     }
     if (drag_ == Drag::Zoom && !band_.isNull()) {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));

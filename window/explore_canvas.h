@@ -2,7 +2,7 @@
 // The exploring view's figure surface: paints the newest figure over the view's range and turns
 // the pointer and the keys into zooms and pans, which it hands to its owner.
 #include <QElapsedTimer>
-#include <QPixmap>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QStringList>
@@ -87,11 +87,13 @@ class ExploreCanvas : public QWidget {
     void Request(const ViewRange& range, bool ongoing);
     // The figure with its notice, painted anew only after what it shows has changed: its contour
     // lines can hold tens of thousands of points, too many to stroke again on every paint.
-    const QPixmap& Figure();
+    const QImage& Figure();
     // The map's inside as it was last painted with its lines, kept to be shown moved and
     // stretched with the axes (or as it is) until the next figure comes: its lines are not
     // stroked again for every range the view passes through.
     void KeepInside(const FigureLayout& layout);
+    // inside_ null, its pixels kept for the next figure's.
+    void LetGoOfInside();
     // shown_ with its rough lines found again on the whole grid; false if they were not rough.
     bool FindExactLines();
     void DrawKeptInside(QPainter& painter, const FigureLayout& layout) const;
@@ -112,9 +114,13 @@ class ExploreCanvas : public QWidget {
     QRect band_;
     ViewRange rangeAtDragStart_;
     std::optional<QPointF> pointer_;  // where the pointer is over the widget, while it is
-    QPixmap figure_;
-    bool figureStale_ = true;    // figure_ no longer shows what is to be shown
-    QPixmap inside_;             // of shown_, while it has contour lines; null otherwise
+    // An image, not a pixmap, so that the contour lines are stroked into it on several threads.
+    QImage figure_;
+    bool figureStale_ = true;  // figure_ no longer shows what is to be shown
+    QImage inside_;            // of shown_, while it has contour lines; null otherwise
+    // The last inside_'s pixels, which the next one is copied into: fresh pages cost more than
+    // the copy.
+    QImage spareInside_;
     FigureLayout insideLayout_;  // where inside_ was painted
     QRect insideRect_;           // the pixels of the widget it holds
     int strokedFigures_ = 0;

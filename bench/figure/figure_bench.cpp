@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/expression.h"
+#include "figure/contour_bands.h"
 #include "figure/contour_drawing.h"
 #include "figure/figure_output.h"
 #include "figure/png_encoding.h"
@@ -147,7 +148,8 @@ BENCHMARK(BM_MapImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The contour lines at the 20 band edges of 21 levels over a 1000 x 1000 pixel map, stroked
 // exactly (argument 0), as a view at rest has them, quickly (1), and quickly as found on every 4th
-// grid line (2), as a moving view has them.
+// grid line (2), as a moving view has them; on one thread (second argument 0), or in bands of rows
+// on the kept threads (1).
 void BM_StrokeContours(benchmark::State& state) {
     CExpression engine;
     engine.SetExpression(kExpression);
@@ -168,10 +170,17 @@ void BM_StrokeContours(benchmark::State& state) {
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
-        DrawContours(painter, layout, content, stroke);
+        if (state.range(1) == 0) {
+            DrawContours(painter, layout, content, stroke);
+        } else {
+            DrawContoursInBands(painter, layout, content, stroke, ContourBandsFor(kSide));
+        }
     }
 }
-BENCHMARK(BM_StrokeContours)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrokeContours)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The exploring view's figure is kept as a picture between paints: what the canvas shows must be
 // what painting the figure afresh would show, after every change of what it shows, and the
 // rubber band and the focus frame must never be kept in that picture.
+#include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
@@ -141,6 +142,36 @@ TEST_F(ExploreCanvasTest, AMovingViewIsStrokedQuicklyAndExactlyOnceAtRest) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !canvas.Moving(); }, kWaitMs));
     EXPECT_EQ(Grabbed(canvas), exact);
     EXPECT_EQ(canvas.StrokedFigures(), 1) << "a figure counts once, however it was stroked";
+}
+
+// The labelled lines are stroked into the kept picture on several threads: at rest and moving,
+// with the pointer over the map and its readout changing, the canvas shows what one stroke paints.
+TEST_F(ExploreCanvasTest, LinesStrokedOnSeveralThreadsShowWhatOneStrokePaints) {
+    const QString title = QStringLiteral("x*x + y*y");
+    ASSERT_TRUE(Canvas().Shown()->content.contourLabels);
+    const QPoint over = Canvas().MapRect().center().toPoint();
+    const QString readout = view->LblReadout->text();
+    for (QPoint at : {over, over + QPoint(7, 5)}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), Canvas().mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&Canvas(), &move);
+    }
+    QApplication::processEvents();
+    EXPECT_NE(view->LblReadout->text(), readout) << "the readout follows the pointer";
+    Canvas().clearFocus();
+    EXPECT_EQ(Grabbed(Canvas()), FigurePaintedStraight(Canvas(), title)) << "at rest";
+
+    const auto before = Canvas().Shown();
+    view->SetRange({{0.25, 1.75}, {0.5, 1.5}});
+    WaitForView();
+    ExploreCanvas canvas(nullptr);
+    canvas.resize(Canvas().size());
+    canvas.SetRange(Canvas().Range());
+    canvas.SetTitle(title);
+    canvas.SetShown(before);
+    canvas.SetShown(Canvas().Shown());
+    ASSERT_TRUE(canvas.Moving());
+    EXPECT_EQ(Grabbed(canvas), FigurePaintedStraight(canvas, title, true)) << "moving";
 }
 
 bool SameLines(const std::vector<ContourSet>& a, const std::vector<ContourSet>& b) {
