@@ -305,7 +305,9 @@ void LeaveEngineAsAfterTheLastPoint(CExpression& engine, const GridSettings& s, 
 }  // namespace
 
 SamplingThreadsChoice ChooseSamplingThreads() {
-    const int everyCore = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // Read once: the library reads a file for it at every asking, and every run asks.
+    static const int everyCore =
+        static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const char* text = std::getenv("ZEPHYL_THREADS");
     if (text == nullptr) return {everyCore, std::nullopt};
     const std::optional<double> count = ParseWholeNumber(text);
