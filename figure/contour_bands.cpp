@@ -66,7 +66,12 @@ void StrokeBand(const SharedImage& image, const QTransform& toDevice,
     const qsizetype bytes = image.bytesPerLine;
     kept.resize(static_cast<size_t>(bytes) * static_cast<size_t>(height));
     QImage rows(kept.data(), image.width, height, bytes, image.format);
-    std::memcpy(kept.data(), image.Row(band.paintTop), kept.size());
+    // Only the owned rows come in: the margins' are other bands', which their threads may be
+    // writing back now, and a line's pixels over a margin depend on nothing but that pixel.
+    uchar* owned = kept.data() + (band.top - band.paintTop) * bytes;
+    const size_t ownedBytes =
+        static_cast<size_t>(band.bottom - band.top) * static_cast<size_t>(bytes);
+    std::memcpy(owned, image.Row(band.top), ownedBytes);
     {
         QPainter p(&rows);
         p.setRenderHints(hints);
@@ -76,8 +81,7 @@ void StrokeBand(const SharedImage& image, const QTransform& toDevice,
         const double a = (band.paintTop - shift) / scale, b = (band.paintBottom - shift) / scale;
         StrokeContours(p, l, strokes, {std::min(a, b), std::max(a, b)});
     }
-    std::memcpy(image.Row(band.top), kept.data() + (band.top - band.paintTop) * bytes,
-                static_cast<size_t>(band.bottom - band.top) * static_cast<size_t>(bytes));
+    std::memcpy(image.Row(band.top), owned, ownedBytes);
 }
 
 }  // namespace
