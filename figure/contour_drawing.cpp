@@ -195,7 +195,8 @@ void AddLineAround(QPainterPath& path, const QPolygonF& line, bool closed,
 // whether it comes as a path, a polyline or, closed, a polygon without a fill: the same pixels,
 // in two thirds of a path's time. Not in files, whose elements would change.
 bool ThinOnARaster(const QPainter& p, const QPen& pen) {
-    const QTransform& t = p.transform();
+    // The device's transform: an image's pixel ratio widens the lines as a painter's scale does.
+    const QTransform t = p.deviceTransform();
     if (p.paintEngine() == nullptr || p.paintEngine()->type() != QPaintEngine::Raster) return false;
     if (t.type() > QTransform::TxScale) return false;
     return pen.widthF() * std::max(std::abs(t.m11()), std::abs(t.m22())) <= 1;

@@ -216,34 +216,42 @@ TEST(FigureContours, ARasterStrokesThePixelsOfThePathsAFileHolds) {
         FigureContent content = MakeFigureContent(g, DistinctColors(20), QStringLiteral("f"));
         AddContours(content, g, ContourChoice{});
         ASSERT_FALSE(content.contours.empty());
-        for (double lineWidth : {0.5, 1.0, 2.0}) {
-            for (double scale : {1.0, 1.25, 2.0}) {
-                FigureLayout l;
-                l.map = map;
-                l.x = {-2, 2};
-                l.y = {-2, 2};
-                l.lineWidth = lineWidth;
-                const QSize pixels(static_cast<int>(1040 * scale), static_cast<int>(1020 * scale));
-                QImage direct(pixels, QImage::Format_ARGB32_Premultiplied);
-                direct.fill(Qt::white);
-                QImage replayed = direct;
-                {
-                    QPainter p(&direct);
-                    p.scale(scale, scale);
-                    DrawContours(p, l, content);
+        // Scaled by the painter, or by the image's pixel ratio as a high-density screen's is.
+        for (const bool byRatio : {false, true}) {
+            for (double lineWidth : {0.5, 1.0, 2.0}) {
+                for (double scale : {1.0, 1.25, 2.0}) {
+                    FigureLayout l;
+                    l.map = map;
+                    l.x = {-2, 2};
+                    l.y = {-2, 2};
+                    l.lineWidth = lineWidth;
+                    const QSize pixels(static_cast<int>(1040 * scale),
+                                       static_cast<int>(1020 * scale));
+                    QImage direct(pixels, QImage::Format_ARGB32_Premultiplied);
+                    direct.fill(Qt::white);
+                    if (byRatio) direct.setDevicePixelRatio(scale);
+                    QImage replayed = direct;
+                    const auto scaled = [&](QPainter& p) {
+                        if (!byRatio) p.scale(scale, scale);
+                    };
+                    {
+                        QPainter p(&direct);
+                        scaled(p);
+                        DrawContours(p, l, content);
+                    }
+                    QPicture picture;
+                    {
+                        QPainter p(&picture);
+                        DrawContours(p, l, content);
+                    }
+                    {
+                        QPainter p(&replayed);
+                        scaled(p);
+                        picture.play(&p);
+                    }
+                    EXPECT_EQ(direct, replayed) << "function " << f << ", line width " << lineWidth
+                                                << ", scale " << scale << ", by ratio " << byRatio;
                 }
-                QPicture picture;
-                {
-                    QPainter p(&picture);
-                    DrawContours(p, l, content);
-                }
-                {
-                    QPainter p(&replayed);
-                    p.scale(scale, scale);
-                    picture.play(&p);
-                }
-                EXPECT_EQ(direct, replayed)
-                    << "function " << f << ", line width " << lineWidth << ", scale " << scale;
             }
         }
     }
